@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace citadel {
+
+// The player's saved progress: integers and flags under text keys. Keys are case-sensitive and stored
+// literally. Loading a key that was never written gives 0 / false. Every save is durable once the call
+// returns (or, when the disk refuses it, kept for the rest of the session and retried).
+// Value first, then key: that is how the game's callers speak.
+class SaveStore {
+public:
+    virtual ~SaveStore() = default;
+
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual int LoadInt(const std::string& key) const = 0;
+    // A key saved with SaveInt reads as `value != 0`; one saved with SaveBool reads back as 0 / 1 from LoadInt.
+    virtual bool LoadBool(const std::string& key) const = 0;
+    virtual void SaveInt(int value, const std::string& key) = 0;
+    virtual void SaveBool(bool value, const std::string& key) = 0;
+};
+
+}  // namespace citadel

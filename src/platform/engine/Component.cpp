@@ -1,0 +1,69 @@
+#include "platform/engine/Component.h"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace citadel {
+
+Component::~Component() {
+    StopAllRoutines();
+    if (live && Engine::Exists()) Engine::Current().Untrack(*this);
+}
+
+Transform& Component::GetTransform() const { return owner->GetTransform(); }
+
+void Component::SetEnabled(bool value) {
+    if (enabled == value) return;
+    enabled = value;
+    if (enabled) Activate();
+    else Deactivate();
+}
+
+void Component::Activate() {
+    if (live || !owner || !owner->IsActive()) return;
+    if (!awoken) {
+        awoken = true;
+        Awake();
+        if (live || !owner->IsActive()) return;  // Awake may have toggled its own object
+    }
+    if (!enabled) return;
+    live = true;
+    Engine::Current().Track(*this);
+    OnEnable();
+}
+
+void Component::Deactivate() {
+    if (!live) return;
+    live = false;
+    Engine::Current().Untrack(*this);
+    OnDisable();
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+    if (!owner || !owner->IsActive()) {
+        spdlog::warn("Routine not started: '{}' is inactive", owner ? owner->name : std::string("(no object)"));
+        return 0;
+    }
+    std::erase_if(routines, [](const auto& state) { return state->done; });
+    std::shared_ptr<RoutineState> state = Engine::Current().Start(*this, std::move(routine));
+    if (!state) return 0;
+    routines.push_back(state);
+    state->Resume();
+    return state->id;
+}
+
+void Component::StopRoutine(RoutineId id) {
+    for (const auto& state : routines)
+        if (state->id == id) state->Stop();
+}
+
+void Component::StopAllRoutines() {
+    // Stopping may destroy frames whose locals unsubscribe or stop other routines of this component.
+    std::vector<std::shared_ptr<RoutineState>> stopping;
+    stopping.swap(routines);
+    for (const auto& state : stopping) state->Stop();
+}
+
+}  // namespace citadel

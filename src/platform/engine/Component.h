@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace citadel {
+
+class Collider;
+class GameObject;
+class Transform;
+
+// Behaviour attached to a game object. The engine calls, in this order: `Awake` once when the object first becomes
+// active, `OnEnable` each time the component becomes active and enabled, `Start` once before its first `Update`,
+// then `FixedUpdate` per physics step and `Update` / `LateUpdate` per frame, `OnDisable` when the object or the
+// component is deactivated (which also stops every routine it runs), and `OnDestroy` last.
+class Component : public Object {
+public:
+    Component() = default;
+    // Copies only what a template carries; the copy has no owner, no routines and has not been awoken.
+    Component(const Component& other) : Object(other), enabled(other.enabled) {}
+    ~Component() override;
+
+    virtual const char* TypeName() const = 0;
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // Declares the authored fields; derived components call their base's `Fields` first.
+    virtual void Fields(FieldVisitor& visitor) { (void)visitor; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    // Heard only after `GameObject::AddTransformListener`.
+    virtual void OnTransformChanged() {}
+
+    GameObject& GetGameObject() const { return *owner; }
+    Transform& GetTransform() const;
+    bool IsEnabled() const { return enabled; }
+    void SetEnabled(bool value);
+    bool IsActiveAndEnabled() const { return live; }
+
+    // Defined in GameObject.h, which every component source includes.
+    template <class T>
+    T* GetComponent() const;
+
+    // Runs `routine` at once up to its first wait; it then resumes under the engine until it ends or is stopped.
+    // Starting a routine on an inactive component does nothing, as the routine would be stopped right away.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    void Activate();
+    void Deactivate();
+
+    GameObject* owner = nullptr;
+    bool enabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool live = false;  // counted by the engine's update lists
+    bool destroyCalled = false;
+    size_t liveIndex = 0;
+    std::vector<std::shared_ptr<RoutineState>> routines;
+};
+
+}  // namespace citadel
+
+// Declares the type name and copy operation every concrete component needs. Place it first in the class body.
+#define CITADEL_COMPONENT(Type)                                                                                    \
+public:                                                                                                            \
+    static constexpr const char* kTypeName = #Type;                                                                \
+    const char* TypeName() const override { return #Type; }                                                        \
+    std::unique_ptr<::citadel::Component> Clone() const override { return std::make_unique<Type>(*this); }        \
+                                                                                                                   \
+private:

@@ -1,0 +1,185 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+
+namespace citadel {
+namespace {
+// Tolerance for comparing accumulated time with deadlines: 60 frames of 1/60 s must make exactly one second.
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+Engine::Engine() {
+    assert(current == nullptr && "only one engine may run at a time");
+    current = this;
+    Time::Reset();
+}
+
+Engine::~Engine() {
+    scenes.UnloadAll();
+    routines.clear();
+    current = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(current && "no engine is running");
+    return *current;
+}
+
+void Engine::Frame(float realDeltaTime) {
+    const double real = std::max(0.0f, realDeltaTime);
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = real;
+    Time::deltaTime = std::min(real, static_cast<double>(Time::maxDeltaTime)) * Time::timeScale;
+    Time::time += Time::deltaTime;
+    Time::realTime += real;
+
+    RunPendingStarts();
+    RunFixedSteps();
+    RunPendingStarts();
+    const size_t count = live.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Component* component = live[i]; component && component->started) component->Update();
+    ResumeRoutines(false);
+    for (size_t i = 0; i < count; ++i)
+        if (Component* component = live[i]; component && component->started) component->LateUpdate();
+    RunPendingDestroys();
+    scenes.ApplyPendingLoad();
+    CompactLists();
+}
+
+uint64_t Engine::RunFor(double gameSeconds, float frameTime, const std::function<bool()>& stop) {
+    const double end = Time::GameTime() + gameSeconds - kTimeEpsilon;
+    uint64_t frames = 0;
+    // A time scale of 0 would never reach the end: such a run is bounded by real time instead.
+    const double realEnd = Time::RealTime() + gameSeconds - kTimeEpsilon;
+    while (Time::GameTime() < end && (Time::TimeScale() > 0.0f || Time::RealTime() < realEnd)) {
+        Frame(frameTime);
+        ++frames;
+        if (stop && stop()) break;
+    }
+    return frames;
+}
+
+void Engine::RunPendingStarts() {
+    while (!pendingStart.empty()) {
+        std::vector<Ref<Component>> starting;
+        starting.swap(pendingStart);
+        for (const Ref<Component>& ref : starting) {
+            Component* component = ref.Get();
+            if (!component || !component->live || component->started) continue;
+            component->started = true;
+            component->Start();
+        }
+    }
+}
+
+void Engine::RunFixedSteps() {
+    fixedAccumulator += Time::deltaTime;
+    const double step = Time::fixedDeltaTime;
+    while (fixedAccumulator + kTimeEpsilon >= step) {
+        fixedAccumulator -= step;
+        ++Time::fixedStepCount;
+        Time::fixedTime += step;
+        Time::inFixedStep = true;
+        const size_t count = live.size();
+        for (size_t i = 0; i < count; ++i)
+            if (Component* component = live[i]; component && component->started) component->FixedUpdate();
+        ResumeRoutines(true);
+        Time::inFixedStep = false;
+    }
+}
+
+namespace {
+bool IsReady(const RoutineState& state, bool fixedStep) {
+    if (fixedStep) return state.wait == _RoutineWait::FixedStep && Time::FixedStepCount() > state.waitedAt;
+    if (state.wait == _RoutineWait::FixedStep || Time::FrameCount() <= state.waitedAt) return false;
+    switch (state.wait) {
+        case _RoutineWait::GameTime: return Time::GameTime() + kTimeEpsilon >= state.until;
+        case _RoutineWait::RealTime: return Time::RealTime() + kTimeEpsilon >= state.until;
+        case _RoutineWait::Predicate: return !state.predicate || state.predicate();
+        default: return true;
+    }
+}
+}  // namespace
+
+void Engine::ResumeRoutines(bool fixedStep) {
+    const size_t count = routines.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<RoutineState> state = routines[i];  // the list may grow while this one runs
+        if (!state->done && IsReady(*state, fixedStep)) state->Resume();
+    }
+}
+
+std::shared_ptr<RoutineState> Engine::Start(Component& owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return nullptr;
+    auto state = std::make_shared<RoutineState>();
+    state->id = ++lastRoutineId;
+    state->owner = &owner;
+    state->top = handle;
+    state->current = handle;
+    handle.promise().state = state.get();
+    routines.push_back(state);
+    return state;
+}
+
+void Engine::Track(Component& component) {
+    component.liveIndex = live.size();
+    live.push_back(&component);
+    if (!component.started) pendingStart.emplace_back(&component);
+}
+
+void Engine::Untrack(Component& component) {
+    if (component.liveIndex < live.size() && live[component.liveIndex] == &component)
+        live[component.liveIndex] = nullptr;
+}
+
+void Engine::Destroy(Object& object) {
+    RefBase ref;
+    ref.SetObject(&object);
+    pendingDestroy.push_back(ref);
+}
+
+void Engine::DestroyImmediate(GameObject& object) {
+    if (object.isHolder) return;
+    object.ShutDown();
+    if (Transform* parent = object.GetTransform().parent) parent->Detach(object).reset();
+}
+
+void Engine::DestroyImmediate(Component& component) {
+    if (component.owner) component.owner->RemoveComponent(component);
+}
+
+void Engine::RunPendingDestroys() {
+    // OnDestroy handlers may destroy more; each round handles what the previous one queued.
+    while (!pendingDestroy.empty()) {
+        std::vector<RefBase> destroying;
+        destroying.swap(pendingDestroy);
+        for (const RefBase& ref : destroying) {
+            Object* object = ref.GetObject();
+            if (auto* gameObject = dynamic_cast<GameObject*>(object)) DestroyImmediate(*gameObject);
+            else if (auto* component = dynamic_cast<Component*>(object)) DestroyImmediate(*component);
+        }
+    }
+}
+
+void Engine::CompactLists() {
+    if (std::find(live.begin(), live.end(), nullptr) != live.end()) {
+        std::erase(live, nullptr);
+        for (size_t i = 0; i < live.size(); ++i) live[i]->liveIndex = i;
+    }
+    std::erase_if(routines, [](const auto& state) { return state->done; });
+}
+
+void Destroy(GameObject& object) { Engine::Current().Destroy(object); }
+void Destroy(Component& component) { Engine::Current().Destroy(component); }
+void DestroyImmediate(GameObject& object) { Engine::Current().DestroyImmediate(object); }
+
+}  // namespace citadel

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+
+namespace citadel {
+
+class Component;
+class GameObject;
+
+// Runs the game on one thread: `Frame(realDt)` advances time, physics steps, starts, updates, routines, late
+// updates, destroys and scene loads, in that order. Exactly one engine exists while the game or a test runs;
+// game code reaches it through `Engine::Current()` and the free functions below.
+class Engine {
+public:
+    Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    static Engine& Current();
+    static bool Exists() { return current != nullptr; }
+
+    void Frame(float realDeltaTime);
+    // Runs frames of `frameTime` until `gameSeconds` of game time have passed or `stop` says so (checked after
+    // every frame). Returns the number of frames run.
+    uint64_t RunFor(double gameSeconds, float frameTime, const std::function<bool()>& stop = {});
+
+    SceneManager& Scenes() { return scenes; }
+
+    // Deferred destruction: lands after the frame's late updates. Destroying twice is harmless.
+    void Destroy(Object& object);
+    void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(Component& component);
+
+    // Routines are owned by their component; the engine schedules them in the order they were started.
+    std::shared_ptr<RoutineState> Start(Component& owner, Routine routine);
+
+private:
+    friend class Component;
+    friend class GameObject;
+
+    void Track(Component& component);
+    void Untrack(Component& component);
+    void RunPendingStarts();
+    void RunFixedSteps();
+    void ResumeRoutines(bool fixedStep);
+    void RunPendingDestroys();
+    void CompactLists();
+
+    static inline Engine* current = nullptr;
+
+    SceneManager scenes;
+    std::vector<Component*> live;             // active and enabled components, in the order they became so
+    std::vector<Ref<Component>> pendingStart;
+    std::vector<std::shared_ptr<RoutineState>> routines;
+    std::vector<RefBase> pendingDestroy;
+    double fixedAccumulator = 0.0;
+    RoutineId lastRoutineId = 0;
+};
+
+// Deep-copies `original` (a template or a live object) with every reference inside the copied tree pointing at
+// the copy, places it at `position` / `rotation` under `parent` (nullptr: the active scene's root) and activates
+// it if the original is active.
+GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                        Transform* parent = nullptr);
+GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+void Destroy(GameObject& object);
+void Destroy(Component& component);
+void DestroyImmediate(GameObject& object);
+
+}  // namespace citadel

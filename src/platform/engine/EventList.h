@@ -1,0 +1,80 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Subscription.h"
+
+namespace citadel {
+
+// A multicast list of handlers, called in subscription order. A handler may unsubscribe itself or any other during
+// a raise: removal only marks the entry (skipped if it has not run yet) and the list compacts after the outermost
+// raise. A handler added during a raise first runs on the next raise.
+template <class... Args>
+class EventList {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    EventList() : state(std::make_shared<State>()) {}
+    EventList(const EventList&) = delete;
+    EventList& operator=(const EventList&) = delete;
+
+    [[nodiscard]] Subscription Subscribe(Handler handler) {
+        const uint64_t id = ++state->lastId;
+        state->entries.push_back(std::make_unique<Entry>(Entry{id, std::move(handler), false}));
+        std::weak_ptr<State> weak = state;
+        return Subscription([weak, id] {
+            if (auto alive = weak.lock()) alive->Remove(id);
+        });
+    }
+
+    void Raise(Args... args) {
+        if (state->entries.empty()) return;
+        // Keep the state alive even if a handler clears the list it is called from.
+        std::shared_ptr<State> keep = state;
+        const size_t count = keep->entries.size();
+        ++keep->raiseDepth;
+        for (size_t i = 0; i < count; ++i) {
+            // Entries are held by pointer and freed only after the outermost raise, so this one stays valid
+            // even when its handler subscribes or unsubscribes others.
+            Entry* entry = keep->entries[i].get();
+            if (!entry->removed) entry->handler(args...);
+        }
+        if (--keep->raiseDepth == 0) keep->Compact();
+    }
+
+    size_t Count() const {
+        return static_cast<size_t>(std::count_if(state->entries.begin(), state->entries.end(),
+                                                 [](const auto& e) { return !e->removed; }));
+    }
+    void Clear() {
+        for (auto& entry : state->entries) entry->removed = true;
+        if (state->raiseDepth == 0) state->Compact();
+    }
+
+private:
+    struct Entry {
+        uint64_t id;
+        Handler handler;
+        bool removed;
+    };
+    struct State {
+        std::vector<std::unique_ptr<Entry>> entries;
+        uint64_t lastId = 0;
+        int raiseDepth = 0;
+        void Remove(uint64_t id) {
+            for (auto& entry : entries)
+                if (entry->id == id) entry->removed = true;
+            if (raiseDepth == 0) Compact();
+        }
+        void Compact() {
+            std::erase_if(entries, [](const auto& e) { return e->removed; });
+        }
+    };
+    std::shared_ptr<State> state;
+};
+
+}  // namespace citadel

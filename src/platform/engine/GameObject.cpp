@@ -1,0 +1,108 @@
+#include "platform/engine/GameObject.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+
+namespace citadel {
+
+GameObject::GameObject(std::string name) : name(std::move(name)), transform(*this) {}
+
+GameObject::~GameObject() { ShutDown(); }
+
+GameObject& GameObject::Create(std::string name, Transform* parent) {
+    Transform* target = parent;
+    if (!target) {
+        SceneManager& scenes = Engine::Current().Scenes();
+        Scene* scene = scenes.GetActiveScene();
+        target = scene ? &scene->Root() : &scenes.CreateScene("Untitled").Root();
+    }
+    return target->AdoptChild(std::make_unique<GameObject>(std::move(name)));
+}
+
+std::unique_ptr<GameObject> GameObject::MakeHolder(std::string name, Scene* scene) {
+    auto holder = std::make_unique<GameObject>(std::move(name));
+    holder->isHolder = true;
+    holder->scene = scene;
+    return holder;
+}
+
+void GameObject::SetActive(bool active) {
+    if (isHolder || activeSelf == active) return;
+    activeSelf = active;
+    Transform* parent = transform.parent;
+    RefreshActive(parent && parent->owner->activeInHierarchy);
+}
+
+Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+    Component& added = *component;
+    added.owner = this;
+    components.push_back(std::move(component));
+    if (activeInHierarchy) added.Activate();
+    return added;
+}
+
+void GameObject::RemoveComponent(Component& component) {
+    auto it = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it == components.end()) return;
+    component.StopAllRoutines();
+    component.Deactivate();
+    if (component.awoken && !component.destroyCalled) {
+        component.destroyCalled = true;
+        component.OnDestroy();
+    }
+    RemoveTransformListener(component);
+    // Find it again: OnDestroy may have added components.
+    it = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it != components.end()) components.erase(it);
+}
+
+void GameObject::AddTransformListener(Component& listener) {
+    if (std::find(transformListeners.begin(), transformListeners.end(), &listener) == transformListeners.end())
+        transformListeners.push_back(&listener);
+}
+
+void GameObject::RemoveTransformListener(Component& listener) { std::erase(transformListeners, &listener); }
+
+void GameObject::RefreshActive(bool parentActive) {
+    const bool now = activeSelf && parentActive && scene != nullptr && !shutDown;
+    if (now == activeInHierarchy) return;
+    activeInHierarchy = now;
+    // Indexes, not iterators: a hook may add components or children while we walk them.
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component& component = *components[i];
+        if (activeInHierarchy) {
+            component.Activate();
+        } else {
+            component.StopAllRoutines();
+            component.Deactivate();
+        }
+    }
+    for (size_t i = 0; i < transform.children.size(); ++i) transform.children[i]->RefreshActive(activeInHierarchy);
+}
+
+void GameObject::SetSceneRecursive(Scene* newScene) {
+    scene = newScene;
+    for (const auto& child : transform.children) child->SetSceneRecursive(newScene);
+}
+
+// Every OnDisable of the tree runs before any OnDestroy of it, so handlers may still read their neighbours.
+void GameObject::ShutDown() {
+    if (shutDown) return;
+    shutDown = true;
+    if (activeInHierarchy) RefreshActive(false);
+    for (size_t i = 0; i < transform.children.size(); ++i) transform.children[i]->ShutDown();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component& component = *components[i];
+        component.StopAllRoutines();
+        if (component.awoken && !component.destroyCalled) {
+            component.destroyCalled = true;
+            component.OnDestroy();
+        }
+    }
+}
+
+}  // namespace citadel

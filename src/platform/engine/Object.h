@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace citadel {
+
+// Every game object and component is an Object: it owns a slot in a process-wide table so that weak handles
+// (`Ref<T>`) can tell a live target from a destroyed one by comparing generations, without keeping it alive.
+class Object {
+public:
+    Object();
+    // A copy is a new object with a slot of its own; nothing of the original's identity is shared.
+    Object(const Object& other);
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    uint32_t Slot() const { return slot; }
+    uint32_t Generation() const { return generation; }
+
+    // The live object in `slot` if its generation still matches, else nullptr.
+    static Object* Resolve(uint32_t slot, uint32_t generation);
+
+private:
+    void Register();
+
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+};
+
+}  // namespace citadel

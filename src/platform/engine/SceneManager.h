@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Scene.h"
+
+namespace citadel {
+
+enum class _LoadSceneMode : int32_t { Single = 0, Additive = 1 };
+
+// Fills `scene` from the content named `name`; returns an empty string on success, else the reason.
+using SceneSource = std::function<std::string(const std::string& name, Scene& scene)>;
+
+// Owns the loaded scenes. Loading by name is deferred to the end of the frame (callers are usually components of
+// the scene being replaced); a replacing load destroys every scene but the one that keeps objects across loads.
+class SceneManager {
+public:
+    SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+    ~SceneManager();
+
+    void SetSource(SceneSource source) { this->source = std::move(source); }
+
+    // A new empty scene, made the active one when it is the first.
+    Scene& CreateScene(const std::string& name);
+    Scene* GetActiveScene() const { return active; }
+    void SetActiveScene(Scene& scene) { active = &scene; }
+    Scene* GetSceneByName(const std::string& name) const;
+    const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return loaded; }
+    // The hidden scene whose objects survive replacing loads.
+    Scene& KeptScene() { return *kept; }
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Queues a load for the end of the frame.
+    void LoadScene(const std::string& name, _LoadSceneMode mode = _LoadSceneMode::Single);
+    // Loads at once; returns an empty string on success, else the reason (the current scenes are kept then).
+    std::string LoadSceneNow(const std::string& name, _LoadSceneMode mode = _LoadSceneMode::Single);
+    void UnloadScene(Scene& scene);
+
+    // Called by the engine at the end of each frame.
+    void ApplyPendingLoad();
+    void UnloadAll();
+
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (const auto& scene : loaded) scene->CollectComponents(found, includeInactive);
+        kept->CollectComponents(found, includeInactive);
+        return found;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        auto found = FindObjectsOfType<T>(includeInactive);
+        return found.empty() ? nullptr : found.front();
+    }
+
+private:
+    struct PendingLoad {
+        std::string name;
+        _LoadSceneMode mode;
+    };
+
+    SceneSource source;
+    std::vector<std::unique_ptr<Scene>> loaded;
+    std::unique_ptr<Scene> kept;
+    Scene* active = nullptr;
+    std::vector<PendingLoad> pending;
+};
+
+}  // namespace citadel

@@ -1,0 +1,167 @@
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+#include <spdlog/spdlog.h>
+
+#include "platform/engine/GameObject.h"
+
+namespace citadel {
+
+Transform::Transform(GameObject& owner) : owner(&owner) {}
+
+Transform::~Transform() = default;
+
+void Transform::SetLocalPosition(glm::vec3 position) {
+    localPosition = position;
+    Changed();
+}
+
+void Transform::SetLocalRotation(glm::quat rotation) {
+    localRotation = glm::normalize(rotation);
+    Changed();
+}
+
+void Transform::SetLocalScale(glm::vec3 scale) {
+    localScale = scale;
+    Changed();
+}
+
+glm::vec3 Transform::GetPosition() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
+
+glm::quat Transform::GetRotation() const { return parent ? parent->GetRotation() * localRotation : localRotation; }
+
+void Transform::SetPosition(glm::vec3 position) {
+    SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
+}
+
+void Transform::SetRotation(glm::quat rotation) {
+    SetLocalRotation(parent ? glm::inverse(parent->GetRotation()) * rotation : rotation);
+}
+
+void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
+    localPosition = parent ? parent->InverseTransformPoint(position) : position;
+    localRotation = glm::normalize(parent ? glm::inverse(parent->GetRotation()) * rotation : rotation);
+    Changed();
+}
+
+glm::vec3 Transform::Forward() const { return GetRotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Right() const { return GetRotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::Up() const { return GetRotation() * glm::vec3(0, 1, 0); }
+
+void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
+    glm::vec3 direction = target - GetPosition();
+    if (glm::dot(direction, direction) < 1e-12f) return;
+    direction = glm::normalize(direction);
+    // Looking straight along the up axis leaves the roll undefined; any perpendicular up will do.
+    if (std::abs(glm::dot(direction, glm::normalize(worldUp))) > 0.9999f) worldUp = {0, 0, 1};
+    SetRotation(glm::quatLookAtLH(direction, worldUp));
+}
+
+namespace {
+glm::vec3 WorldScale(const Transform* transform) {
+    glm::vec3 scale(1.0f);
+    for (; transform; transform = transform->GetParent()) scale *= transform->GetLocalScale();
+    return scale;
+}
+}  // namespace
+
+glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
+    return GetPosition() + GetRotation() * (WorldScale(this) * localPoint);
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
+    glm::vec3 scale = WorldScale(this);
+    glm::vec3 unrotated = glm::inverse(GetRotation()) * (worldPoint - GetPosition());
+    return {scale.x != 0 ? unrotated.x / scale.x : 0.0f, scale.y != 0 ? unrotated.y / scale.y : 0.0f,
+            scale.z != 0 ? unrotated.z / scale.z : 0.0f};
+}
+
+glm::vec3 Transform::TransformDirection(glm::vec3 localDirection) const { return GetRotation() * localDirection; }
+
+Transform* Transform::GetParent() const {
+    if (!parent || parent->owner->isHolder) return nullptr;
+    return parent;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (owner->isHolder) return;
+    if (newParent && (newParent == this || newParent->IsChildOf(*this))) {
+        spdlog::warn("Cannot move '{}' under its own descendant '{}'", owner->name, newParent->owner->name);
+        return;
+    }
+    Transform* target = newParent;
+    if (!target) {
+        target = parent;  // the holder of this tree: a scene's root or the template library
+        while (target && !target->owner->isHolder) target = target->parent;
+    }
+    if (!target || target == parent) return;
+    const glm::vec3 worldPosition = GetPosition();
+    const glm::quat worldRotation = GetRotation();
+    std::unique_ptr<GameObject> self = parent ? parent->Detach(*owner) : nullptr;
+    if (!self) return;
+    target->Attach(std::move(self));
+    owner->SetSceneRecursive(target->owner->scene);
+    if (worldPositionStays) SetPositionAndRotation(worldPosition, worldRotation);
+    else Changed();
+    owner->RefreshActive(target->owner->activeInHierarchy);
+}
+
+Transform& Transform::GetChild(size_t index) const { return children.at(index)->transform; }
+
+Transform* Transform::Find(const std::string& name) const {
+    const size_t slash = name.find('/');
+    const std::string head = name.substr(0, slash);
+    for (const auto& child : children) {
+        if (child->name != head) continue;
+        if (slash == std::string::npos) return &child->transform;
+        if (Transform* found = child->transform.Find(name.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = parent; t; t = t->parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+GameObject& Transform::AdoptChild(std::unique_ptr<GameObject> child) {
+    GameObject& adopted = *child;
+    Attach(std::move(child));
+    adopted.SetSceneRecursive(owner->scene);
+    adopted.transform.Changed();
+    adopted.RefreshActive(owner->activeInHierarchy);
+    return adopted;
+}
+
+void Transform::Attach(std::unique_ptr<GameObject> child) {
+    child->transform.parent = this;
+    children.push_back(std::move(child));
+}
+
+std::unique_ptr<GameObject> Transform::Detach(GameObject& child) {
+    auto it = std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == &child; });
+    if (it == children.end()) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    children.erase(it);
+    owned->transform.parent = nullptr;
+    return owned;
+}
+
+void Transform::Changed() {
+    for (size_t i = 0; i < owner->transformListeners.size(); ++i) owner->transformListeners[i]->OnTransformChanged();
+    for (const auto& child : children) child->transform.Changed();
+}
+
+glm::quat EulerDegrees(glm::vec3 degrees) {
+    const glm::quat yaw = glm::angleAxis(glm::radians(degrees.y), glm::vec3(0, 1, 0));
+    const glm::quat pitch = glm::angleAxis(glm::radians(degrees.x), glm::vec3(1, 0, 0));
+    const glm::quat roll = glm::angleAxis(glm::radians(degrees.z), glm::vec3(0, 0, 1));
+    return yaw * pitch * roll;
+}
+
+glm::quat EulerDegrees(float x, float y, float z) { return EulerDegrees(glm::vec3(x, y, z)); }
+
+}  // namespace citadel

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace citadel {
+
+class GameObject;
+
+// Position, rotation and scale of a game object relative to its parent, and the ordered children it owns.
+// Conventions: y is up, +z is forward, angles are degrees where they appear in the interface.
+class Transform {
+public:
+    explicit Transform(GameObject& owner);
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+    ~Transform();
+
+    GameObject& GetGameObject() const { return *owner; }
+
+    glm::vec3 GetLocalPosition() const { return localPosition; }
+    glm::quat GetLocalRotation() const { return localRotation; }
+    glm::vec3 GetLocalScale() const { return localScale; }
+    void SetLocalPosition(glm::vec3 position);
+    void SetLocalRotation(glm::quat rotation);
+    void SetLocalScale(glm::vec3 scale);
+
+    glm::vec3 GetPosition() const;
+    glm::quat GetRotation() const;
+    void SetPosition(glm::vec3 position);
+    void SetRotation(glm::quat rotation);
+    void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
+
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+    // Turns +z towards `target`; nothing happens when the target is at this position.
+    void LookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
+    glm::vec3 TransformPoint(glm::vec3 localPoint) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
+    glm::vec3 TransformDirection(glm::vec3 localDirection) const;
+
+    // The parent object, or nullptr for an object at the root of its scene (or a template root).
+    Transform* GetParent() const;
+    // Moves this object under `parent` (nullptr: the root of its scene). With `worldPositionStays` the world
+    // position and rotation are kept, otherwise the local values are.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    size_t ChildCount() const { return children.size(); }
+    Transform& GetChild(size_t index) const;
+    // The first direct child named `name`, or nullptr; a '/' in `name` descends one level per segment.
+    Transform* Find(const std::string& name) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    // Takes ownership of an object built outside the tree (by a loader or a test) and places it last among the
+    // children, keeping its local values; it wakes if this transform is active.
+    GameObject& AdoptChild(std::unique_ptr<GameObject> child);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
+
+    void Attach(std::unique_ptr<GameObject> child);
+    std::unique_ptr<GameObject> Detach(GameObject& child);
+    void Changed();
+
+    GameObject* owner;
+    Transform* parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children;
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+};
+
+// Rotation from Euler angles in degrees, applied z, then x, then y (yaw last), as authored content states them.
+glm::quat EulerDegrees(glm::vec3 degrees);
+glm::quat EulerDegrees(float x, float y, float z);
+
+}  // namespace citadel

@@ -1,0 +1,275 @@
+#include "platform/local/SqliteDatabase.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include <spdlog/fmt/chrono.h>
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+
+#include "platform/local/SqliteStatement.h"
+
+namespace citadel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// How long a statement waits for a lock held by another connection (a second game instance, a checkpoint)
+// before it gives SQLITE_BUSY. Short, because the game's one thread stands still meanwhile, and a store
+// that gets SQLITE_BUSY keeps the value in memory and retries on its next save.
+constexpr int busyTimeoutMs = 250;
+
+constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
+
+// Every file SQLite writes starts with these 16 bytes (the text and its NUL).
+constexpr char sqliteHeader[16] = "SQLite format 3";
+
+// Files SQLite keeps beside a database, named by appending these. They move together: the set-aside copy
+// keeps its unapplied log frames (and so opens as the database it was), and the fresh file never replays them.
+constexpr std::array<const char*, 4> companionSuffixes = {"", "-wal", "-shm", "-journal"};
+
+struct TableSchema {
+    const char* create;
+    // Prepared, never run: it compiles only when the columns exist and `key` is unique, which is what the
+    // stores' upserts rely on. A file whose tables fail it cannot be used.
+    const char* probe;
+};
+
+// Both tables have one shape, so one class (SqliteValueTable) keeps either. WITHOUT ROWID: the text key is
+// the only lookup, so rows live in the key's b-tree instead of a second one.
+constexpr TableSchema schema[] = {
+    {"CREATE TABLE IF NOT EXISTS save_values (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+     "value INTEGER NOT NULL) WITHOUT ROWID",
+     "INSERT INTO save_values (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO NOTHING"},
+    {"CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+     "value INTEGER NOT NULL) WITHOUT ROWID",
+     "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO NOTHING"},
+};
+
+constexpr const char* setAsideText = "Save database \"{}\" is damaged ({}); moved it to \"{}\" and starting a fresh one";
+constexpr const char* cannotSetAsideText = "save database \"{}\" is damaged ({}) and cannot be moved aside ({})";
+constexpr const char* unusableText = "save database \"{}\" cannot be used ({})";
+constexpr const char* inMemoryText = "Saving in memory only: {}; nothing saved in this session will be kept";
+constexpr const char* noDatabaseText = "Even an in-memory save database cannot be opened ({}); nothing will be saved";
+constexpr const char* journalModeText =
+    "Save database \"{}\" runs in journal mode \"{}\" instead of WAL; saves still commit, more slowly";
+
+enum class _OpenOutcome : int32_t { Opened = 0, Damaged = 1, Unavailable = 2 };
+
+struct OpenAttempt {
+    _OpenOutcome outcome = _OpenOutcome::Unavailable;
+    std::string reason;             // for the log; empty when opened
+    sqlite3* connection = nullptr;  // set only when opened
+};
+
+// Lock contention, a full disk, memory or I/O trouble say nothing about the file's content: moving it aside
+// would hide the player's progress over a passing problem. Anything else (not a database, broken pages,
+// the file itself cannot be opened, unusable tables) means this file will not work as it is.
+_OpenOutcome OutcomeOf(int code) {
+    if (code == SQLITE_IOERR_SHORT_READ) return _OpenOutcome::Damaged;  // the file ends before its pages do
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_INTERRUPT: return _OpenOutcome::Unavailable;
+        default: return _OpenOutcome::Damaged;
+    }
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// SQLite takes a zero-length file for an empty database and would quietly build a new one inside it; a
+// file this game wrote always starts with the header, so an empty or headerless one has lost its content.
+std::string HeaderProblem(const fs::path& file) {
+    std::error_code ec;
+    fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status)) return {};
+    if (!fs::is_regular_file(status)) return "not a regular file";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};  // SQLite's open then says why it cannot be read
+    char header[sizeof sqliteHeader] = {};
+    in.read(header, sizeof header);
+    if (in.gcount() == 0) return "the file is empty";
+    if (in.gcount() < static_cast<std::streamsize>(sizeof header) ||
+        std::memcmp(header, sqliteHeader, sizeof header) != 0)
+        return "not an SQLite database";
+    return {};
+}
+
+int Run(sqlite3* connection, const char* sql, std::string& problem) {
+    SqliteStatement statement(connection, sql);
+    int code = statement.Step();
+    while (code == SQLITE_ROW) code = statement.Step();
+    if (code == SQLITE_DONE) return SQLITE_OK;
+    problem = statement.ErrorMessage();
+    return code;
+}
+
+// quick_check, not integrity_check: it skips comparing indexes with their tables, the part whose cost grows
+// with the file, and still finds the broken pages and trees that a torn write or a cut copy leaves.
+int QuickCheck(sqlite3* connection, std::string& problem) {
+    SqliteStatement check(connection, "PRAGMA quick_check(1)");
+    int code = check.Step();
+    if (code != SQLITE_ROW) {
+        problem = check.ErrorMessage();
+        return code == SQLITE_DONE ? SQLITE_CORRUPT : code;
+    }
+    std::string verdict = check.ColumnText(0);
+    if (verdict == "ok") return SQLITE_OK;
+    problem = "quick_check: " + verdict;
+    return SQLITE_CORRUPT;
+}
+
+// synchronous = FULL, not NORMAL: in WAL mode NORMAL survives a crash of the game but may drop the last
+// commits on a power loss, which on a phone is the battery running out right after a purchase or a won
+// level. FULL costs one sync of the log per save; saves follow game events, not frames, so it goes unfelt.
+int ConfigureJournal(sqlite3* connection, const fs::path& file, std::string& problem) {
+    SqliteStatement wal(connection, "PRAGMA journal_mode = WAL");
+    int code = wal.Step();
+    if (code != SQLITE_ROW) {
+        problem = wal.ErrorMessage();
+        return code;
+    }
+    // Not fatal: some file systems lack the shared memory WAL needs, and the rollback journal still
+    // commits every save.
+    if (std::string mode = wal.ColumnText(0); mode != "wal") spdlog::warn(journalModeText, file.string(), mode);
+    wal.Reset();
+    return Run(connection, "PRAGMA synchronous = FULL", problem);
+}
+
+int CreateSchema(sqlite3* connection, std::string& problem) {
+    for (const TableSchema& table : schema) {
+        std::string message;
+        int code = Run(connection, table.create, message);
+        if (code == SQLITE_OK) {
+            SqliteStatement probe(connection, table.probe);
+            code = probe.PrepareCode();
+            message = probe.ErrorMessage();
+        }
+        if (code != SQLITE_OK) {
+            problem = "unusable tables: " + message;
+            return code;
+        }
+    }
+    return SQLITE_OK;
+}
+
+OpenAttempt OpenAndCheck(const fs::path& file) {
+    bool existed = Exists(file);
+    if (std::string problem = HeaderProblem(file); !problem.empty()) return {_OpenOutcome::Damaged, problem, nullptr};
+    sqlite3* connection = nullptr;
+    std::string problem;
+    int code = sqlite3_open_v2(file.string().c_str(), &connection, openFlags, nullptr);
+    if (code != SQLITE_OK) {
+        problem = connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(code);
+    } else {
+        sqlite3_busy_timeout(connection, busyTimeoutMs);
+        code = QuickCheck(connection, problem);
+    }
+    if (code == SQLITE_OK) code = ConfigureJournal(connection, file, problem);
+    if (code == SQLITE_OK) code = CreateSchema(connection, problem);
+    if (code == SQLITE_OK) return {_OpenOutcome::Opened, {}, connection};
+    // Closed before anything is renamed: no handle may stay on the files while they move.
+    sqlite3_close_v2(connection);
+    // A file that did not exist has nothing to set aside; the directory is what fails.
+    return {existed ? OutcomeOf(code) : _OpenOutcome::Unavailable, problem, nullptr};
+}
+
+bool AnyCompanionExists(const std::string& base) {
+    for (const char* suffix : companionSuffixes)
+        if (Exists(base + suffix)) return true;
+    return false;
+}
+
+// UTC, so the names sort in the order the damage was found whatever the player's time zone. Two damaged
+// files within one second get numbered names: a rename onto an existing name would replace the first.
+std::string FreeAsideName(const fs::path& file) {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::string base = file.string() + ".damaged-" + fmt::format("{:%Y%m%dT%H%M%SZ}", fmt::gmtime(now));
+    std::string name = base;
+    for (int number = 2; AnyCompanionExists(name); ++number) name = base + "-" + std::to_string(number);
+    return name;
+}
+
+// Returns the main file's new path, or empty with `error` set. The main file moves first so that a
+// failure leaves it next to what it was: the companions on their own are no database.
+fs::path SetAside(const fs::path& file, std::string& error) {
+    std::string target = FreeAsideName(file);
+    for (const char* suffix : companionSuffixes) {
+        fs::path from = file.string() + suffix;
+        if (!Exists(from)) continue;
+        std::error_code ec;
+        fs::rename(from, target + suffix, ec);
+        if (ec) {
+            error = fmt::format("\"{}\" to \"{}\": {}", from.string(), target + suffix, ec.message());
+            return {};
+        }
+    }
+    return target;
+}
+
+}  // namespace
+
+SqliteDatabase::SqliteDatabase(const fs::path& dataDir) {
+    if (dataDir.empty()) {
+        OpenInMemory("no data directory");
+        return;
+    }
+    OpenFile(dataDir / fileName);
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    // close_v2: should a statement outlive us by mistake, the connection lingers until it is finalized
+    // instead of the close failing and leaking it.
+    sqlite3_close_v2(connection);
+}
+
+void SqliteDatabase::OpenFile(const fs::path& file) {
+    OpenAttempt attempt = OpenAndCheck(file);
+    if (attempt.outcome == _OpenOutcome::Damaged) {
+        std::string moveError;
+        fs::path aside = SetAside(file, moveError);
+        if (aside.empty()) {
+            OpenInMemory(fmt::format(cannotSetAsideText, file.string(), attempt.reason, moveError));
+            return;
+        }
+        spdlog::warn(setAsideText, file.string(), attempt.reason, aside.string());
+        setAsidePath = aside;
+        attempt = OpenAndCheck(file);
+    }
+    if (attempt.outcome != _OpenOutcome::Opened) {
+        OpenInMemory(fmt::format(unusableText, file.string(), attempt.reason));
+        return;
+    }
+    connection = attempt.connection;
+    filePath = file;
+}
+
+void SqliteDatabase::OpenInMemory(const std::string& why) {
+    spdlog::error(inMemoryText, why);
+    sqlite3* memory = nullptr;
+    std::string problem;
+    int code = sqlite3_open_v2(":memory:", &memory, openFlags, nullptr);
+    if (code == SQLITE_OK) code = CreateSchema(memory, problem);
+    else problem = sqlite3_errstr(code);
+    if (code != SQLITE_OK) {
+        spdlog::error(noDatabaseText, problem);
+        sqlite3_close_v2(memory);
+        return;
+    }
+    connection = memory;
+}
+
+}  // namespace citadel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+struct sqlite3;
+
+namespace citadel {
+
+// The one SQLite connection to <dataDir>/citadel.db that every local store shares, so that all saved state
+// lives in a single file with one journal. Opening never fails from the game's point of view:
+//  - a file that is not a database, fails `PRAGMA quick_check`, cannot be opened, or has tables the stores
+//    cannot use is renamed aside to citadel.db.damaged-<UTC time> (with its -wal/-shm/-journal files), a
+//    warning names both paths, and a fresh database is created in its place;
+//  - when no database file can be used at all, the connection is to an in-memory database (logged as an
+//    error), so the game runs on and only loses what it saves this session.
+// Nothing here ever deletes or overwrites a file.
+// Lifetime: construct before the stores and destroy after them; they keep prepared statements on it.
+class SqliteDatabase {
+public:
+    static constexpr const char* fileName = "citadel.db";
+
+    // An empty `dataDir` (no data directory could be resolved) opens the in-memory database directly.
+    explicit SqliteDatabase(const std::filesystem::path& dataDir);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    // False when running on the in-memory fallback: nothing saved this session survives it.
+    bool IsPersistent() const { return !filePath.empty(); }
+    // The database file; empty for the in-memory fallback.
+    const std::filesystem::path& FilePath() const { return filePath; }
+    // Where a damaged file found at open was moved; empty when none was.
+    const std::filesystem::path& SetAsidePath() const { return setAsidePath; }
+    // Null only if even an in-memory database could not be opened (out of memory).
+    sqlite3* Handle() const { return connection; }
+
+private:
+    void OpenFile(const std::filesystem::path& file);
+    void OpenInMemory(const std::string& why);
+
+    sqlite3* connection = nullptr;
+    std::filesystem::path filePath;
+    std::filesystem::path setAsidePath;
+};
+
+}  // namespace citadel
