@@ -12,10 +12,12 @@ namespace {
 class MemorySink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
     std::vector<std::string> lines;
+    std::vector<spdlog::level::level_enum> levels;
 
 protected:
     void sink_it_(const spdlog::details::log_msg& message) override {
         lines.emplace_back(message.payload.data(), message.payload.size());
+        levels.push_back(message.level);
     }
     void flush_() override {}
 };
@@ -44,6 +46,19 @@ size_t LogCapture::Count(const std::string& text) const {
     }));
 }
 
-void LogCapture::Clear() { AsMemory(sink).lines.clear(); }
+std::string LogCapture::Text() const {
+    const MemorySink& memory = AsMemory(sink);
+    std::string text;
+    for (size_t i = 0; i < memory.lines.size(); ++i) {
+        const auto level = spdlog::level::to_string_view(memory.levels[i]);
+        text.append(level.data(), level.size()).append(": ").append(memory.lines[i]).push_back('\n');
+    }
+    return text;
+}
+
+void LogCapture::Clear() {
+    AsMemory(sink).lines.clear();
+    AsMemory(sink).levels.clear();
+}
 
 }  // namespace citadel

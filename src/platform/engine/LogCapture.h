@@ -22,6 +22,8 @@ public:
     std::vector<std::string> Lines() const;
     bool Contains(const std::string& text) const;
     size_t Count(const std::string& text) const;
+    // Every line as "level: message\n" ("warning: ...", "error: ..."), for checks that care about the level.
+    std::string Text() const;
     void Clear();
 
 private:

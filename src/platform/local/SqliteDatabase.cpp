@@ -1,5 +1,6 @@
 #include "platform/local/SqliteDatabase.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -36,6 +37,7 @@ constexpr char sqliteHeader[16] = "SQLite format 3";
 constexpr std::array<const char*, 4> companionSuffixes = {"", "-wal", "-shm", "-journal"};
 
 struct TableSchema {
+    const char* name;
     const char* create;
     // Prepared, never run: it compiles only when the columns exist and `key` is unique, which is what the
     // stores' upserts rely on. A file whose tables fail it cannot be used.
@@ -45,10 +47,12 @@ struct TableSchema {
 // Both tables have one shape, so one class (SqliteValueTable) keeps either. WITHOUT ROWID: the text key is
 // the only lookup, so rows live in the key's b-tree instead of a second one.
 constexpr TableSchema schema[] = {
-    {"CREATE TABLE IF NOT EXISTS save_values (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+    {"save_values",
+     "CREATE TABLE IF NOT EXISTS save_values (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
      "value INTEGER NOT NULL) WITHOUT ROWID",
      "INSERT INTO save_values (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO NOTHING"},
-    {"CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+    {"prefs",
+     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
      "value INTEGER NOT NULL) WITHOUT ROWID",
      "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO NOTHING"},
 };
@@ -128,6 +132,7 @@ int QuickCheck(sqlite3* connection, std::string& problem) {
     }
     std::string verdict = check.ColumnText(0);
     if (verdict == "ok") return SQLITE_OK;
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // one log line per problem
     problem = "quick_check: " + verdict;
     return SQLITE_CORRUPT;
 }
@@ -149,20 +154,31 @@ int ConfigureJournal(sqlite3* connection, const fs::path& file, std::string& pro
     return Run(connection, "PRAGMA synchronous = FULL", problem);
 }
 
-int CreateSchema(sqlite3* connection, std::string& problem) {
+// Read-only, and run before anything writes: a file that turns out unusable is set aside exactly as found.
+int CheckTables(sqlite3* connection, std::string& problem) {
+    SqliteStatement find(connection, "SELECT count(*) FROM sqlite_master WHERE name = ?1");
     for (const TableSchema& table : schema) {
-        std::string message;
-        int code = Run(connection, table.create, message);
-        if (code == SQLITE_OK) {
-            SqliteStatement probe(connection, table.probe);
-            code = probe.PrepareCode();
-            message = probe.ErrorMessage();
-        }
-        if (code != SQLITE_OK) {
-            problem = "unusable tables: " + message;
+        find.BindText(1, table.name);
+        int code = find.Step();
+        if (code != SQLITE_ROW) {
+            problem = find.ErrorMessage();
             return code;
         }
+        bool present = find.ColumnInt64(0) > 0;
+        find.Reset();
+        if (!present) continue;  // created later, like in a fresh file
+        SqliteStatement probe(connection, table.probe);
+        if (probe.PrepareCode() != SQLITE_OK) {
+            problem = "unusable tables: " + probe.ErrorMessage();
+            return probe.PrepareCode();
+        }
     }
+    return SQLITE_OK;
+}
+
+int CreateTables(sqlite3* connection, std::string& problem) {
+    for (const TableSchema& table : schema)
+        if (int code = Run(connection, table.create, problem); code != SQLITE_OK) return code;
     return SQLITE_OK;
 }
 
@@ -178,8 +194,9 @@ OpenAttempt OpenAndCheck(const fs::path& file) {
         sqlite3_busy_timeout(connection, busyTimeoutMs);
         code = QuickCheck(connection, problem);
     }
+    if (code == SQLITE_OK) code = CheckTables(connection, problem);
     if (code == SQLITE_OK) code = ConfigureJournal(connection, file, problem);
-    if (code == SQLITE_OK) code = CreateSchema(connection, problem);
+    if (code == SQLITE_OK) code = CreateTables(connection, problem);
     if (code == SQLITE_OK) return {_OpenOutcome::Opened, {}, connection};
     // Closed before anything is renamed: no handle may stay on the files while they move.
     sqlite3_close_v2(connection);
@@ -262,7 +279,7 @@ void SqliteDatabase::OpenInMemory(const std::string& why) {
     sqlite3* memory = nullptr;
     std::string problem;
     int code = sqlite3_open_v2(":memory:", &memory, openFlags, nullptr);
-    if (code == SQLITE_OK) code = CreateSchema(memory, problem);
+    if (code == SQLITE_OK) code = CreateTables(memory, problem);
     else problem = sqlite3_errstr(code);
     if (code != SQLITE_OK) {
         spdlog::error(noDatabaseText, problem);
