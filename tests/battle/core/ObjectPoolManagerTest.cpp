@@ -125,6 +125,7 @@ TEST_F(ObjectPoolManagerTest, ActiveDurationReturnsAfterGameTimeOnly) {
     creep->GetTransform().SetPosition({7, 0, 2});
     Ref<GameObject> spawned = ObjectPoolManager::Spawn(creep, 1.5f);
     ASSERT_TRUE(spawned);
+    Ref<GameObject> untimed = ObjectPoolManager::Spawn(creep, 0.0f);  // only a positive duration returns
     EXPECT_NEAR(glm::distance(spawned->GetTransform().GetPosition(), glm::vec3(7, 0, 2)), 0.0f, 1e-5f);
     Pool& pool = PoolAt(0);
 
@@ -139,7 +140,8 @@ TEST_F(ObjectPoolManagerTest, ActiveDurationReturnsAfterGameTimeOnly) {
     engine.RunFor(0.2, kFrame);
     EXPECT_TRUE(IsParked(*spawned));
     EXPECT_EQ(Occurrences(pool.inactiveList, *spawned), 1);
-    EXPECT_TRUE(pool.activeList.empty());
+    EXPECT_EQ(pool.activeList.size(), 1u);
+    EXPECT_TRUE(untimed->IsActive());
 }
 
 TEST_F(ObjectPoolManagerTest, DelayedReturnIsNotCancelledByAnEarlierReturn) {
@@ -163,6 +165,10 @@ TEST_F(ObjectPoolManagerTest, ReturningTwiceParksOnce) {
     EXPECT_TRUE(IsParked(*spawned));
     engine.Frame(kFrame);
     EXPECT_TRUE(Ref<GameObject>(spawned));  // a known object is never destroyed by a second return
+    // Parked instances are reused in the order they were parked.
+    GameObject* earlier = pool.inactiveList[0].Get();
+    EXPECT_NE(earlier, spawned);
+    EXPECT_EQ(ObjectPoolManager::Spawn(creep), earlier);
 }
 
 TEST_F(ObjectPoolManagerTest, ReturningAnObjectNoPoolKnowsDestroysIt) {
