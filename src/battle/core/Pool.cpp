@@ -1,0 +1,79 @@
+#include "battle/core/Pool.h"
+
+#include <algorithm>
+
+#include "battle/core/ObjectPoolManager.h"
+#include "platform/engine/Engine.h"
+
+namespace citadel {
+namespace {
+
+std::vector<Ref<GameObject>>::iterator Find(std::vector<Ref<GameObject>>& list, const GameObject& obj) {
+    return std::find_if(list.begin(), list.end(), [&](const Ref<GameObject>& entry) { return entry == &obj; });
+}
+
+void Park(GameObject& obj) {
+    // Deactivated before it moves, so its routines and hooks stop while it still sits where it played.
+    obj.SetActive(false);
+    obj.GetTransform().SetParent(&ObjectPoolManager::GetOPMTransform());
+}
+
+}  // namespace
+
+GameObject* Pool::Spawn(glm::vec3 pos, glm::quat rot) {
+    DropDestroyed();
+    GameObject* spawned = nullptr;
+    if (!inactiveList.empty())
+        spawned = TakeParked(pos, rot);
+    else if (GameObject* original = prefab.Get())
+        spawned = &Instantiate(*original, pos, rot);
+    if (spawned) activeList.emplace_back(spawned);
+    return spawned;
+}
+
+GameObject* Pool::TakeParked(glm::vec3 pos, glm::quat rot) {
+    GameObject& obj = *inactiveList.front().Get();
+    inactiveList.erase(inactiveList.begin());
+    Transform& transform = obj.GetTransform();
+    transform.SetParent(nullptr);
+    transform.SetPositionAndRotation(pos, rot);
+    obj.SetActive(true);
+    return &obj;
+}
+
+bool Pool::Unspawn(GameObject& obj) {
+    if (auto playing = Find(activeList, obj); playing != activeList.end()) {
+        activeList.erase(playing);
+        Park(obj);
+        inactiveList.emplace_back(&obj);
+        return true;
+    }
+    return Find(inactiveList, obj) != inactiveList.end();
+}
+
+void Pool::MatchObjectCount(int count) {
+    DropDestroyed();
+    GameObject* original = prefab.Get();
+    if (!original || count > cap) return;
+    for (int missing = count - TotalCount(); missing > 0; --missing) {
+        GameObject& copy = Instantiate(*original, &ObjectPoolManager::GetOPMTransform());
+        copy.SetActive(false);
+        inactiveList.emplace_back(&copy);
+    }
+}
+
+void Pool::ClearAll() {
+    for (const auto* list : {&activeList, &inactiveList})
+        for (const Ref<GameObject>& entry : *list)
+            if (GameObject* obj = entry.Get()) Destroy(*obj);
+    activeList.clear();
+    inactiveList.clear();
+}
+
+void Pool::DropDestroyed() {
+    auto gone = [](const Ref<GameObject>& entry) { return !entry; };
+    std::erase_if(activeList, gone);
+    std::erase_if(inactiveList, gone);
+}
+
+}  // namespace citadel
