@@ -289,7 +289,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
     std::vector<const Entry*> found;
     const CellRect rect = RectOf(center - radius, center + radius);
     ForEachCandidate(rect, [&](const Entry& entry) {
-        if (IsQueryable(entry, mask) && entry.shape.OverlapsSphere(center, radius)) found.push_back(&entry);
+        // The shape sits in the entry; the layer is behind two pointers, so it is read only for overlaps.
+        if (entry.shape.OverlapsSphere(center, radius) && IsQueryable(entry, mask)) found.push_back(&entry);
     });
     std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->sequence < b->sequence; });
     std::vector<Collider*> colliders;

@@ -60,15 +60,17 @@ private:
         uint64_t Count() const;
         bool Contains(int32_t x, int32_t z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
     };
+    // Laid out for the query loop: the visit stamp and a capsule's shape share the first cache line, as entries
+    // are reached in grid order, not memory order.
     struct Entry {
+        uint32_t stamp = 0;  // the last search that visited this entry
+        ColliderShape shape;
         Collider* collider = nullptr;  // nullptr: a free slot
         uint64_t sequence = 0;         // registration order, never reused
-        ColliderShape shape;
         CellRect cells;
         bool large = false;
         bool binned = false;
         bool dirty = false;
-        uint32_t stamp = 0;  // the last search that visited this entry
     };
     struct Contact {
         uint64_t first = 0, second = 0;  // sequences, first < second

@@ -133,6 +133,18 @@ TEST_F(PhysicsTest, RaycastFindsNearestAndRaycastAllSortsByDistance) {
     EXPECT_EQ(Names(Physics::RaycastAll(ray, 9.4f, LayerMask::All())), (std::vector<std::string>{"near"}));
 }
 
+TEST_F(PhysicsTest, RaycastLooksPastAFarHitFoundInAnEarlierCell) {
+    // A slanted wall starts beside the ray's first cell but is crossed only far away; the nearer sphere sits in
+    // a later cell, so the walk must not end at the first hit it finds.
+    GameObject& wall = GameObject::Create("wall");
+    wall.GetTransform().SetPositionAndRotation({20, 0, 0}, EulerDegrees(0, 5, 0));
+    wall.AddComponent<BoxCollider>().size = {40, 1, 0.2f};
+    Sphere("sphere", {10, 0, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({{0, 0, 0}, {1, 0, 0}}, Physics::kInfinity, LayerMask::All(), hit));
+    EXPECT_EQ(hit.collider->GetGameObject().name, "sphere");
+}
+
 TEST_F(PhysicsTest, RayMissingEverythingHitsNothing) {
     Sphere("a", {5, 0, 0});
     RaycastHit hit;
