@@ -268,7 +268,7 @@ void PhysicsWorld::ForEachCandidateAlong(glm::vec3 origin, glm::vec3 direction, 
         for (int32_t x = cx - reach; x <= cx + reach; ++x)
             for (int32_t z = cz - reach; z <= cz + reach; ++z) VisitCell(x, z, visitStamp, visit);
         cellEnter = std::min(borderX, borderZ);
-        if (!(cellEnter <= exit)) return;
+        if (!(cellEnter <= exit) || std::isinf(cellEnter)) return;  // a vertical path has a single column
         if (borderX < borderZ) {
             cx += stepX;
             borderX += deltaX;

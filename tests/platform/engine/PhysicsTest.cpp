@@ -352,6 +352,61 @@ TEST_F(TriggerPhysicsTest, TriggerEntersOncePerContact) {
     EXPECT_EQ(triggerLog.entered, (std::vector<std::string>{"creep", "creep"}));
 }
 
+// A trigger at the origin and a solid shape beside it. Shapes: 0 sphere of radius 1, 1 box of edge 2, 2 capsule
+// of height 4 and radius 0.5 along `axis`.
+struct ContactCase {
+    const char* name;
+    int triggerShape, otherShape;
+    glm::vec3 otherPosition;
+    float otherYaw;
+    int otherAxis;
+    bool touching;
+};
+const ContactCase contactCases[] = {
+    {"sphere and box face to face", 0, 1, {2, 0, 0}, 0, 1, true},
+    {"sphere and box apart", 0, 1, {2.01f, 0, 0}, 0, 1, false},
+    {"box and a turned box's edge", 1, 1, {2.36f, 0, 0}, 45, 1, true},
+    {"box and a turned box apart", 1, 1, {2.46f, 0, 0}, 45, 1, false},
+    {"upright capsule and lying capsule", 2, 2, {2.4f, 0, 0}, 0, 0, true},
+    {"upright capsule and lying capsule apart", 2, 2, {3, 0, 0}, 0, 0, false},
+    {"capsule end on a box corner edge", 2, 1, {1.5f, 2.5f, 0}, 0, 1, true},
+    {"capsule end below a box", 2, 1, {1.5f, 2.6f, 0}, 0, 1, false},
+    {"box trigger and sphere", 1, 0, {1.9f, 1.9f, 0}, 0, 1, false},
+};
+
+Collider& AddShape(GameObject& object, int shape, int axis) {
+    if (shape == 0) {
+        auto& sphere = object.AddComponent<SphereCollider>();
+        sphere.radius = 1;
+        return sphere;
+    }
+    if (shape == 1) {
+        auto& box = object.AddComponent<BoxCollider>();
+        box.size = {2, 2, 2};
+        return box;
+    }
+    auto& capsule = object.AddComponent<CapsuleCollider>();
+    capsule.height = 4;
+    capsule.direction = axis;
+    return capsule;
+}
+
+TEST_F(TriggerPhysicsTest, ContactsBetweenEveryPairOfShapes) {
+    for (const ContactCase& c : contactCases) {
+        SCOPED_TRACE(c.name);
+        GameObject& trigger = GameObject::Create("trigger");
+        AddShape(trigger, c.triggerShape, 1).isTrigger = true;
+        auto& log = trigger.AddComponent<TriggerLog>();
+        GameObject& other = GameObject::Create("other");
+        other.GetTransform().SetPositionAndRotation(c.otherPosition, EulerDegrees(0, c.otherYaw, 0));
+        AddShape(other, c.otherShape, c.otherAxis);
+        Steps(1);
+        EXPECT_EQ(log.entered.size(), c.touching ? 1u : 0u);
+        DestroyImmediate(trigger);
+        DestroyImmediate(other);
+    }
+}
+
 TEST_F(TriggerPhysicsTest, OnlyPairsWithATriggerAndUnignoredLayersEnter) {
     auto& solidA = Sphere("solidA", {0, 0, 0}, 1, kCreep).GetGameObject().AddComponent<TriggerLog>();
     Sphere("solidB", {0.5f, 0, 0}, 1, kCreep);
