@@ -7,6 +7,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 
 namespace citadel {
@@ -19,6 +21,8 @@ Engine::Engine() {
     assert(current == nullptr && "only one engine may run at a time");
     current = this;
     Time::Reset();
+    Input::Reset();
+    Screen::Reset();
 }
 
 Engine::~Engine() {
@@ -52,6 +56,7 @@ void Engine::Frame(float realDeltaTime) {
     RunPendingDestroys();
     scenes.ApplyPendingLoad();
     CompactLists();
+    Input::EndFrame();  // what was fed before this frame has now been seen by it
 }
 
 uint64_t Engine::RunFor(double gameSeconds, float frameTime, const std::function<bool()>& stop) {
@@ -91,6 +96,8 @@ void Engine::RunFixedSteps() {
         const size_t count = live.size();
         for (size_t i = 0; i < count; ++i)
             if (Component* component = live[i]; component && component->started) component->FixedUpdate();
+        // Contacts come from where FixedUpdate moved things; routines waiting for the step see their effects.
+        physicsWorld.RunTriggerPass();
         ResumeRoutines(true);
         Time::inFixedStep = false;
     }
@@ -101,10 +108,14 @@ bool IsReady(const RoutineState& state, bool fixedStep) {
     if (fixedStep) return state.wait == _RoutineWait::FixedStep && Time::FixedStepCount() > state.waitedAt;
     if (state.wait == _RoutineWait::FixedStep || Time::FrameCount() <= state.waitedAt) return false;
     switch (state.wait) {
-        case _RoutineWait::GameTime: return Time::GameTime() + kTimeEpsilon >= state.until;
-        case _RoutineWait::RealTime: return Time::RealTime() + kTimeEpsilon >= state.until;
-        case _RoutineWait::Predicate: return !state.predicate || state.predicate();
-        default: return true;
+        case _RoutineWait::GameTime:
+            return Time::GameTime() + kTimeEpsilon >= state.until;
+        case _RoutineWait::RealTime:
+            return Time::RealTime() + kTimeEpsilon >= state.until;
+        case _RoutineWait::Predicate:
+            return !state.predicate || state.predicate();
+        default:
+            return true;
     }
 }
 }  // namespace
@@ -164,8 +175,10 @@ void Engine::RunPendingDestroys() {
         destroying.swap(pendingDestroy);
         for (const RefBase& ref : destroying) {
             Object* object = ref.GetObject();
-            if (auto* gameObject = dynamic_cast<GameObject*>(object)) DestroyImmediate(*gameObject);
-            else if (auto* component = dynamic_cast<Component*>(object)) DestroyImmediate(*component);
+            if (auto* gameObject = dynamic_cast<GameObject*>(object))
+                DestroyImmediate(*gameObject);
+            else if (auto* component = dynamic_cast<Component*>(object))
+                DestroyImmediate(*component);
         }
     }
 }

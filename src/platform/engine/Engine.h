@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/PhysicsWorld.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneManager.h"
@@ -33,6 +34,7 @@ public:
     uint64_t RunFor(double gameSeconds, float frameTime, const std::function<bool()>& stop = {});
 
     SceneManager& Scenes() { return scenes; }
+    PhysicsWorld& GetPhysicsWorld() { return physicsWorld; }
 
     // Deferred destruction: lands after the frame's late updates. Destroying twice is harmless.
     void Destroy(Object& object);
@@ -56,8 +58,9 @@ private:
 
     static inline Engine* current = nullptr;
 
+    PhysicsWorld physicsWorld;  // declared first: colliders leave it while the scenes are torn down
     SceneManager scenes;
-    std::vector<Component*> live;             // active and enabled components, in the order they became so
+    std::vector<Component*> live;  // active and enabled components, in the order they became so
     std::vector<Ref<Component>> pendingStart;
     std::vector<std::shared_ptr<RoutineState>> routines;
     std::vector<RefBase> pendingDestroy;

@@ -1,0 +1,44 @@
+#include "platform/engine/Collider.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace citadel {
+
+// Normally the collider has left the index in `OnDisable`; this covers one torn down without being disabled.
+Collider::~Collider() {
+    if (worldSlot != kNotInWorld && Engine::Exists()) Engine::Current().GetPhysicsWorld().Remove(worldSlot);
+}
+
+void Collider::Fields(FieldVisitor& visitor) {
+    visitor.Field("isTrigger", isTrigger);
+    visitor.Field("center", center);
+}
+
+void Collider::ShapeChanged() {
+    if (worldSlot != kNotInWorld) Engine::Current().GetPhysicsWorld().MarkDirty(worldSlot);
+}
+
+glm::vec3 Collider::WorldCenter() const { return GetTransform().TransformPoint(center); }
+
+glm::vec3 Collider::WorldScale() const {
+    glm::vec3 scale(1.0f);
+    for (const Transform* t = &GetTransform(); t; t = t->GetParent()) scale *= t->GetLocalScale();
+    return glm::abs(scale);
+}
+
+void Collider::OnEnable() {
+    worldSlot = Engine::Current().GetPhysicsWorld().Add(*this);
+    GetGameObject().AddTransformListener(*this);
+}
+
+void Collider::OnDisable() {
+    GetGameObject().RemoveTransformListener(*this);
+    if (worldSlot == kNotInWorld) return;
+    if (Engine::Exists()) Engine::Current().GetPhysicsWorld().Remove(worldSlot);
+    worldSlot = kNotInWorld;
+}
+
+void Collider::OnTransformChanged() { ShapeChanged(); }
+
+}  // namespace citadel

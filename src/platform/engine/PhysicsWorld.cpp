@@ -1,0 +1,424 @@
+#include "platform/engine/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <spdlog/spdlog.h>
+#include <glm/geometric.hpp>
+
+#include "platform/engine/Collider.h"
+#include "platform/engine/GameObject.h"
+
+namespace citadel {
+namespace {
+
+// Beyond this many cells a collider is cheaper to check on every query than to bin (and re-bin as it moves).
+constexpr uint64_t kMaxCellsPerCollider = 256;
+// Cell coordinates are clamped here so that far-away or infinite bounds stay representable.
+constexpr double kMaxCell = 1 << 30;
+// Bins are padded by this much so that a shape touching a cell border is found from either side.
+constexpr float kBinPadding = 1e-3f;
+// A sweep wider than this many cells on each side of its path checks every collider instead of walking.
+constexpr float kMaxWalkReach = 64;
+
+uint64_t CellKey(int32_t x, int32_t z) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(z);
+}
+
+bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+PhysicsWorld::CellRect PhysicsWorld::CellRect::Everywhere() {
+    constexpr auto far = static_cast<int32_t>(kMaxCell);
+    return {-far, -far, far, far};
+}
+
+uint64_t PhysicsWorld::CellRect::Count() const {
+    if (x1 < x0 || z1 < z0) return 0;
+    return static_cast<uint64_t>(int64_t{x1} - x0 + 1) * static_cast<uint64_t>(int64_t{z1} - z0 + 1);
+}
+
+PhysicsWorld::PhysicsWorld(float cellSize) : cellSize(kDefaultCellSize) { SetCellSize(cellSize); }
+
+void PhysicsWorld::SetCellSize(float size) {
+    if (!(size > 0) || !std::isfinite(size)) {
+        spdlog::warn("Physics cell size must be a positive number, got {}; keeping {}", size, cellSize);
+        return;
+    }
+    for (uint32_t slot = 0; slot < entries.size(); ++slot)
+        if (entries[slot].binned) Unbin(slot);
+    cellSize = size;
+    occupied = {};
+    for (uint32_t slot = 0; slot < entries.size(); ++slot)
+        if (entries[slot].collider) MarkDirty(slot);
+}
+
+uint32_t PhysicsWorld::Add(Collider& collider) {
+    uint32_t slot;
+    if (freeSlots.empty()) {
+        slot = static_cast<uint32_t>(entries.size());
+        entries.emplace_back();
+    } else {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+    }
+    Entry& entry = entries[slot];
+    entry = Entry{};
+    entry.collider = &collider;
+    entry.sequence = nextSequence++;
+    ++count;
+    // Read lazily: a collider is often added first and given its size right after.
+    MarkDirty(slot);
+    return slot;
+}
+
+void PhysicsWorld::Remove(uint32_t slot) {
+    if (slot >= entries.size() || !entries[slot].collider) return;
+    if (entries[slot].binned) Unbin(slot);
+    entries[slot] = Entry{};
+    freeSlots.push_back(slot);
+    --count;
+}
+
+void PhysicsWorld::MarkDirty(uint32_t slot) {
+    Entry& entry = entries[slot];
+    if (entry.dirty) return;
+    entry.dirty = true;
+    dirtySlots.push_back(slot);
+}
+
+void PhysicsWorld::Refresh() {
+    for (uint32_t slot : dirtySlots) {
+        Entry& entry = entries[slot];
+        if (!entry.collider || !entry.dirty) continue;  // removed, or its slot reused and refreshed already
+        entry.dirty = false;
+        const ColliderShape shape = entry.collider->WorldShape();
+        const CellRect rect = RectOf(shape.boundsMin, shape.boundsMax);
+        const bool large =
+            !IsFinite(shape.boundsMin) || !IsFinite(shape.boundsMax) || rect.Count() > kMaxCellsPerCollider;
+        const bool sameBins = entry.binned && entry.large == large &&
+                              (large || (rect.x0 == entry.cells.x0 && rect.z0 == entry.cells.z0 &&
+                                         rect.x1 == entry.cells.x1 && rect.z1 == entry.cells.z1));
+        entry.shape = shape;
+        if (sameBins) continue;  // most moves stay inside the same cells
+        if (entry.binned) Unbin(slot);
+        Bin(slot);
+    }
+    dirtySlots.clear();
+}
+
+void PhysicsWorld::Bin(uint32_t slot) {
+    Entry& entry = entries[slot];
+    const CellRect rect = RectOf(entry.shape.boundsMin, entry.shape.boundsMax);
+    entry.binned = true;
+    entry.large =
+        !IsFinite(entry.shape.boundsMin) || !IsFinite(entry.shape.boundsMax) || rect.Count() > kMaxCellsPerCollider;
+    if (entry.large) {
+        largeSlots.push_back(slot);
+        return;
+    }
+    entry.cells = rect;
+    for (int32_t x = rect.x0; x <= rect.x1; ++x)
+        for (int32_t z = rect.z0; z <= rect.z1; ++z) cells[CellKey(x, z)].push_back(slot);
+    if (occupied.Count() == 0) {
+        occupied = rect;
+    } else {
+        occupied = {std::min(occupied.x0, rect.x0), std::min(occupied.z0, rect.z0), std::max(occupied.x1, rect.x1),
+                    std::max(occupied.z1, rect.z1)};
+    }
+}
+
+void PhysicsWorld::Unbin(uint32_t slot) {
+    Entry& entry = entries[slot];
+    entry.binned = false;
+    if (entry.large) {
+        std::erase(largeSlots, slot);
+        return;
+    }
+    for (int32_t x = entry.cells.x0; x <= entry.cells.x1; ++x) {
+        for (int32_t z = entry.cells.z0; z <= entry.cells.z1; ++z) {
+            auto it = cells.find(CellKey(x, z));
+            if (it == cells.end()) continue;
+            std::vector<uint32_t>& list = it->second;
+            auto found = std::find(list.begin(), list.end(), slot);
+            if (found != list.end()) {
+                *found = list.back();  // order inside a cell does not matter: results are sorted
+                list.pop_back();
+            }
+            if (list.empty()) cells.erase(it);
+        }
+    }
+}
+
+int32_t PhysicsWorld::CellOf(float coordinate) const {
+    const double cell = std::floor(static_cast<double>(coordinate) / cellSize);
+    return static_cast<int32_t>(std::clamp(cell, -kMaxCell, kMaxCell));  // NaN never reaches here
+}
+
+PhysicsWorld::CellRect PhysicsWorld::RectOf(glm::vec3 boundsMin, glm::vec3 boundsMax) const {
+    if (std::isnan(boundsMin.x) || std::isnan(boundsMin.z) || std::isnan(boundsMax.x) || std::isnan(boundsMax.z))
+        return {};
+    return {CellOf(boundsMin.x - kBinPadding), CellOf(boundsMin.z - kBinPadding), CellOf(boundsMax.x + kBinPadding),
+            CellOf(boundsMax.z + kBinPadding)};
+}
+
+uint32_t PhysicsWorld::NextStamp() {
+    if (++stamp == 0) {  // wrapped: forget every old visit
+        for (Entry& entry : entries) entry.stamp = 0;
+        stamp = 1;
+    }
+    return stamp;
+}
+
+template <class Visit>
+void PhysicsWorld::VisitCell(int32_t x, int32_t z, uint32_t visitStamp, Visit& visit) {
+    auto it = cells.find(CellKey(x, z));
+    if (it == cells.end()) return;
+    for (uint32_t slot : it->second) {
+        Entry& entry = entries[slot];
+        if (entry.stamp == visitStamp) continue;
+        entry.stamp = visitStamp;
+        visit(entry);
+    }
+}
+
+// Visits every collider binned in `rect` (and every large one) once. A rect wider than the occupied cells walks
+// the cell table instead, so an unlimited radius costs no more than a full scan.
+template <class Visit>
+void PhysicsWorld::ForEachCandidate(const CellRect& rect, Visit&& visit) {
+    const uint32_t visitStamp = NextStamp();
+    for (uint32_t slot : largeSlots) {
+        entries[slot].stamp = visitStamp;
+        visit(entries[slot]);
+    }
+    if (rect.Count() <= cells.size()) {
+        for (int32_t x = rect.x0; x <= rect.x1; ++x)
+            for (int32_t z = rect.z0; z <= rect.z1; ++z) VisitCell(x, z, visitStamp, visit);
+        return;
+    }
+    for (auto& [key, list] : cells) {
+        const auto x = static_cast<int32_t>(static_cast<uint32_t>(key >> 32));
+        const auto z = static_cast<int32_t>(static_cast<uint32_t>(key));
+        if (rect.Contains(x, z)) VisitCell(x, z, visitStamp, visit);
+    }
+}
+
+template <class Visit>
+void PhysicsWorld::VisitAll(uint32_t visitStamp, Visit& visit) {
+    for (auto& [key, list] : cells)
+        for (uint32_t slot : list) {
+            Entry& entry = entries[slot];
+            if (entry.stamp == visitStamp) continue;
+            entry.stamp = visitStamp;
+            visit(entry);
+        }
+}
+
+// Walks the cells under the swept path front to back (a grid walk over x, z), visiting each cell's neighbours
+// within `radius` as well. `stop(distance)` is asked before each cell with the distance at which the path enters
+// it, so a nearest-hit search ends once nothing further can be nearer.
+template <class Visit, class Stop>
+void PhysicsWorld::ForEachCandidateAlong(glm::vec3 origin, glm::vec3 direction, float maxDistance, float radius,
+                                         Visit&& visit, Stop&& stop) {
+    if (radius / cellSize > kMaxWalkReach) return ForEachCandidate(CellRect::Everywhere(), visit);
+    const uint32_t visitStamp = NextStamp();
+    for (uint32_t slot : largeSlots) {
+        entries[slot].stamp = visitStamp;
+        visit(entries[slot]);
+    }
+    if (occupied.Count() == 0) return;
+    const auto reach = static_cast<int32_t>(std::ceil(radius / cellSize));
+    const CellRect area{occupied.x0 - reach, occupied.z0 - reach, occupied.x1 + reach, occupied.z1 + reach};
+    // Clip the path to the occupied area; outside it no cell holds anything.
+    float enter = 0, exit = maxDistance;
+    const int axes[2] = {0, 2};
+    const int32_t lows[2] = {area.x0, area.z0}, highs[2] = {area.x1, area.z1};
+    for (int i = 0; i < 2; ++i) {
+        const float o = origin[axes[i]], d = direction[axes[i]];
+        const float lo = static_cast<float>(lows[i]) * cellSize, hi = static_cast<float>(highs[i] + 1) * cellSize;
+        if (std::abs(d) < 1e-12f) {
+            if (o < lo || o > hi) return;
+            continue;
+        }
+        float t1 = (lo - o) / d, t2 = (hi - o) / d;
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        exit = std::min(exit, t2);
+    }
+    if (enter > exit) return;
+    // A path longer than the table of used cells (a far-off collider stretched the area) scans the table instead.
+    const float across = std::abs(direction.x) + std::abs(direction.z);
+    const float pathCells = across > 0 ? (exit - enter) * across / cellSize + 2 : 1;
+    if (!(pathCells <= static_cast<float>(cells.size()))) return VisitAll(visitStamp, visit);
+    const glm::vec3 start = origin + direction * enter;
+    int32_t cx = std::clamp(CellOf(start.x), area.x0, area.x1), cz = std::clamp(CellOf(start.z), area.z0, area.z1);
+    const int32_t stepX = direction.x > 0 ? 1 : -1, stepZ = direction.z > 0 ? 1 : -1;
+    auto nextBorder = [&](int32_t cell, int32_t step, float o, float d) {
+        if (std::abs(d) < 1e-12f) return std::numeric_limits<float>::infinity();
+        return (static_cast<float>(cell + (step > 0 ? 1 : 0)) * cellSize - o) / d;
+    };
+    float borderX = nextBorder(cx, stepX, origin.x, direction.x);
+    float borderZ = nextBorder(cz, stepZ, origin.z, direction.z);
+    const float deltaX = std::abs(direction.x) < 1e-12f ? borderX : cellSize / std::abs(direction.x);
+    const float deltaZ = std::abs(direction.z) < 1e-12f ? borderZ : cellSize / std::abs(direction.z);
+    float cellEnter = enter;
+    while (area.Contains(cx, cz) && !stop(cellEnter)) {
+        for (int32_t x = cx - reach; x <= cx + reach; ++x)
+            for (int32_t z = cz - reach; z <= cz + reach; ++z) VisitCell(x, z, visitStamp, visit);
+        cellEnter = std::min(borderX, borderZ);
+        if (!(cellEnter <= exit) || std::isinf(cellEnter)) return;  // a vertical path has a single column
+        if (borderX < borderZ) {
+            cx += stepX;
+            borderX += deltaX;
+        } else {
+            cz += stepZ;
+            borderZ += deltaZ;
+        }
+    }
+}
+
+bool PhysicsWorld::IsQueryable(const Entry& entry, LayerMask mask) const {
+    return entry.collider && mask.Contains(entry.collider->GetGameObject().layer);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask) {
+    if (!IsFinite(center) || !(radius >= 0)) return {};
+    Refresh();
+    std::vector<const Entry*> found;
+    const CellRect rect = RectOf(center - radius, center + radius);
+    ForEachCandidate(rect, [&](const Entry& entry) {
+        // The shape sits in the entry; the layer is behind two pointers, so it is read only for overlaps.
+        if (entry.shape.OverlapsSphere(center, radius) && IsQueryable(entry, mask)) found.push_back(&entry);
+    });
+    std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->sequence < b->sequence; });
+    std::vector<Collider*> colliders;
+    colliders.reserve(found.size());
+    for (const Entry* entry : found) colliders.push_back(entry->collider);
+    return colliders;
+}
+
+std::vector<RaycastHit> PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, LayerMask mask,
+                                           bool nearestOnly) {
+    const float length = glm::length(ray.direction);
+    if (!IsFinite(ray.origin) || !(length > 0) || !std::isfinite(length) || !(maxDistance >= 0) || !(radius >= 0))
+        return {};
+    const glm::vec3 direction = ray.direction / length;
+    Refresh();
+    struct Found {
+        RaycastHit hit;
+        uint64_t sequence;
+    };
+    std::vector<Found> found;
+    float nearest = std::numeric_limits<float>::infinity();
+    auto visit = [&](const Entry& entry) {
+        if (!IsQueryable(entry, mask)) return;
+        auto cast = entry.shape.Cast(ray.origin, direction, radius);
+        if (!cast || cast->distance > maxDistance) return;
+        found.push_back({{entry.collider, cast->point, cast->normal, cast->distance}, entry.sequence});
+        nearest = std::min(nearest, cast->distance);
+    };
+    // Ties at the nearest distance may still lie in the next cell, hence strictly greater.
+    auto stop = [&](float cellEnter) { return nearestOnly && cellEnter > nearest; };
+    ForEachCandidateAlong(ray.origin, direction, maxDistance, radius, visit, stop);
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.sequence < b.sequence;
+    });
+    std::vector<RaycastHit> hits;
+    hits.reserve(nearestOnly ? 1 : found.size());
+    for (const Found& f : found) {
+        hits.push_back(f.hit);
+        if (nearestOnly) break;
+    }
+    return hits;
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask, RaycastHit& hit) {
+    return SphereCast(ray, 0.0f, maxDistance, mask, hit);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask) {
+    return Cast(ray, 0.0f, maxDistance, mask, false);
+}
+
+bool PhysicsWorld::SphereCast(const Ray& ray, float radius, float maxDistance, LayerMask mask, RaycastHit& hit) {
+    std::vector<RaycastHit> hits = Cast(ray, radius, maxDistance, mask, true);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (!LayerMask::IsLayer(a) || !LayerMask::IsLayer(b)) {
+        spdlog::warn("IgnoreLayerCollision: layers must be 0..31, got {} and {}", a, b);
+        return;
+    }
+    if (ignore) {
+        ignoredLayers[a] |= 1u << b;
+        ignoredLayers[b] |= 1u << a;
+    } else {
+        ignoredLayers[a] &= ~(1u << b);
+        ignoredLayers[b] &= ~(1u << a);
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    return LayerMask::IsLayer(a) && LayerMask::IsLayer(b) && (ignoredLayers[a] >> b & 1u) != 0;
+}
+
+std::vector<PhysicsWorld::Contact> PhysicsWorld::FindTriggerContacts() {
+    std::vector<Contact> found;
+    for (const Entry& trigger : entries) {
+        if (!trigger.collider || !trigger.collider->isTrigger) continue;
+        const GameObject& object = trigger.collider->GetGameObject();
+        const CellRect rect = trigger.large ? CellRect::Everywhere() : trigger.cells;
+        ForEachCandidate(rect, [&](const Entry& other) {
+            if (!other.collider || &other == &trigger) return;
+            // Two triggers find each other twice; the older one reports the pair.
+            if (other.collider->isTrigger && other.sequence < trigger.sequence) return;
+            const GameObject& otherObject = other.collider->GetGameObject();
+            if (&otherObject == &object || GetIgnoreLayerCollision(object.layer, otherObject.layer)) return;
+            if (!trigger.shape.BoundsOverlap(other.shape) || !trigger.shape.Overlaps(other.shape)) return;
+            const bool triggerFirst = trigger.sequence < other.sequence;
+            const Entry& first = triggerFirst ? trigger : other;
+            const Entry& second = triggerFirst ? other : trigger;
+            found.push_back({first.sequence, second.sequence, first.collider, second.collider});
+        });
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+namespace {
+// Sends one contact to every enabled component of `object`; a handler may destroy either side.
+void SendTriggerEnter(const Ref<Collider>& self, const Ref<Collider>& other) {
+    Collider* collider = self.Get();
+    if (!collider || !collider->IsActiveAndEnabled()) return;  // an earlier handler turned it off
+    Ref<GameObject> object(&collider->GetGameObject());
+    for (size_t i = 0; object && i < object->Components().size(); ++i) {
+        Component& component = *object->Components()[i];
+        Collider* touched = other.Get();
+        if (!touched || !touched->IsActiveAndEnabled()) return;
+        if (component.IsActiveAndEnabled()) component.OnTriggerEnter(*touched);
+    }
+}
+}  // namespace
+
+void PhysicsWorld::DeliverTriggerEnter(const Contact& contact) {
+    SendTriggerEnter(contact.firstCollider, contact.secondCollider);
+    SendTriggerEnter(contact.secondCollider, contact.firstCollider);
+}
+
+void PhysicsWorld::RunTriggerPass() {
+    Refresh();
+    std::vector<Contact> touching = FindTriggerContacts();
+    std::vector<Contact> started;
+    std::set_difference(touching.begin(), touching.end(), contacts.begin(), contacts.end(),
+                        std::back_inserter(started));
+    // Stored before delivering: handlers may run queries or even step physics themselves.
+    contacts = std::move(touching);
+    for (const Contact& contact : started) DeliverTriggerEnter(contact);
+}
+
+}  // namespace citadel

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/ColliderShape.h"
+#include "platform/engine/LayerMask.h"
+#include "platform/engine/Ray.h"
+#include "platform/engine/RaycastHit.h"
+#include "platform/engine/Ref.h"
+
+namespace citadel {
+
+class Collider;
+class GameObject;
+
+// The engine's collider index and the queries over it. Colliders are binned in a uniform hash grid of columns
+// over the ground plane (x, z): the battle field is flat, so cells stacked in y would only add empty lookups.
+// A collider that moves is only marked; it is re-binned by the next query or trigger pass, so a creep moving
+// every frame costs nothing until someone asks. Colliders spanning too many cells, or with non-finite bounds,
+// sit in a short list every query checks. Results come in registration order (or distance, then registration
+// order), never in grid order, so runs are deterministic.
+class PhysicsWorld {
+public:
+    static constexpr float kDefaultCellSize = 4.0f;
+
+    explicit PhysicsWorld(float cellSize = kDefaultCellSize);
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    float CellSize() const { return cellSize; }
+    // Re-bins every collider; sizes that are not positive finite numbers are refused.
+    void SetCellSize(float size);
+
+    // Called by colliders as they are enabled, disabled and moved. `Add` returns the collider's slot.
+    uint32_t Add(Collider& collider);
+    void Remove(uint32_t slot);
+    void MarkDirty(uint32_t slot);
+    size_t ColliderCount() const { return count; }
+
+    std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, LayerMask mask);
+    bool Raycast(const Ray& ray, float maxDistance, LayerMask mask, RaycastHit& hit);
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, LayerMask mask);
+    bool SphereCast(const Ray& ray, float radius, float maxDistance, LayerMask mask, RaycastHit& hit);
+
+    // The collision matrix: trigger contacts between objects of two ignored layers are not delivered.
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+
+    // Once per fixed step: finds the touching pairs with at least one trigger and sends `OnTriggerEnter` to every
+    // enabled component of both objects for each pair that was not touching in the previous pass.
+    void RunTriggerPass();
+
+private:
+    struct CellRect {
+        int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        static CellRect Everywhere();
+        uint64_t Count() const;
+        bool Contains(int32_t x, int32_t z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+    };
+    // Laid out for the query loop: the visit stamp and a capsule's shape share the first cache line, as entries
+    // are reached in grid order, not memory order.
+    struct Entry {
+        uint32_t stamp = 0;  // the last search that visited this entry
+        ColliderShape shape;
+        Collider* collider = nullptr;  // nullptr: a free slot
+        uint64_t sequence = 0;         // registration order, never reused
+        CellRect cells;
+        bool large = false;
+        bool binned = false;
+        bool dirty = false;
+    };
+    struct Contact {
+        uint64_t first = 0, second = 0;  // sequences, first < second
+        Ref<Collider> firstCollider, secondCollider;
+        bool operator<(const Contact& other) const {
+            return first != other.first ? first < other.first : second < other.second;
+        }
+    };
+
+    void Refresh();
+    void Bin(uint32_t slot);
+    void Unbin(uint32_t slot);
+    CellRect RectOf(glm::vec3 boundsMin, glm::vec3 boundsMax) const;
+    int32_t CellOf(float coordinate) const;
+    uint32_t NextStamp();
+    template <class Visit>
+    void ForEachCandidate(const CellRect& rect, Visit&& visit);
+    template <class Visit, class Stop>
+    void ForEachCandidateAlong(glm::vec3 origin, glm::vec3 direction, float maxDistance, float radius, Visit&& visit,
+                               Stop&& stop);
+    template <class Visit>
+    void VisitAll(uint32_t stamp, Visit& visit);
+    template <class Visit>
+    void VisitCell(int32_t x, int32_t z, uint32_t stamp, Visit& visit);
+    std::vector<RaycastHit> Cast(const Ray& ray, float radius, float maxDistance, LayerMask mask, bool nearestOnly);
+    bool IsQueryable(const Entry& entry, LayerMask mask) const;
+    std::vector<Contact> FindTriggerContacts();
+    void DeliverTriggerEnter(const Contact& contact);
+
+    float cellSize;
+    std::vector<Entry> entries;
+    std::vector<uint32_t> freeSlots;
+    std::vector<uint32_t> dirtySlots;
+    std::vector<uint32_t> largeSlots;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> cells;
+    CellRect occupied;  // every cell ever used; it only grows, bounding ray walks
+    uint64_t nextSequence = 1;
+    uint32_t stamp = 0;
+    size_t count = 0;
+    std::array<uint32_t, 32> ignoredLayers{};  // bit b of row a: layers a and b do not collide
+    std::vector<Contact> contacts;             // touching in the last trigger pass, sorted
+};
+
+}  // namespace citadel
