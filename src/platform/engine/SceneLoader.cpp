@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view kTemplatePrefix = "prefab:";
 constexpr int32_t kLastLayer = 31;
+constexpr const char* kRecordRefs = "a record can only reference templates (\"prefab:Name\")";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -40,7 +41,7 @@ std::string SceneLoader::BuildScene(Scene& scene) {
     return "";
 }
 
-std::string SceneLoader::BuildTemplate(Transform& holder, GameObject*& out) {
+std::string SceneLoader::BuildTemplate(Transform& holder, const std::string& name, GameObject*& out) {
     out = nullptr;
     if (!BuildObject(document.root, "", "", staging->GetTransform())) return reader.Error();
     GameObject& root = staging->GetTransform().GetChild(0).GetGameObject();
@@ -49,7 +50,7 @@ std::string SceneLoader::BuildTemplate(Transform& holder, GameObject*& out) {
         Transform* found = root.GetTransform().Find(path);
         return found ? &found->GetGameObject() : nullptr;
     };
-    if (!ResolveRefs(reader, lookup)) return reader.Error();
+    if (!ResolveRefs(reader, lookup, &root, name)) return reader.Error();
     root.GetTransform().SetParent(&holder, false);
     out = &root;
     return "";
@@ -192,33 +193,44 @@ bool SceneLoader::ForEachElement(const Json& node, const std::string& pointer, c
     return true;
 }
 
-bool SceneLoader::ResolveRefs(JsonReader& reader, const PathLookup& lookup) {
+bool SceneLoader::ResolveRefs(JsonReader& reader, const PathLookup& lookup, GameObject* self,
+                              const std::string& selfName) {
     for (const PendingRef& pending : reader.Refs()) {
-        GameObject* object = FindTarget(reader, pending, lookup);
-        if (!object) return false;
-        Object* target = pending.accepts(object) ? object : nullptr;
-        for (const auto& component : object->Components())
-            if (!target && pending.accepts(component.get())) target = component.get();
-        if (!target) {
-            reader.Fail(pending.pointer, pending.path, Quoted(pending.target) + " is not of the referenced type");
-            return false;
+        GameObject* object = nullptr;
+        if (!pending.target.starts_with(kTemplatePrefix)) {
+            object = lookup ? lookup(pending.target) : nullptr;
+            if (!lookup)
+                reader.Fail(pending.pointer, pending.path, kRecordRefs);
+            else if (!object)
+                reader.Fail(pending.pointer, pending.path, "no object at " + Quoted(pending.target));
+        } else if (const std::string name = pending.target.substr(kTemplatePrefix.size()); self && name == selfName) {
+            object = self;
+        } else {
+            object = FindTemplate(reader, pending, name);
         }
-        pending.ref->SetObject(target);
+        if (!object || !Resolve(reader, pending, *object)) return false;
     }
     return true;
 }
 
-GameObject* SceneLoader::FindTarget(JsonReader& reader, const PendingRef& pending, const PathLookup& lookup) {
+GameObject* SceneLoader::FindTemplate(JsonReader& reader, const PendingRef& pending, const std::string& name) {
     GameObject* object = nullptr;
-    if (pending.target.starts_with(kTemplatePrefix)) {
-        const std::string error = Content::LoadTemplate(pending.target.substr(kTemplatePrefix.size()), object);
-        if (!error.empty()) reader.Fail(pending.pointer, pending.path, error);
-    } else if (!lookup) {
-        reader.Fail(pending.pointer, pending.path, "a record can only reference templates (\"prefab:Name\")");
-    } else if (!(object = lookup(pending.target))) {
-        reader.Fail(pending.pointer, pending.path, "no object at " + Quoted(pending.target));
-    }
+    const std::string error = Content::LoadTemplate(name, object);
+    if (!error.empty()) reader.Fail(pending.pointer, pending.path, error);
     return object;
+}
+
+// The object itself when the reference accepts it, else its first component that it accepts.
+bool SceneLoader::Resolve(JsonReader& reader, const PendingRef& pending, GameObject& object) {
+    Object* target = pending.accepts(&object) ? &object : nullptr;
+    for (const auto& component : object.Components())
+        if (!target && pending.accepts(component.get())) target = component.get();
+    if (!target) {
+        reader.Fail(pending.pointer, pending.path, Quoted(pending.target) + " is not of the referenced type");
+        return false;
+    }
+    pending.ref->SetObject(target);
+    return true;
 }
 
 }  // namespace citadel

@@ -21,13 +21,16 @@ public:
     // `{ "objects": [OBJECT, ...] }` into the roots of `scene`; the scene is untouched on an error.
     std::string BuildScene(Scene& scene);
     // A single OBJECT, placed under `holder` (the template library's); `out` is the new template on success.
-    std::string BuildTemplate(Transform& holder, GameObject*& out);
+    // `name` is the template's own name, under which its references may name it before it is in the library.
+    std::string BuildTemplate(Transform& holder, const std::string& name, GameObject*& out);
 
     // Finds the object a reference path names, or nullptr.
     using PathLookup = std::function<GameObject*(const std::string& path)>;
     // Points every reference `reader` collected at its target: "prefab:Name" names a template, any other path is
     // looked up through `lookup` (none: only templates can be named). False with the reader's error on a miss.
-    static bool ResolveRefs(JsonReader& reader, const PathLookup& lookup);
+    // `self` is the template being built, if any: "prefab:<its name>" names its root.
+    static bool ResolveRefs(JsonReader& reader, const PathLookup& lookup, GameObject* self = nullptr,
+                            const std::string& selfName = "");
 
 private:
     using Json = JsonReader::Json;
@@ -46,7 +49,8 @@ private:
     // Iterates the optional list `node[key]`: false (with the error) when it is not a list or `use` fails.
     bool ForEachElement(const Json& node, const std::string& pointer, const std::string& path, const char* key,
                         const std::function<bool(const Json&, const std::string&, const std::string&)>& use);
-    static GameObject* FindTarget(JsonReader& reader, const PendingRef& pending, const PathLookup& lookup);
+    static bool Resolve(JsonReader& reader, const PendingRef& pending, GameObject& object);
+    static GameObject* FindTemplate(JsonReader& reader, const PendingRef& pending, const std::string& name);
 
     const JsonDocument& document;
     JsonReader reader;

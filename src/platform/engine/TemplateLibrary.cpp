@@ -32,17 +32,17 @@ std::string TemplateLibrary::Get(const std::filesystem::path& prefabsDir, const 
         return "unknown template \"" + name + "\"";
     if (loading.count(name)) return "template \"" + name + "\" contains itself";
     loading.insert(name);
-    std::string error = Build(file, out);
+    std::string error = Build(file, name, out);
     loading.erase(name);
     if (error.empty()) loaded[name] = out;
     return error;
 }
 
-std::string TemplateLibrary::Build(const std::filesystem::path& file, GameObject*& out) {
+std::string TemplateLibrary::Build(const std::filesystem::path& file, const std::string& name, GameObject*& out) {
     JsonDocument document;
     std::string error = JsonDocument::Load(file, Content::Label(file), document);
     if (!error.empty()) return error;
-    return SceneLoader(document).BuildTemplate(holder->GetTransform(), out);
+    return SceneLoader(document).BuildTemplate(holder->GetTransform(), name, out);
 }
 
 void TemplateLibrary::Clear() {

@@ -23,7 +23,7 @@ public:
     void Clear();
 
 private:
-    std::string Build(const std::filesystem::path& file, GameObject*& out);
+    std::string Build(const std::filesystem::path& file, const std::string& name, GameObject*& out);
 
     std::unique_ptr<GameObject> holder;
     std::map<std::string, Ref<GameObject>> loaded;

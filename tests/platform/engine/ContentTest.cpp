@@ -43,6 +43,14 @@ TEST_F(ContentTest, TemplateReferencesAreRelativeToItsRoot) {
     EXPECT_FALSE(Content::GetTemplate("Shots/Bullet")->IsActiveSelf());
 }
 
+TEST_F(ContentTest, TemplateMayNameItself) {
+    content.Write("prefabs/Echo.json", R"({ "name": "Echo", "components": [ { "type": "ContentProbe",
+        "target": "prefab:Echo" } ] })");
+    GameObject* echo = Content::GetTemplate("Echo");
+    ASSERT_NE(echo, nullptr);
+    EXPECT_EQ(echo->GetComponent<ContentProbe>()->target.Get(), echo);
+}
+
 TEST_F(ContentTest, TemplatesAreLoadedOnceAndNeverWake) {
     Engine engine;
     engine.Scenes().CreateScene("Battle");
