@@ -15,7 +15,8 @@ class Scene;
 
 // The authored content below one root folder: records (`DB_Citadel/ResourceDB.json`), scenes
 // (`scenes/<name>.json`) and templates (`prefabs/**.json`). Every load returns an empty string on success, else
-// one line naming file, line and field path; nothing is changed by a load that fails.
+// one line naming file, line and field path. A load that fails changes nothing (except a record that cannot be
+// copied, which may then be partly filled).
 class Content {
 public:
     // Defaults to the repository's content folder. Changing it drops the templates loaded so far.

@@ -63,12 +63,11 @@ bool SceneLoader::BuildObject(const Json& node, const std::string& pointer, cons
         return false;
     }
     if (node.contains("template")) return BuildInstance(node, pointer, path, parent);
-    auto name = node.find("name");
-    if (name == node.end() || !name->is_string()) {
-        reader.Fail(pointer, path, name == node.end() ? "missing \"name\"" : "the name must be a string");
+    if (!node.contains("name")) {
+        reader.Fail(pointer, path, "missing \"name\"");
         return false;
     }
-    GameObject& object = parent.AdoptChild(std::make_unique<GameObject>(name->get<std::string>()));
+    GameObject& object = parent.AdoptChild(std::make_unique<GameObject>());  // named with the other fields
     return ReadPlacement(object, node, pointer, path) && AddComponents(object, node, pointer, path) &&
            BuildChildren(object, node, pointer, path);
 }
@@ -170,8 +169,13 @@ bool SceneLoader::ForEachComponent(
                                   return false;
                               }
                               auto type = entry.find("type");
-                              if (type == entry.end() || !type->is_string()) {
+                              if (type == entry.end()) {
                                   reader.Fail(at, shown, "missing the component \"type\"");
+                                  return false;
+                              }
+                              if (!type->is_string()) {
+                                  reader.Fail(at + "/type", JsonReader::Member(shown, "type"),
+                                              "expected a component type name, got " + JsonReader::Shown(*type));
                                   return false;
                               }
                               return use(entry, at, shown, type->get<std::string>());

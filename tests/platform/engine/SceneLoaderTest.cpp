@@ -117,6 +117,8 @@ const BrokenScene brokenScenes[] = {
      R"(content/scenes/Bad.json:3: objects[0].components[0].type: unknown component type "Nope")"},
     {"missing name", "{\"objects\": [\n {\"name\": \"A\"},\n {\"layer\": 1}]}",
      R"(content/scenes/Bad.json:3: objects[1]: missing "name")"},
+    {"name not a string", "{\"objects\": [{\"name\": 7}]}",
+     "content/scenes/Bad.json:1: objects[0].name: expected a string, got 7"},
     {"unknown object key", "{\"objects\": [{\"name\": \"A\",\n \"colour\": 1}]}",
      R"(content/scenes/Bad.json:2: objects[0].colour: unknown field "colour")"},
     {"unknown component field",
@@ -160,6 +162,8 @@ const BrokenScene brokenScenes[] = {
     {"unknown scene key", "{\"objects\": [],\n \"lights\": 1}",
      R"(content/scenes/Bad.json:2: lights: unknown field "lights")"},
     {"objects not a list", "{\"objects\": {}}", "content/scenes/Bad.json:1: objects: expected a list, got {}"},
+    {"component type not a name", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": 1}]}]}",
+     "content/scenes/Bad.json:1: objects[0].components[0].type: expected a component type name, got 1"},
     {"component without type", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"speed\": 1}]}]}",
      R"(content/scenes/Bad.json:1: objects[0].components[0]: missing the component "type")"},
 };
