@@ -34,6 +34,19 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
 void SceneManager::LoadScene(const std::string& name, _LoadSceneMode mode) { pending.push_back({name, mode}); }
 
 std::string SceneManager::LoadSceneNow(const std::string& name, _LoadSceneMode mode) {
+    std::unique_ptr<Scene> scene;
+    std::string error = BuildScene(name, scene);
+    if (error.empty()) InstallScene(std::move(scene), mode);
+    return error;
+}
+
+AsyncOperation& SceneManager::LoadSceneAsync(const std::string& name, _LoadSceneMode mode) {
+    operations.push_back(std::make_unique<AsyncOperation>());
+    asyncLoads.push_back({operations.back().get(), name, mode, nullptr});
+    return *operations.back();
+}
+
+std::string SceneManager::BuildScene(const std::string& name, std::unique_ptr<Scene>& out) {
     if (!source) return "No scene source is set up, cannot load '" + name + "'";
     // Built aside first: a scene that fails to load leaves the running ones untouched.
     auto scene = std::make_unique<Scene>(name);
@@ -42,6 +55,11 @@ std::string SceneManager::LoadSceneNow(const std::string& name, _LoadSceneMode m
         spdlog::error("{}", error);
         return error;
     }
+    out = std::move(scene);
+    return "";
+}
+
+void SceneManager::InstallScene(std::unique_ptr<Scene> scene, _LoadSceneMode mode) {
     if (mode == _LoadSceneMode::Single) {
         active = nullptr;
         while (!loaded.empty()) UnloadScene(*loaded.back());
@@ -50,7 +68,6 @@ std::string SceneManager::LoadSceneNow(const std::string& name, _LoadSceneMode m
     Scene& added = *loaded.back();
     if (mode == _LoadSceneMode::Single || !active) active = &added;
     added.Activate();
-    return "";
 }
 
 void SceneManager::UnloadScene(Scene& scene) {
@@ -66,10 +83,41 @@ void SceneManager::ApplyPendingLoad() {
     std::vector<PendingLoad> loads;
     loads.swap(pending);
     for (const PendingLoad& load : loads) LoadSceneNow(load.name, load.mode);
+    AdvanceAsyncLoad();
+}
+
+// One step a frame: the progress climbs to the built mark, the scene is built on reaching it and shown at the
+// earliest one frame later, once activation is allowed.
+void SceneManager::AdvanceAsyncLoad() {
+    constexpr float kStep = 0.3f;
+    constexpr float kBuilt = 0.9f;
+    if (asyncLoads.empty()) return;
+    AsyncLoad& load = asyncLoads.front();
+    AsyncOperation& operation = *load.operation;
+    if (!load.built) {
+        operation.progress = std::min(operation.progress + kStep, kBuilt);
+        if (operation.progress < kBuilt) return;
+        operation.error = BuildScene(load.name, load.built);
+        if (!operation.error.empty()) {
+            operation.isDone = true;
+            asyncLoads.pop_front();
+        }
+        return;
+    }
+    if (!operation.allowSceneActivation) return;
+    InstallScene(std::move(load.built), load.mode);
+    operation.progress = 1.0f;
+    operation.isDone = true;
+    asyncLoads.pop_front();
 }
 
 void SceneManager::UnloadAll() {
     pending.clear();
+    for (AsyncLoad& load : asyncLoads) {
+        load.operation->error = "The load of '" + load.name + "' was cancelled";
+        load.operation->isDone = true;
+    }
+    asyncLoads.clear();
     active = nullptr;
     while (!loaded.empty()) UnloadScene(*loaded.back());
     if (kept) kept->Clear();

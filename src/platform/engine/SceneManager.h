@@ -1,10 +1,12 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/engine/AsyncOperation.h"
 #include "platform/engine/Scene.h"
 
 namespace citadel {
@@ -39,6 +41,9 @@ public:
     void LoadScene(const std::string& name, _LoadSceneMode mode = _LoadSceneMode::Single);
     // Loads at once; returns an empty string on success, else the reason (the current scenes are kept then).
     std::string LoadSceneNow(const std::string& name, _LoadSceneMode mode = _LoadSceneMode::Single);
+    // Loads over the next frames: see `AsyncOperation`. One asynchronous load advances at a time, in the order
+    // they were asked for. The operation stays valid as long as this manager.
+    AsyncOperation& LoadSceneAsync(const std::string& name, _LoadSceneMode mode = _LoadSceneMode::Single);
     void UnloadScene(Scene& scene);
 
     // Called by the engine at the end of each frame.
@@ -64,11 +69,25 @@ private:
         _LoadSceneMode mode;
     };
 
+    struct AsyncLoad {
+        AsyncOperation* operation;
+        std::string name;
+        _LoadSceneMode mode;
+        std::unique_ptr<Scene> built;  // asleep until it is installed
+    };
+
+    // Fills a new scene aside from the running ones; returns the reason when it cannot be built.
+    std::string BuildScene(const std::string& name, std::unique_ptr<Scene>& out);
+    void InstallScene(std::unique_ptr<Scene> scene, _LoadSceneMode mode);
+    void AdvanceAsyncLoad();
+
     SceneSource source;
     std::vector<std::unique_ptr<Scene>> loaded;
     std::unique_ptr<Scene> kept;
     Scene* active = nullptr;
     std::vector<PendingLoad> pending;
+    std::deque<AsyncLoad> asyncLoads;
+    std::vector<std::unique_ptr<AsyncOperation>> operations;
 };
 
 }  // namespace citadel

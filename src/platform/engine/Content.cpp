@@ -1,0 +1,90 @@
+#include "platform/engine/Content.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/engine/JsonDocument.h"
+#include "platform/engine/JsonReader.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/TemplateLibrary.h"
+
+namespace citadel {
+namespace {
+
+std::filesystem::path& RootPath() {
+    static std::filesystem::path root = std::filesystem::path(CITADEL_CONTENT_DIR).lexically_normal();
+    return root;
+}
+
+TemplateLibrary& Templates() {
+    static TemplateLibrary templates;
+    return templates;
+}
+
+// Scene names are file names in one folder: no separators, nothing that walks out of it.
+bool IsSceneName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+}  // namespace
+
+void Content::SetRoot(std::filesystem::path root) {
+    root = root.lexically_normal();
+    if (!root.has_filename() && root.has_parent_path()) root = root.parent_path();  // "content/" -> "content"
+    RootPath() = std::move(root);
+    Templates().Clear();
+}
+
+const std::filesystem::path& Content::Root() { return RootPath(); }
+
+std::string Content::Label(const std::filesystem::path& file) {
+    const std::filesystem::path base = Root().parent_path();
+    const std::filesystem::path relative = file.lexically_normal().lexically_relative(base);
+    if (relative.empty() || *relative.begin() == "..") return file.string();
+    return relative.generic_string();
+}
+
+std::string Content::LoadFields(const std::string& resourcePath, const std::function<void(FieldVisitor&)>& fields) {
+    const std::filesystem::path file = Root() / (resourcePath + ".json");
+    JsonDocument document;
+    std::string error = JsonDocument::Load(file, Label(file), document);
+    if (!error.empty()) return error;
+    JsonReader reader(document);
+    if (!reader.ReadObject(document.root, "", "", {}, fields)) return reader.Error();
+    SceneLoader::ResolveRefs(reader, nullptr);
+    return reader.Error();
+}
+
+std::string Content::LoadScene(const std::string& name, Scene& scene) {
+    const std::filesystem::path file = Root() / "scenes" / (name + ".json");
+    std::error_code ignored;
+    if (!IsSceneName(name) || !std::filesystem::is_regular_file(file, ignored))
+        return "unknown scene \"" + name + "\" (no " + Label(file) + ")";
+    JsonDocument document;
+    std::string error = JsonDocument::Load(file, Label(file), document);
+    if (!error.empty()) return error;
+    return SceneLoader(document).BuildScene(scene);
+}
+
+std::vector<std::string> Content::SceneNames() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(Root() / "scenes", error))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+GameObject* Content::GetTemplate(const std::string& name) {
+    GameObject* found = nullptr;
+    const std::string error = LoadTemplate(name, found);
+    if (!error.empty()) spdlog::error("{}", error);
+    return found;
+}
+
+std::string Content::LoadTemplate(const std::string& name, GameObject*& out) {
+    return Templates().Get(Root() / "prefabs", name, out);
+}
+
+}  // namespace citadel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/FieldVisitor.h"
+
+namespace citadel {
+
+class GameObject;
+class Scene;
+
+// The authored content below one root folder: records (`DB_Citadel/ResourceDB.json`), scenes
+// (`scenes/<name>.json`) and templates (`prefabs/**.json`). Every load returns an empty string on success, else
+// one line naming file, line and field path. A load that fails changes nothing (except a record that cannot be
+// copied, which may then be partly filled).
+class Content {
+public:
+    // Defaults to the repository's content folder. Changing it drops the templates loaded so far.
+    static void SetRoot(std::filesystem::path root);
+    static const std::filesystem::path& Root();
+
+    // Reads `<root>/<resourcePath>.json` into `record`. References in records name templates ("prefab:Name").
+    template <HasFields T>
+    static std::string LoadRecord(const std::string& resourcePath, T& record) {
+        if constexpr (std::is_copy_assignable_v<T>) {
+            T staged = record;  // a refused file leaves the record as it was
+            std::string error = LoadFields(resourcePath, [&](FieldVisitor& visitor) { staged.Fields(visitor); });
+            if (error.empty()) record = std::move(staged);
+            return error;
+        } else {
+            return LoadFields(resourcePath, [&](FieldVisitor& visitor) { record.Fields(visitor); });
+        }
+    }
+
+    // Fills `scene` (not yet activated) from `<root>/scenes/<name>.json`; fits `SceneManager::SetSource`. On an
+    // error the scene is left empty.
+    static std::string LoadScene(const std::string& name, Scene& scene);
+    // The names of the scene files, sorted.
+    static std::vector<std::string> SceneNames();
+
+    // The template `name` ("Creeps/Runner" for `prefabs/Creeps/Runner.json`), loaded on first request and kept
+    // for the process. Templates are never updated and belong to no scene. nullptr (and a logged error) when it
+    // is unknown or broken.
+    static GameObject* GetTemplate(const std::string& name);
+    static std::string LoadTemplate(const std::string& name, GameObject*& out);
+
+    // How error messages show `file`: relative to the content root's parent ("content/scenes/Menu.json") when it
+    // lies below it, else as given.
+    static std::string Label(const std::filesystem::path& file);
+
+private:
+    static std::string LoadFields(const std::string& resourcePath, const std::function<void(FieldVisitor&)>& fields);
+};
+
+}  // namespace citadel

@@ -1,0 +1,53 @@
+#include "platform/engine/TemplateLibrary.h"
+
+#include "platform/engine/Content.h"
+#include "platform/engine/JsonDocument.h"
+#include "platform/engine/SceneLoader.h"
+
+namespace citadel {
+namespace {
+
+// Names are paths below the prefabs folder; anything that could leave it is no template name.
+bool IsTemplateName(const std::string& name) {
+    if (name.empty() || name.front() == '/') return false;
+    for (const auto& part : std::filesystem::path(name))
+        if (part == ".." || part == ".") return false;
+    return true;
+}
+
+}  // namespace
+
+TemplateLibrary::TemplateLibrary() : holder(GameObject::MakeHolder("Templates", nullptr)) {}
+
+std::string TemplateLibrary::Get(const std::filesystem::path& prefabsDir, const std::string& name, GameObject*& out) {
+    out = nullptr;
+    auto it = loaded.find(name);
+    if (it != loaded.end() && it->second) {
+        out = it->second.Get();
+        return "";
+    }
+    const std::filesystem::path file = prefabsDir / (name + ".json");
+    std::error_code ignored;
+    if (!IsTemplateName(name) || !std::filesystem::is_regular_file(file, ignored))
+        return "unknown template \"" + name + "\"";
+    if (loading.count(name)) return "template \"" + name + "\" contains itself";
+    loading.insert(name);
+    std::string error = Build(file, name, out);
+    loading.erase(name);
+    if (error.empty()) loaded[name] = out;
+    return error;
+}
+
+std::string TemplateLibrary::Build(const std::filesystem::path& file, const std::string& name, GameObject*& out) {
+    JsonDocument document;
+    std::string error = JsonDocument::Load(file, Content::Label(file), document);
+    if (!error.empty()) return error;
+    return SceneLoader(document).BuildTemplate(holder->GetTransform(), name, out);
+}
+
+void TemplateLibrary::Clear() {
+    loaded.clear();
+    holder = GameObject::MakeHolder("Templates", nullptr);  // the old holder takes its templates along
+}
+
+}  // namespace citadel
