@@ -116,6 +116,14 @@ TEST_F(JsonReaderTest, EnumsByNameOrNumber) {
     EXPECT_EQ(sample.mood, _Mood::Calm);
 }
 
+TEST_F(JsonReaderTest, RecordsReferenceTemplates) {
+    content.Write("prefabs/Towers/Cannon.json", R"({ "name": "Cannon" })");
+    ASSERT_EQ(Load(R"({ "prefab": "prefab:Towers/Cannon" })"), "");
+    EXPECT_EQ(sample.prefab.Get(), Content::GetTemplate("Towers/Cannon"));
+    ASSERT_EQ(Load(R"({ "prefab": null })"), "");
+    EXPECT_FALSE(sample.prefab);
+}
+
 TEST_F(JsonReaderTest, RefusedFileLeavesTheRecordAsItWas) {
     ASSERT_NE(Load(R"({ "title": "Half", "count": "many" })"), "");
     EXPECT_EQ(sample.title, "untitled");
