@@ -1,16 +1,45 @@
 #include "app/CommandLine.h"
 
+#include <iostream>
+
 #include <CLI/CLI.hpp>
+
+#include "app/HeadlessRunner.h"
 
 namespace citadel {
 
 int RunCommandLine(int argc, char** argv) {
     CLI::App app{"Citadel, a tower-defense game"};
+    HeadlessOptions options;
+    bool headless = false;
+    app.add_flag("--headless", headless, "Play without a window and print a JSON summary");
+    app.add_option("--scene", options.scene, "Scene to play, e.g. \"Proving Ground\"");
+    app.add_option("--seconds", options.seconds, "Game seconds to run headless (60 frames per second)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    app.add_option("--data-dir", options.dataDir, "Folder of the save database (default $XDG_DATA_HOME/citadel)");
+    app.add_option("--content", options.contentDir, "Folder of the game's content files");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error);
     }
+
+    if (!headless) {
+        std::cerr << "citadel: this build has no window front end yet; run with --headless\n";
+        return 1;
+    }
+    if (options.scene.empty()) {
+        std::cerr << "citadel: --headless needs --scene NAME\n";
+        return 2;
+    }
+    BattleSummary summary;
+    const std::string error = HeadlessRunner(options).Run(summary);
+    if (!error.empty()) {
+        std::cerr << "citadel: " << error << '\n';
+        return 1;
+    }
+    std::cout << summary.ToJson() << std::endl;
     return 0;
 }
 

@@ -1,0 +1,61 @@
+#include "battle/core/Citadel.h"
+
+#include <algorithm>
+
+#include "battle/units/Unit.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Physics.h"
+
+namespace citadel {
+namespace {
+
+const Touch* FindTouch(int pointerID) {
+    for (const Touch& touch : Input::Touches())
+        if (touch.fingerId == pointerID) return &touch;
+    return nullptr;
+}
+
+}  // namespace
+
+void Citadel::InitDB() {
+    if (init) return;
+    init = true;
+    // The tower, ability, perk and first-person weapon databases join this list together with their record
+    // types; resources and creeps are read by their own users.
+}
+
+std::vector<Unit*> Citadel::GetUnitInRange(glm::vec3 pos, float range, LayerMask mask) {
+    return GetUnitInRange(pos, range, 0.0f, mask);
+}
+
+std::vector<Unit*> Citadel::GetUnitInRange(glm::vec3 pos, float range, float minRange, LayerMask mask) {
+    std::vector<Unit*> units;
+    for (Collider* collider : Physics::OverlapSphere(pos, range, mask)) {
+        Unit* unit = collider->GetGameObject().GetComponent<Unit>();
+        // A destroyed unit keeps its collider until the pool takes it back; it is no target any more.
+        if (unit == nullptr || unit->IsDestroyed()) continue;
+        if (unit->DistanceTo(pos) <= range) units.push_back(unit);
+    }
+    if (minRange > 0.0f) std::erase_if(units, [&](const Unit* unit) { return unit->DistanceTo(pos) <= minRange; });
+    return units;
+}
+
+glm::vec3 Citadel::GetTouchPosition(int pointerID) {
+    const Touch* touch = FindTouch(pointerID);
+    if (touch == nullptr) return {0.0f, -50.0f, 0.0f};
+    return {touch->position.x, touch->position.y, 0.0f};
+}
+
+bool Citadel::IsTouchStarting(int pointerID) {
+    const Touch* touch = FindTouch(pointerID);
+    return touch != nullptr && touch->phase == _TouchPhase::Began;
+}
+
+bool Citadel::IsTouchEnding(int pointerID) {
+    const Touch* touch = FindTouch(pointerID);
+    return touch != nullptr && (touch->phase == _TouchPhase::Ended || touch->phase == _TouchPhase::Canceled);
+}
+
+}  // namespace citadel

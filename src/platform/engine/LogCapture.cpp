@@ -26,9 +26,7 @@ MemorySink& AsMemory(const std::shared_ptr<spdlog::sinks::sink>& sink) { return 
 
 }  // namespace
 
-LogCapture::LogCapture() : sink(std::make_shared<MemorySink>()) {
-    spdlog::default_logger()->sinks().push_back(sink);
-}
+LogCapture::LogCapture() : sink(std::make_shared<MemorySink>()) { spdlog::default_logger()->sinks().push_back(sink); }
 
 LogCapture::~LogCapture() {
     auto& sinks = spdlog::default_logger()->sinks();
@@ -41,9 +39,8 @@ bool LogCapture::Contains(const std::string& text) const { return Count(text) > 
 
 size_t LogCapture::Count(const std::string& text) const {
     const auto& lines = AsMemory(sink).lines;
-    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-        return line.find(text) != std::string::npos;
-    }));
+    return static_cast<size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 
 std::string LogCapture::Text() const {

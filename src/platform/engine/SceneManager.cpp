@@ -51,10 +51,7 @@ std::string SceneManager::BuildScene(const std::string& name, std::unique_ptr<Sc
     // Built aside first: a scene that fails to load leaves the running ones untouched.
     auto scene = std::make_unique<Scene>(name);
     std::string error = source(name, *scene);
-    if (!error.empty()) {
-        spdlog::error("{}", error);
-        return error;
-    }
+    if (!error.empty()) return error;
     out = std::move(scene);
     return "";
 }
@@ -82,7 +79,9 @@ void SceneManager::UnloadScene(Scene& scene) {
 void SceneManager::ApplyPendingLoad() {
     std::vector<PendingLoad> loads;
     loads.swap(pending);
-    for (const PendingLoad& load : loads) LoadSceneNow(load.name, load.mode);
+    // Nobody waits for the result of a deferred load: its failure goes to the log.
+    for (const PendingLoad& load : loads)
+        if (std::string error = LoadSceneNow(load.name, load.mode); !error.empty()) spdlog::error("{}", error);
     AdvanceAsyncLoad();
 }
 
@@ -99,6 +98,7 @@ void SceneManager::AdvanceAsyncLoad() {
         if (operation.progress < kBuilt) return;
         operation.error = BuildScene(load.name, load.built);
         if (!operation.error.empty()) {
+            spdlog::error("{}", operation.error);
             operation.isDone = true;
             asyncLoads.pop_front();
         }

@@ -1,0 +1,146 @@
+#include "battle/core/GameControl.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <spdlog/spdlog.h>
+
+#include "battle/core/Citadel.h"
+#include "battle/core/ObjectPoolManager.h"
+#include "battle/core/RegenAccumulator.h"
+#include "battle/core/ResourceManager.h"
+#include "battle/units/Unit.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
+
+namespace citadel {
+
+CITADEL_REGISTER_COMPONENT(GameControl);
+
+void GameControl::Fields(FieldVisitor& visitor) {
+    Component::Fields(visitor);
+    visitor.Field("ffSpeed", ffSpeed, FieldRange::AtLeast(0));
+    visitor.Field("levelID", levelID, FieldRange::AtLeast(0));
+    visitor.Field("capLife", capLife);
+    visitor.Field("playerLifeCap", playerLifeCap, FieldRange::AtLeast(0));
+    visitor.Field("playerLife", playerLife, FieldRange::AtLeast(0));
+    visitor.Field("enableLifeGen", enableLifeGen);
+    visitor.Field("lifeRegenRate", lifeRegenRate, FieldRange::AtLeast(0));
+    visitor.Field("sellTowerRefundRatio", sellTowerRefundRatio, FieldRange::Between(0, 1));
+    visitor.Field("resetTargetAfterShoot", resetTargetAfterShoot);
+    visitor.Field("nextScene", nextScene);
+    visitor.Field("mainMenu", mainMenu);
+    visitor.Field("timeStep", timeStep, FieldRange::Between(0.001, 1));
+}
+
+// Runs when the scene wakes, before any battle component has its first frame: every manager is ready by then.
+void GameControl::Awake() {
+    Time::SetFixedDeltaTime(timeStep);
+    Screen::sleepTimeout = Screen::kNeverSleep;
+    instance = this;
+    ObjectPoolManager::Init();
+    InitManagers();
+    Time::SetTimeScale(1.0f);
+}
+
+// The managers in the order they depend on each other; those the scene does not have are skipped. Paths, the
+// perks, building, abilities, the first-person mode and the range indicator take their places here as they
+// join the game.
+void GameControl::InitManagers() {
+    Citadel::InitDB();
+    SceneManager& scenes = Engine::Current().Scenes();
+    if (auto* resources = scenes.FindObjectOfType<ResourceManager>(true)) resources->Init();
+}
+
+void GameControl::Start() {
+    // Projectiles never hit each other.
+    const int shootLayer = Citadel::GetLayerShootObject();
+    Physics::IgnoreLayerCollision(shootLayer, shootLayer, true);
+    if (capLife) playerLife = std::min(playerLife, GetPlayerLifeCap());
+    if (enableLifeGen) StartRoutine(LifeRegenRoutine());
+}
+
+void GameControl::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+int GameControl::GetPlayerLifeCap() { return instance->capLife ? instance->playerLifeCap : -1; }
+
+// Game time, so nothing accrues while paused; the fraction below one life carries over to the next second.
+Routine GameControl::LifeRegenRoutine() {
+    RegenAccumulator accumulated;
+    while (true) {
+        co_await Seconds(1.0f);
+        if (const int whole = accumulated.Add(lifeRegenRate); whole >= 1) _GainLife(whole);
+    }
+}
+
+void GameControl::_OnCreepReachDestination(int lifeCost) {
+    playerLife = std::max(0, playerLife - lifeCost);
+    Citadel::OnLife(-lifeCost);  // the full cost, even when life stopped at 0
+    if (playerLife <= 0) _GameOver(false);
+}
+
+void GameControl::_GainLife(int value) {
+    playerLife += value;
+    if (capLife) playerLife = std::min(playerLife, GetPlayerLifeCap());
+    Citadel::OnLife(value);  // what was asked for, not what the cap left
+}
+
+void GameControl::_GameOver(bool won) {
+    if (gameState == _GameState::Over) return;  // the first result stands
+    playerWon = won;
+    ResourceManager::OnGameOver(won);
+    gameState = _GameState::Over;
+    Citadel::OnGameOver(won);
+}
+
+void GameControl::FastForward(bool flag) {
+    Time::SetTimeScale(flag ? instance->ffSpeed : 1.0f);
+    instance->fastforward = flag;
+    Citadel::OnFastForward(flag);
+}
+
+void GameControl::PauseGame() {
+    FastForward(false);
+    instance->gameState = _GameState::Pause;
+    Time::SetTimeScale(0.0f);
+}
+
+void GameControl::ResumeGame() {
+    instance->gameState = _GameState::Play;
+    Time::SetTimeScale(1.0f);
+}
+
+Unit* GameControl::Select(glm::vec3 pointer) {
+    Camera* camera = Camera::main();
+    if (camera == nullptr) return nullptr;
+    RaycastHit hit;
+    const Ray ray = camera->ScreenPointToRay(pointer);
+    if (!Physics::Raycast(ray, std::numeric_limits<float>::infinity(), LayerMask::Of(Citadel::GetLayerTower()), hit))
+        return nullptr;
+    return hit.collider->GetGameObject().GetComponent<Unit>();
+}
+
+void GameControl::Load(const std::string& levelName) {
+    if (levelName.empty()) {
+        spdlog::warn(unspecifiedSceneText);
+        return;
+    }
+    Time::SetTimeScale(1.0f);
+    Engine::Current().Scenes().LoadScene(levelName);
+}
+
+void GameControl::RestartScene() {
+    ResourceManager::OnRestartLevel();
+    Time::SetTimeScale(1.0f);
+    if (Scene* scene = Engine::Current().Scenes().GetActiveScene()) Load(scene->Name());
+}
+
+}  // namespace citadel

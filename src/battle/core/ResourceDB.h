@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "battle/core/Rsc.h"
+
+namespace citadel {
+
+// The resource database "DB_Citadel/ResourceDB": which resources a battle has, in order (gold first), with
+// their default amounts. Read once per process; battles work on clones.
+class ResourceDB {
+public:
+    static constexpr const char* resourcePath = "DB_Citadel/ResourceDB";
+
+    std::vector<Rsc> rscList;
+
+    void Fields(FieldVisitor& visitor) { visitor.Field("rscList", rscList); }
+
+    // The database, loaded on first use. A broken file is logged and gives an empty database.
+    static const ResourceDB& Get();
+    static std::vector<Rsc> LoadClone();
+};
+
+}  // namespace citadel

@@ -1,0 +1,104 @@
+#include "battle/core/ResourceManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "battle/core/Citadel.h"
+#include "battle/core/RegenAccumulator.h"
+#include "battle/core/ResourceDB.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+
+namespace citadel {
+
+CITADEL_REGISTER_COMPONENT(ResourceManager);
+
+void ResourceManager::Fields(FieldVisitor& visitor) {
+    Component::Fields(visitor);
+    visitor.Field("startingValueList", startingValueList);
+    visitor.Field("carryFromLastScene", carryFromLastScene);
+    visitor.Field("enableRscGen", enableRscGen);
+    visitor.Field("rscGenRateList", rscGenRateList);
+}
+
+void ResourceManager::Init() {
+    instance = this;
+    rscList = ResourceDB::LoadClone();
+    // A list longer than the database names resources that do not exist; those entries are ignored.
+    const std::vector<int32_t>& values = carryFromLastScene ? lastLevelValueList : startingValueList;
+    for (size_t i = 0; i < values.size() && i < rscList.size(); ++i) rscList[i].value = std::max(0, values[i]);
+    initialValueList.clear();
+    for (const Rsc& rsc : rscList) initialValueList.push_back(rsc.value);
+}
+
+// Started here rather than in Init: the controller initialises managers while the scene is still waking, when
+// this object may not be active yet and could not run a routine.
+void ResourceManager::Start() {
+    if (enableRscGen) StartRoutine(RegenerationRoutine());
+}
+
+void ResourceManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+int ResourceManager::HasSufficientResource(const std::vector<int>& rscL) {
+    const std::vector<Rsc>& list = instance->rscList;
+    if (rscL.size() != list.size()) {
+        spdlog::error(mismatchText, list.size(), rscL.size());
+        return -99;
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].value < rscL[i]) return static_cast<int>(i);
+    return -1;
+}
+
+void ResourceManager::SpendResource(std::vector<int>& rscL) { instance->ChangeResource(rscL, -1, nullptr, false); }
+
+void ResourceManager::GainResource(std::vector<int>& rscL, const std::vector<float>* mulL, bool useMul) {
+    instance->ChangeResource(rscL, 1, mulL, useMul);
+}
+
+void ResourceManager::ApplyMultipliers(std::vector<int>& rscL, std::vector<float> perkGain,
+                                       const std::vector<float>* mulL) {
+    if (mulL != nullptr)
+        for (size_t i = 0; i < perkGain.size() && i < mulL->size(); ++i) perkGain[i] += (*mulL)[i];
+    for (size_t i = 0; i < perkGain.size() && i < rscL.size(); ++i)
+        rscL[i] = static_cast<int>(std::trunc((perkGain[i] + 1.0f) * static_cast<float>(rscL[i])));
+}
+
+void ResourceManager::ChangeResource(std::vector<int>& rscL, int sign, const std::vector<float>* mulL, bool useMul) {
+    if (rscL.size() != rscList.size()) return;
+    // The perks' general gain multipliers join here with the perk manager; until then a gain stays as passed.
+    if (sign > 0 && useMul) ApplyMultipliers(rscL, {}, mulL);
+    if (sign < 0)
+        for (int& amount : rscL) amount = -amount;
+    for (size_t i = 0; i < rscList.size(); ++i) rscList[i].value = std::max(0, rscList[i].value + rscL[i]);
+    Citadel::OnResource(rscL);
+}
+
+// Rates are per second; the fraction below one unit carries over, so a rate of 0.4 pays 1 after 3 s, then 5 s.
+Routine ResourceManager::RegenerationRoutine() {
+    std::vector<RegenAccumulator> accumulated(rscList.size());
+    while (true) {
+        co_await Seconds(1.0f);
+        std::vector<int> gains(rscList.size(), 0);
+        bool any = false;
+        for (size_t i = 0; i < rscList.size(); ++i) {
+            gains[i] = accumulated[i].Add(i < rscGenRateList.size() ? rscGenRateList[i] : 0.0f);
+            any = any || gains[i] >= 1;
+        }
+        if (any) GainResource(gains, nullptr, true);
+    }
+}
+
+void ResourceManager::OnGameOver(bool flag) {
+    if (!flag || instance == nullptr) return;
+    lastLevelValueList.clear();
+    for (const Rsc& rsc : instance->rscList) lastLevelValueList.push_back(rsc.value);
+}
+
+void ResourceManager::OnRestartLevel() { lastLevelValueList = initialValueList; }
+
+}  // namespace citadel

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "battle/core/Rsc.h"
+#include "platform/engine/Component.h"
+
+namespace citadel {
+
+// The player's in-battle currencies. Every cost and payment goes through here and is announced on
+// `Citadel::onResourceE` as the list of signed changes. Resource lists have one entry per resource, in database
+// order; the operations rewrite the list passed to them, so callers pass a list built for the call.
+class ResourceManager : public Component {
+    CITADEL_COMPONENT(ResourceManager)
+public:
+    static constexpr const char* mismatchText = "error, resource number doesnt match!    {}     {}";
+
+    std::vector<Rsc> rscList;
+    std::vector<int32_t> startingValueList;  // per level; missing entries keep the database default
+    bool carryFromLastScene = false;
+    bool enableRscGen = false;
+    std::vector<float> rscGenRateList;  // per second, one per resource
+
+    static inline ResourceManager* instance = nullptr;
+    // Both survive scene loads: the amounts a won level hands on, and those the current level started with.
+    static inline std::vector<int32_t> lastLevelValueList;
+    static inline std::vector<int32_t> initialValueList;
+
+    void Fields(FieldVisitor& visitor) override;
+    void Init();
+    void Start() override;
+    void OnDestroy() override;
+
+    static int GetResourceCount() { return static_cast<int>(instance->rscList.size()); }
+    static const std::vector<Rsc>& GetResourceList() { return instance->rscList; }
+    // -1 when every amount covers the cost, else the index of the first resource that is short; -99 when the
+    // list does not have one entry per resource.
+    static int HasSufficientResource(const std::vector<int>& rscL);
+    static void SpendResource(std::vector<int>& rscL);
+    static void GainResource(std::vector<int>& rscL, const std::vector<float>* mulL = nullptr, bool useMul = true);
+    static void OnGameOver(bool flag);
+    static void OnRestartLevel();
+
+    // Scales a gain: entry i becomes truncate((perkGain[i] + mulL[i] + 1) * rscL[i]). Without perk multipliers
+    // (`perkGain` empty) the amounts stay as passed.
+    static void ApplyMultipliers(std::vector<int>& rscL, std::vector<float> perkGain, const std::vector<float>* mulL);
+
+private:
+    void ChangeResource(std::vector<int>& rscL, int sign, const std::vector<float>* mulL, bool useMul);
+    Routine RegenerationRoutine();
+};
+
+}  // namespace citadel

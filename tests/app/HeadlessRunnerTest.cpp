@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/HeadlessRunner.h"
+#include "platform/ScratchDirectory.h"
+
+namespace citadel {
+namespace {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together, as a player's terminal shows them
+};
+
+ProcessResult RunCitadel(const std::string& arguments) {
+    ProcessResult result;
+    const std::string command = std::string("'") + CITADEL_BINARY + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) result.output += buffer.data();
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string LastLine(const std::string& text) {
+    const size_t end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return "";
+    const size_t start = text.find_last_of('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+TEST(HeadlessRunnerTest, ProvingGroundRegeneratesLifeToItsCapAndResources) {
+    test::ScratchDirectory data;
+    HeadlessOptions options;
+    options.scene = "Proving Ground";
+    options.seconds = 30.0;
+    options.dataDir = data.Path().string();
+    BattleSummary summary;
+    ASSERT_EQ(HeadlessRunner(options).Run(summary), "");
+    EXPECT_EQ(summary.state, "Play");
+    EXPECT_EQ(summary.frames, 1800u);
+    EXPECT_NEAR(summary.gameSeconds, 30.0, 1e-3);
+    EXPECT_EQ(summary.life, 20) << "14 + 0.25 per second for 30 s, held at the cap of 20";
+    EXPECT_EQ(summary.resources, (std::vector<int>{120 + 43})) << "1.5 gold per second for 29 whole seconds";
+}
+
+TEST(HeadlessRunnerTest, PrintsTheSummaryAsItsLastLine) {
+    test::ScratchDirectory data;
+    const ProcessResult run = RunCitadel("--headless --scene 'Proving Ground' --seconds 2 --seed 3 --data-dir '" +
+                                         data.Path().string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto summary = nlohmann::json::parse(LastLine(run.output));
+    EXPECT_EQ(summary["scene"], "Proving Ground");
+    EXPECT_EQ(summary["state"], "Play");
+    EXPECT_EQ(summary["frames"], 120);
+    EXPECT_EQ(summary["resources"].size(), 1u);
+    const std::vector<std::string> keys = {"scene", "state", "playerWon", "life", "resources", "frames", "gameSeconds"};
+    std::vector<std::string> printed;
+    for (const auto& item : summary.items()) printed.push_back(item.key());
+    EXPECT_EQ(printed.size(), keys.size());
+}
+
+TEST(HeadlessRunnerTest, UnknownSceneOrBrokenContentFailsWithOneLine) {
+    test::ScratchDirectory data;
+    const std::string dataArg = " --data-dir '" + data.Path().string() + "'";
+    const ProcessResult unknown = RunCitadel("--headless --scene 'No Such Level' --seconds 1" + dataArg);
+    EXPECT_NE(unknown.exitCode, 0);
+    EXPECT_EQ(std::count(unknown.output.begin(), unknown.output.end(), '\n'), 1) << unknown.output;
+    EXPECT_NE(unknown.output.find("No Such Level"), std::string::npos) << unknown.output;
+
+    test::ScratchDirectory content;
+    std::filesystem::create_directories(content.Path() / "scenes");
+    std::ofstream(content.Path() / "scenes" / "Broken.json")
+        << "{ \"objects\": [ { \"name\": \"A\", \"layer\": \"x\" } ] }";
+    const ProcessResult broken =
+        RunCitadel("--headless --scene Broken --seconds 1 --content '" + content.Path().string() + "'" + dataArg);
+    EXPECT_NE(broken.exitCode, 0);
+    EXPECT_EQ(std::count(broken.output.begin(), broken.output.end(), '\n'), 1) << broken.output;
+    EXPECT_NE(broken.output.find("Broken.json:1:"), std::string::npos) << broken.output;
+}
+
+}  // namespace
+}  // namespace citadel

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "BattleTestScene.h"
+#include "battle/core/Citadel.h"
+#include "battle/units/Unit.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/SphereCollider.h"
+
+namespace citadel {
+namespace {
+
+using test::BattleTestScene;
+
+class UnitInRangeTest : public ::testing::Test {
+protected:
+    Unit& Place(const char* name, glm::vec3 at, int layer = Citadel::GetLayerCreep()) {
+        GameObject& object = GameObject::Create(name);
+        object.layer = layer;
+        object.GetTransform().SetPosition(at);
+        object.AddComponent<SphereCollider>().radius = 0.5f;
+        Unit& unit = object.AddComponent<Unit>();
+        unit.unitName = name;
+        return unit;
+    }
+    static std::vector<std::string> Names(const std::vector<Unit*>& units) {
+        std::vector<std::string> names;
+        for (const Unit* unit : units) names.push_back(unit->unitName);
+        return names;
+    }
+    BattleTestScene scene;
+    const LayerMask creeps = LayerMask::Of(Citadel::GetLayerCreep());
+};
+
+TEST_F(UnitInRangeTest, OuterRadiusInclusiveInnerRadiusExclusive) {
+    // Colliders reach past the unit's position: the distance to the unit decides, not the overlap.
+    Place("at 2", {2, 0, 0});
+    Place("at 5", {0, 0, 5});
+    Place("just beyond 2", {0, 0, -2.001f});
+    Place("just beyond 5", {-5.001f, 0, 0});
+    EXPECT_EQ(Names(Citadel::GetUnitInRange({0, 0, 0}, 5.0f, 2.0f, creeps)),
+              (std::vector<std::string>{"at 5", "just beyond 2"}));
+    EXPECT_EQ(Names(Citadel::GetUnitInRange({0, 0, 0}, 5.0f, creeps)),
+              (std::vector<std::string>{"at 2", "at 5", "just beyond 2"}));
+}
+
+TEST_F(UnitInRangeTest, SkipsOtherLayersDestroyedUnitsAndBareColliders) {
+    Place("creep", {1, 0, 0});
+    Place("tower", {0, 0, 1}, Citadel::GetLayerTower());
+    Place("dying", {0, 0, -1}).destroyed = true;
+    GameObject& rock = GameObject::Create("rock");
+    rock.layer = Citadel::GetLayerCreep();
+    rock.AddComponent<SphereCollider>();
+    EXPECT_EQ(Names(Citadel::GetUnitInRange({0, 0, 0}, 3.0f, creeps)), (std::vector<std::string>{"creep"}));
+    const LayerMask both = creeps | LayerMask::Of(Citadel::GetLayerTower());
+    EXPECT_EQ(Names(Citadel::GetUnitInRange({0, 0, 0}, 3.0f, both)), (std::vector<std::string>{"creep", "tower"}));
+}
+
+TEST(TouchHelpersTest, AnswerByFingerIdAcrossFrames) {
+    BattleTestScene scene;
+    EXPECT_EQ(Citadel::GetTouchPosition(0), glm::vec3(0, -50, 0)) << "no touch";
+    Input::BeginTouch(3, {120, 80});
+    EXPECT_EQ(Citadel::GetTouchPosition(3), glm::vec3(120, 80, 0));
+    EXPECT_TRUE(Citadel::IsTouchStarting(3));
+    EXPECT_FALSE(Citadel::IsTouchStarting(0));
+    scene.engine.Frame(test::kFrame);
+    EXPECT_FALSE(Citadel::IsTouchStarting(3)) << "began only in its first frame";
+    Input::EndTouch(3);
+    EXPECT_TRUE(Citadel::IsTouchEnding(3));
+    scene.engine.Frame(test::kFrame);
+    EXPECT_FALSE(Citadel::IsTouchEnding(3));
+    EXPECT_EQ(Citadel::GetTouchPosition(3), glm::vec3(0, -50, 0));
+}
+
+}  // namespace
+}  // namespace citadel

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "BattleTestScene.h"
+#include "battle/core/Citadel.h"
+#include "battle/core/GameControl.h"
+#include "battle/core/ResourceDB.h"
+#include "battle/core/ResourceManager.h"
+#include "platform/engine/LogCapture.h"
+
+namespace citadel {
+namespace {
+
+using test::BattleTestScene;
+
+std::vector<int> Amounts() {
+    std::vector<int> amounts;
+    for (const Rsc& rsc : ResourceManager::GetResourceList()) amounts.push_back(rsc.value);
+    return amounts;
+}
+
+// A manager with two resources at the given amounts, independent of the shipped database.
+class ResourceManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        manager = &scene.Add<ResourceManager>("Resources");
+        ResourceManager::instance = manager;
+        manager->rscList.resize(2);
+        SetAmounts({100, 50});
+    }
+    void SetAmounts(const std::vector<int>& amounts) {
+        for (size_t i = 0; i < amounts.size(); ++i) manager->rscList[i].value = amounts[i];
+    }
+    BattleTestScene scene;
+    ResourceManager* manager = nullptr;
+    std::vector<std::vector<int>> changes;
+    Subscription heard = Citadel::onResourceE.Subscribe([this](const std::vector<int>& c) { changes.push_back(c); });
+};
+
+TEST_F(ResourceManagerTest, SpendNeverGoesBelowZeroAndAnnouncesTheFullChange) {
+    std::vector<int> cost{30, 60};
+    ResourceManager::SpendResource(cost);
+    EXPECT_EQ(Amounts(), (std::vector<int>{70, 0}));
+    EXPECT_EQ(changes, (std::vector<std::vector<int>>{{-30, -60}}));
+    EXPECT_EQ(cost, (std::vector<int>{-30, -60})) << "the caller's list becomes the payload";
+}
+
+TEST_F(ResourceManagerTest, SufficiencyNamesTheFirstShortResource) {
+    struct Case {
+        std::vector<int> cost;
+        int expected;
+    };
+    const Case cases[] = {{{30, 60}, 1}, {{120, 10}, 0}, {{20, 10}, -1}, {{100, 50}, -1}, {{30}, -99}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.cost));
+        EXPECT_EQ(ResourceManager::HasSufficientResource(c.cost), c.expected);
+    }
+}
+
+TEST_F(ResourceManagerTest, WrongLengthListsAreIgnoredAndLogged) {
+    LogCapture log;
+    EXPECT_EQ(ResourceManager::HasSufficientResource({1, 2, 3}), -99);
+    EXPECT_TRUE(log.Contains("error, resource number doesnt match!    2     3")) << log.Text();
+    std::vector<int> shortList{5};
+    ResourceManager::SpendResource(shortList);
+    ResourceManager::GainResource(shortList);
+    EXPECT_EQ(Amounts(), (std::vector<int>{100, 50}));
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(ResourceManagerTest, NegativeGainStopsAtZero) {
+    std::vector<int> gain{-500, 5};
+    ResourceManager::GainResource(gain);
+    EXPECT_EQ(Amounts(), (std::vector<int>{0, 55}));
+    EXPECT_EQ(changes, (std::vector<std::vector<int>>{{-500, 5}}));
+}
+
+TEST(ResourceMultipliersTest, PerkAndCallerMultipliersAddUpAndTruncate) {
+    std::vector<int> gain{10, 10};
+    const std::vector<float> creepKilled{0.25f, 0.1f};
+    ResourceManager::ApplyMultipliers(gain, {0.5f, 0.0f}, &creepKilled);
+    EXPECT_EQ(gain, (std::vector<int>{17, 11}));
+
+    std::vector<int> small{3};
+    ResourceManager::ApplyMultipliers(small, {0.5f}, nullptr);
+    EXPECT_EQ(small, (std::vector<int>{4}));
+
+    std::vector<int> untouched{3};
+    const std::vector<float> multiplier{0.5f};
+    ResourceManager::ApplyMultipliers(untouched, {}, &multiplier);
+    EXPECT_EQ(untouched, (std::vector<int>{3})) << "without perk multipliers the amounts stay as passed";
+}
+
+TEST(ResourceRegenTest, FractionalRatesPayWholeUnits) {
+    BattleTestScene scene;
+    std::vector<std::vector<int>> changes;
+    Subscription heard = Citadel::onResourceE.Subscribe([&](const std::vector<int>& c) { changes.push_back(c); });
+    scene.Add<ResourceManager>("Resources", [](ResourceManager& m) {
+        m.enableRscGen = true;
+        m.rscGenRateList = {0.4f};
+        ResourceManager::instance = &m;
+        m.rscList.resize(1);
+    });
+    scene.RunSeconds(2.95);  // the routine starts with the first frame
+    EXPECT_TRUE(changes.empty());
+    scene.RunSeconds(0.1);
+    EXPECT_EQ(changes, (std::vector<std::vector<int>>{{1}})) << "1.2 accumulated after 3 s";
+    scene.RunSeconds(2.0);
+    EXPECT_EQ(changes.size(), 2u) << "2.0 accumulated after 5 s";
+    Time::SetTimeScale(0.0f);
+    scene.RunSeconds(10.0);
+    EXPECT_EQ(changes.size(), 2u) << "nothing while paused";
+    EXPECT_EQ(Amounts(), (std::vector<int>{2}));
+}
+
+// Carrying amounts between levels: the statics outlive each battle's scene.
+class ResourceCarryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResourceManager::lastLevelValueList.clear();
+        ResourceManager::initialValueList.clear();
+    }
+    static ResourceManager& Battle(BattleTestScene& scene, bool carry, std::vector<int32_t> starting = {}) {
+        ResourceManager& manager = scene.Add<ResourceManager>("Resources", [&](ResourceManager& m) {
+            m.carryFromLastScene = carry;
+            m.startingValueList = std::move(starting);
+        });
+        manager.Init();
+        return manager;
+    }
+    const std::vector<Rsc>& defaults = ResourceDB::Get().rscList;
+};
+
+TEST_F(ResourceCarryTest, StartingListOrDatabaseDefaults) {
+    ASSERT_FALSE(defaults.empty());
+    BattleTestScene scene;
+    Battle(scene, false, {777});
+    EXPECT_EQ(Amounts()[0], 777);
+    EXPECT_EQ(ResourceManager::initialValueList, Amounts());
+}
+
+TEST_F(ResourceCarryTest, CarryWithoutAWonLevelKeepsDatabaseDefaults) {
+    BattleTestScene scene;
+    Battle(scene, true, {777});
+    ResourceManager::OnGameOver(false);
+    EXPECT_EQ(Amounts()[0], defaults[0].value) << "the starting list is not used when carrying";
+    EXPECT_TRUE(ResourceManager::lastLevelValueList.empty());
+}
+
+TEST_F(ResourceCarryTest, WonLevelCarriesItsAmountsAndARestartStartsThemAgain) {
+    {
+        BattleTestScene first;
+        Battle(first, false, {300});
+        std::vector<int> spend(defaults.size(), 0);
+        spend[0] = 45;
+        ResourceManager::SpendResource(spend);
+        ResourceManager::OnGameOver(true);
+    }
+    {
+        BattleTestScene second;
+        Battle(second, true);
+        EXPECT_EQ(Amounts()[0], 255);
+        std::vector<int> spend(defaults.size(), 0);
+        spend[0] = 100;
+        ResourceManager::SpendResource(spend);
+        ResourceManager::OnRestartLevel();
+    }
+    BattleTestScene restarted;
+    Battle(restarted, true);
+    EXPECT_EQ(Amounts()[0], 255);
+}
+
+}  // namespace
+}  // namespace citadel
