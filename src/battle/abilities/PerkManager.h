@@ -14,17 +14,17 @@ namespace citadel {
 
 // The query point through which units, resources and life read the bonuses of purchased perks. Without a perk
 // manager in the scene every query answers 0, an empty list or its argument unchanged, so everything keeps its base
-// values. With one, the life and resource queries answer from the manager's own totals, and every tower query from
-// `TowerTerm` and the four record modifiers below it. Perk purchases are not recorded yet, so those totals are
-// empty and those modifiers are all zeros: a manager in the scene answers as an absent one does until the perk
-// records fill them in, in those places only.
+// values. With one, the life and resource queries answer the manager's totals below, and the tower queries and the
+// effect bonuses answer `TowerTerm` and the four `...Modifier` members. The perk records and their purchase are not
+// part of this yet: the totals stay 0 or empty and those members answer zeros, so a manager answers as an absent one
+// does. Filling in those members and totals is all the perks need; no caller changes.
 class PerkManager : public Component {
     CITADEL_COMPONENT(PerkManager)
 public:
     // The first manager to wake in the scene; empty once it is destroyed.
     static inline Ref<PerkManager> instance;
 
-    // Totals of the purchased life and resource perks; the resource lists hold one entry per resource.
+    // Totals of the purchased life and resource perks; the resource lists are indexed by resource.
     int32_t lifeCap = 0;
     float lifeRegen = 0;
     std::vector<float> rscRegen;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <utility>
 
 #include <spdlog/spdlog.h>
 #include <glm/geometric.hpp>
@@ -100,15 +99,16 @@ void Unit::ResetSlow() {
     slowMultiplier = 1;
 }
 
-const UnitStat& Unit::ActiveStat() const {
+// An index past the end is a bug of whoever raised it; the last level stands in for it in release builds.
+size_t Unit::ActiveStatIndex() const {
     assert(!stats.empty() && "a unit always has a stat block once created");
     assert(currentActiveStat >= 0 && static_cast<size_t>(currentActiveStat) < stats.size() &&
            "currentActiveStat indexes stats");
-    const size_t last = stats.size() - 1;
-    return stats[std::min(static_cast<size_t>(std::max(currentActiveStat, 0)), last)];
+    return std::min(static_cast<size_t>(std::max(currentActiveStat, 0)), stats.size() - 1);
 }
 
-UnitStat& Unit::ActiveStat() { return const_cast<UnitStat&>(std::as_const(*this).ActiveStat()); }
+const UnitStat& Unit::ActiveStat() const { return stats[ActiveStatIndex()]; }
+UnitStat& Unit::ActiveStat() { return stats[ActiveStatIndex()]; }
 
 float Unit::PerkTerm(float (*query)(int32_t)) const { return isTower ? query(prefabID) : 0.0f; }
 
@@ -172,6 +172,7 @@ InstantKill Unit::ModifyInstantKillWithPerkBonus(InstantKill instantKill) const 
 
 const std::vector<int32_t>& Unit::GetResourceGain() const { return ActiveStat().rscGain; }
 Buff& Unit::GetBuff() { return ActiveStat().buff; }
+const Buff& Unit::GetBuff() const { return ActiveStat().buff; }
 
 Ref<GameObject> Unit::GetShootObject() const {
     const UnitStat& stat = ActiveStat();

@@ -140,7 +140,8 @@ public:
     virtual void IterateTargetPriority(int i = 1);
     // Points the scan cone `angle` degrees about the vertical axis; an idle turret turns to it at once.
     virtual void ChangeScanAngle(int angle);
-    // Marks the unit destroyed. Towers and creeps add their own removal.
+    // The base only marks the unit destroyed: the destruction effect, the unbuffing of the units it supports and
+    // the return to the pool come with the damage rules. Towers and creeps add their own removal.
     virtual void Destroyed(float delay = 0);
     // How far a creep still has to go; 0 for anything that does not walk.
     virtual float GetDistFromDestination() { return 0; }
@@ -187,10 +188,12 @@ public:
     const std::vector<int32_t>& GetResourceGain() const;
     // The block's own record: support buffs are told apart by it.
     Buff& GetBuff();
+    const Buff& GetBuff() const;
     Ref<GameObject> GetShootObject() const;
     Ref<GameObject> GetEffectObject() const;
     int GetShootPointCount() const { return static_cast<int>(shootPoints.size()); }
     UnitStat& GetBaseStats() { return stats.front(); }
+    const UnitStat& GetBaseStats() const { return stats.front(); }
     uint32_t GetTargetMask() const { return maskTarget; }
     const std::string& GetDespGeneral() const { return desp; }
     // The aim point, or the unit itself.
@@ -232,6 +235,7 @@ protected:
     UnitStat& ActiveStat();
 
 private:
+    size_t ActiveStatIndex() const;
     // A tower's perk term from `query`; a creep sharing a tower's template id gets none.
     float PerkTerm(float (*query)(int32_t)) const;
     void TurretFields(FieldVisitor& visitor);
