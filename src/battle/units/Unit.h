@@ -37,7 +37,7 @@ class Unit : public Component {
 public:
     using _TargetPriority = citadel::_TargetPriority;
 
-    // Authored per template unless marked otherwise.
+    // `Fields` declares which of these are authored per template; the others are run-time state.
     int32_t prefabID = -1;    // id of the template in its database; the key of every perk query
     int32_t instanceID = -1;  // assigned by the tower or creep initialisation
     std::string unitName = "unit";
@@ -129,11 +129,13 @@ public:
     bool Tleft = false;             // the turret faces left: picks which attack animation plays
 
     // Creation: caches the own object, makes it the only shoot point when none is authored, clears the buffs and
-    // takes the first shoot object among the levels as the fallback unless the template names one.
+    // takes the first shoot object among the levels as the fallback unless the template names one. A template
+    // without levels gets one default level and an error line.
     void Awake() override;
 
     // Called by the tower or creep each time the unit enters play, the first time and after every return from
-    // the pool.
+    // the pool: full hit points and shield, no stagger, stun, slow or buffs, and nothing left of a previous life's
+    // target, attack cycle or ability buffs.
     void Init();
 
     // Moves the target priority by `i`, wrapping past either end.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "battle/units/Dot.h"
 #include "battle/units/InstantKill.h"
 #include "battle/units/Slow.h"
 #include "battle/units/Stun.h"
+#include "platform/engine/FieldVisitor.h"
 
 namespace citadel {
 namespace {
@@ -61,6 +64,25 @@ TEST(Slow, ValidNeedsDurationAndMultiplier) {
 TEST(Dot, TotalDamageIsTicksTimesValue) {
     EXPECT_FLOAT_EQ(Dot(3, 0.5f, 2).GetTotalDamage(), 12);
     EXPECT_FLOAT_EQ(Dot(3, 0.5f, 0).GetTotalDamage(), 0);
+}
+
+// Notes the range each float field declares.
+class RangeRecorder : public FieldVisitor {
+public:
+    using FieldVisitor::Field;
+    void Field(const char* name, float& value, FieldRange range) override {
+        (void)value;
+        if (std::string(name) == "interval") interval = range;
+    }
+    FieldRange interval;
+};
+
+TEST(Dot, ContentCannotWriteAZeroInterval) {
+    Dot dot;
+    RangeRecorder recorder;
+    dot.Fields(recorder);
+    EXPECT_GT(recorder.interval.min, 0);
+    EXPECT_EQ(dot.interval, 0) << "an unauthored dot keeps 0 and deals nothing";
 }
 
 }  // namespace
