@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/abilities/PerkManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/ObjectPoolManager.h"
 #include "battle/core/RegenAccumulator.h"
@@ -49,9 +50,9 @@ void GameControl::Awake() {
     Time::SetTimeScale(1.0f);
 }
 
-// The managers in the order they depend on each other; those the scene does not have are skipped. Paths, the
-// perks, building, abilities, the first-person mode and the range indicator take their places here as they
-// join the game.
+// The managers in the order they depend on each other; those the scene does not have are skipped. Paths,
+// building, abilities, the first-person mode and the range indicator take their places here as they join the
+// game; the perk manager needs no initialisation of its own yet.
 void GameControl::InitManagers() {
     Citadel::InitDB();
     SceneManager& scenes = Engine::Current().Scenes();
@@ -70,14 +71,17 @@ void GameControl::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-int GameControl::GetPlayerLifeCap() { return instance->capLife ? instance->playerLifeCap : -1; }
+int GameControl::GetPlayerLifeCap() {
+    return instance->capLife ? instance->playerLifeCap + PerkManager::GetLifeCapModifier() : -1;
+}
 
 // Game time, so nothing accrues while paused; the fraction below one life carries over to the next second.
 Routine GameControl::LifeRegenRoutine() {
     RegenAccumulator accumulated;
     while (true) {
         co_await Seconds(1.0f);
-        if (const int whole = accumulated.Add(lifeRegenRate); whole >= 1) _GainLife(whole);
+        const int whole = accumulated.Add(lifeRegenRate + PerkManager::GetLifeRegenModifier());
+        if (whole >= 1) _GainLife(whole);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/abilities/PerkManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/RegenAccumulator.h"
 #include "battle/core/ResourceDB.h"
@@ -70,8 +71,7 @@ void ResourceManager::ApplyMultipliers(std::vector<int>& rscL, std::vector<float
 
 void ResourceManager::ChangeResource(std::vector<int>& rscL, int sign, const std::vector<float>* mulL, bool useMul) {
     if (rscL.size() != rscList.size()) return;
-    // The perks' general gain multipliers join here with the perk manager; until then a gain stays as passed.
-    if (sign > 0 && useMul) ApplyMultipliers(rscL, {}, mulL);
+    if (sign > 0 && useMul) ApplyMultipliers(rscL, PerkManager::GetRscGain(), mulL);
     if (sign < 0)
         for (int& amount : rscL) amount = -amount;
     for (size_t i = 0; i < rscList.size(); ++i) rscList[i].value = std::max(0, rscList[i].value + rscL[i]);
@@ -83,10 +83,12 @@ Routine ResourceManager::RegenerationRoutine() {
     std::vector<RegenAccumulator> accumulated(rscList.size());
     while (true) {
         co_await Seconds(1.0f);
+        const std::vector<float> perkRegen = PerkManager::GetRscRegen();
         std::vector<int> gains(rscList.size(), 0);
         bool any = false;
         for (size_t i = 0; i < rscList.size(); ++i) {
-            gains[i] = accumulated[i].Add(i < rscGenRateList.size() ? rscGenRateList[i] : 0.0f);
+            const float rate = i < rscGenRateList.size() ? rscGenRateList[i] : 0.0f;
+            gains[i] = accumulated[i].Add(rate + (i < perkRegen.size() ? perkRegen[i] : 0.0f));
             any = any || gains[i] >= 1;
         }
         if (any) GainResource(gains, nullptr, true);

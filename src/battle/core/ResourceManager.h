@@ -42,7 +42,7 @@ public:
     static void OnGameOver(bool flag);
     static void OnRestartLevel();
 
-    // Scales a gain: entry i becomes truncate((perkGain[i] + mulL[i] + 1) * rscL[i]). Without perk multipliers
+    // Scales a gain: entry i becomes truncate((perkGain[i] + mulL[i] + 1) * rscL[i]). Without a perk manager
     // (`perkGain` empty) the amounts stay as passed.
     static void ApplyMultipliers(std::vector<int>& rscL, std::vector<float> perkGain, const std::vector<float>* mulL);
 
