@@ -58,7 +58,10 @@ void Input::EndTouch(int fingerId) {
         spdlog::warn("Touch {} ended without having begun; ignored", fingerId);
         return;
     }
-    touch->phase = _TouchPhase::Ended;
+    if (touch->phase == _TouchPhase::Began)
+        endsAfterBegan.push_back(fingerId);
+    else
+        touch->phase = _TouchPhase::Ended;
 }
 
 void Input::PressKey(_KeyCode key) {
@@ -81,11 +84,14 @@ void Input::EndFrame() {
         touch.phase = _TouchPhase::Stationary;
         touch.deltaPosition = {};
     }
+    for (int fingerId : endsAfterBegan) EndTouch(fingerId);
+    endsAfterBegan.clear();
 }
 
 void Input::Reset() {
     EndFrame();
     touches.clear();
+    endsAfterBegan.clear();
     buttonsHeld = {};
     keysHeld.clear();
     mousePosition = {};

@@ -112,7 +112,11 @@ TEST_F(InputTest, FingersAreTrackedByIdAndBadFeedsAreRefused) {
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Touch 1 began while already down; ignored",
                                                      "Touch 9 moved without having begun; ignored",
                                                      "Touch 9 ended without having begun; ignored"}));
+    Input::EndTouch(2);  // lifted before any frame saw it: Began now, Ended in the next frame
+    EXPECT_EQ(Input::GetTouch(1).phase, _TouchPhase::Began);
     Frame();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).phase, _TouchPhase::Ended);
     Input::EndTouch(1);
     Input::BeginTouch(1, {40, 40});  // the same finger comes down again before the next frame
     ASSERT_EQ(Input::Touches().size(), 3u);
