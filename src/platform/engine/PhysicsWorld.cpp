@@ -216,6 +216,26 @@ void PhysicsWorld::VisitAll(uint32_t visitStamp, Visit& visit) {
         }
 }
 
+// Narrows [enter, exit] to the part of the path over `area`; false when the path never crosses it.
+bool PhysicsWorld::ClipToArea(glm::vec3 origin, glm::vec3 direction, const CellRect& area, float& enter,
+                              float& exit) const {
+    const int axes[2] = {0, 2};
+    const int32_t lows[2] = {area.x0, area.z0}, highs[2] = {area.x1, area.z1};
+    for (int i = 0; i < 2; ++i) {
+        const float o = origin[axes[i]], d = direction[axes[i]];
+        const float lo = static_cast<float>(lows[i]) * cellSize, hi = static_cast<float>(highs[i] + 1) * cellSize;
+        if (std::abs(d) < 1e-12f) {
+            if (o < lo || o > hi) return false;
+            continue;
+        }
+        float t1 = (lo - o) / d, t2 = (hi - o) / d;
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        exit = std::min(exit, t2);
+    }
+    return enter <= exit;
+}
+
 // Walks the cells under the swept path front to back (a grid walk over x, z), visiting each cell's neighbours
 // within `radius` as well. `stop(distance)` is asked before each cell with the distance at which the path enters
 // it, so a nearest-hit search ends once nothing further can be nearer.
@@ -231,23 +251,8 @@ void PhysicsWorld::ForEachCandidateAlong(glm::vec3 origin, glm::vec3 direction, 
     if (occupied.Count() == 0) return;
     const auto reach = static_cast<int32_t>(std::ceil(radius / cellSize));
     const CellRect area{occupied.x0 - reach, occupied.z0 - reach, occupied.x1 + reach, occupied.z1 + reach};
-    // Clip the path to the occupied area; outside it no cell holds anything.
     float enter = 0, exit = maxDistance;
-    const int axes[2] = {0, 2};
-    const int32_t lows[2] = {area.x0, area.z0}, highs[2] = {area.x1, area.z1};
-    for (int i = 0; i < 2; ++i) {
-        const float o = origin[axes[i]], d = direction[axes[i]];
-        const float lo = static_cast<float>(lows[i]) * cellSize, hi = static_cast<float>(highs[i] + 1) * cellSize;
-        if (std::abs(d) < 1e-12f) {
-            if (o < lo || o > hi) return;
-            continue;
-        }
-        float t1 = (lo - o) / d, t2 = (hi - o) / d;
-        if (t1 > t2) std::swap(t1, t2);
-        enter = std::max(enter, t1);
-        exit = std::min(exit, t2);
-    }
-    if (enter > exit) return;
+    if (!ClipToArea(origin, direction, area, enter, exit)) return;
     // A path longer than the table of used cells (a far-off collider stretched the area) scans the table instead.
     const float across = std::abs(direction.x) + std::abs(direction.z);
     const float pathCells = across > 0 ? (exit - enter) * across / cellSize + 2 : 1;

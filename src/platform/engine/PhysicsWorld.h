@@ -95,6 +95,7 @@ private:
     void VisitAll(uint32_t stamp, Visit& visit);
     template <class Visit>
     void VisitCell(int32_t x, int32_t z, uint32_t stamp, Visit& visit);
+    bool ClipToArea(glm::vec3 origin, glm::vec3 direction, const CellRect& area, float& enter, float& exit) const;
     std::vector<RaycastHit> Cast(const Ray& ray, float radius, float maxDistance, LayerMask mask, bool nearestOnly);
     bool IsQueryable(const Entry& entry, LayerMask mask) const;
     std::vector<Contact> FindTriggerContacts();
