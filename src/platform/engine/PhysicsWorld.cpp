@@ -28,6 +28,11 @@ uint64_t CellKey(int32_t x, int32_t z) {
 
 bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+template <class Rect>
+bool IsLarge(const ColliderShape& shape, const Rect& rect) {
+    return !IsFinite(shape.boundsMin) || !IsFinite(shape.boundsMax) || rect.Count() > kMaxCellsPerCollider;
+}
+
 }  // namespace
 
 PhysicsWorld::CellRect PhysicsWorld::CellRect::Everywhere() {
@@ -96,8 +101,7 @@ void PhysicsWorld::Refresh() {
         entry.dirty = false;
         const ColliderShape shape = entry.collider->WorldShape();
         const CellRect rect = RectOf(shape.boundsMin, shape.boundsMax);
-        const bool large =
-            !IsFinite(shape.boundsMin) || !IsFinite(shape.boundsMax) || rect.Count() > kMaxCellsPerCollider;
+        const bool large = IsLarge(shape, rect);
         const bool sameBins = entry.binned && entry.large == large &&
                               (large || (rect.x0 == entry.cells.x0 && rect.z0 == entry.cells.z0 &&
                                          rect.x1 == entry.cells.x1 && rect.z1 == entry.cells.z1));
@@ -113,8 +117,7 @@ void PhysicsWorld::Bin(uint32_t slot) {
     Entry& entry = entries[slot];
     const CellRect rect = RectOf(entry.shape.boundsMin, entry.shape.boundsMax);
     entry.binned = true;
-    entry.large =
-        !IsFinite(entry.shape.boundsMin) || !IsFinite(entry.shape.boundsMax) || rect.Count() > kMaxCellsPerCollider;
+    entry.large = IsLarge(entry.shape, rect);
     if (entry.large) {
         largeSlots.push_back(slot);
         return;
