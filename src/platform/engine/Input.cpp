@@ -47,6 +47,7 @@ void Input::MoveTouch(int fingerId, glm::vec2 position) {
         spdlog::warn("Touch {} moved without having begun; ignored", fingerId);
         return;
     }
+    if (position == touch->position) return;  // a report without movement leaves the finger Stationary
     touch->deltaPosition += position - touch->position;
     touch->position = position;
     if (touch->phase != _TouchPhase::Began) touch->phase = _TouchPhase::Moved;
