@@ -82,9 +82,20 @@ uint32_t PhysicsWorld::Add(Collider& collider) {
 void PhysicsWorld::Remove(uint32_t slot) {
     if (slot >= entries.size() || !entries[slot].collider) return;
     if (entries[slot].binned) Unbin(slot);
+    SetTrigger(slot, false);
     entries[slot] = Entry{};
     freeSlots.push_back(slot);
     --count;
+}
+
+void PhysicsWorld::SetTrigger(uint32_t slot, bool trigger) {
+    Entry& entry = entries[slot];
+    if (entry.trigger == trigger) return;
+    entry.trigger = trigger;
+    if (trigger)
+        triggerSlots.push_back(slot);
+    else
+        std::erase(triggerSlots, slot);
 }
 
 void PhysicsWorld::MarkDirty(uint32_t slot) {
@@ -106,6 +117,7 @@ void PhysicsWorld::Refresh() {
                               (large || (rect.x0 == entry.cells.x0 && rect.z0 == entry.cells.z0 &&
                                          rect.x1 == entry.cells.x1 && rect.z1 == entry.cells.z1));
         entry.shape = shape;
+        SetTrigger(slot, entry.collider->isTrigger);
         if (sameBins) continue;  // most moves stay inside the same cells
         if (entry.binned) Unbin(slot);
         Bin(slot);
@@ -377,14 +389,14 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 std::vector<PhysicsWorld::Contact> PhysicsWorld::FindTriggerContacts() {
     std::vector<Contact> found;
-    for (const Entry& trigger : entries) {
-        if (!trigger.collider || !trigger.collider->isTrigger) continue;
+    for (uint32_t slot : triggerSlots) {
+        const Entry& trigger = entries[slot];
         const GameObject& object = trigger.collider->GetGameObject();
         const CellRect rect = trigger.large ? CellRect::Everywhere() : trigger.cells;
         ForEachCandidate(rect, [&](const Entry& other) {
             if (!other.collider || &other == &trigger) return;
             // Two triggers find each other twice; the older one reports the pair.
-            if (other.collider->isTrigger && other.sequence < trigger.sequence) return;
+            if (other.trigger && other.sequence < trigger.sequence) return;
             const GameObject& otherObject = other.collider->GetGameObject();
             if (&otherObject == &object || GetIgnoreLayerCollision(object.layer, otherObject.layer)) return;
             if (!trigger.shape.BoundsOverlap(other.shape) || !trigger.shape.Overlaps(other.shape)) return;

@@ -68,6 +68,7 @@ private:
         Collider* collider = nullptr;  // nullptr: a free slot
         uint64_t sequence = 0;         // registration order, never reused
         CellRect cells;
+        bool trigger = false;  // `isTrigger` as last read
         bool large = false;
         bool binned = false;
         bool dirty = false;
@@ -81,6 +82,7 @@ private:
     };
 
     void Refresh();
+    void SetTrigger(uint32_t slot, bool trigger);
     void Bin(uint32_t slot);
     void Unbin(uint32_t slot);
     CellRect RectOf(glm::vec3 boundsMin, glm::vec3 boundsMax) const;
@@ -106,6 +108,7 @@ private:
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> dirtySlots;
     std::vector<uint32_t> largeSlots;
+    std::vector<uint32_t> triggerSlots;  // the trigger pass starts from these only
     std::unordered_map<uint64_t, std::vector<uint32_t>> cells;
     CellRect occupied;  // every cell ever used; it only grows, bounding ray walks
     uint64_t nextSequence = 1;
