@@ -306,16 +306,18 @@ bool PhysicsWorld::IsQueryable(const Entry& entry, LayerMask mask) const {
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask) {
     if (!IsFinite(center) || !(radius >= 0)) return {};
     Refresh();
-    std::vector<const Entry*> found;
+    // Sorted by a copy of the sequence: the entries themselves lie scattered in memory.
+    std::vector<std::pair<uint64_t, Collider*>> found;
     const CellRect rect = RectOf(center - radius, center + radius);
     ForEachCandidate(rect, [&](const Entry& entry) {
         // The shape sits in the entry; the layer is behind two pointers, so it is read only for overlaps.
-        if (entry.shape.OverlapsSphere(center, radius) && IsQueryable(entry, mask)) found.push_back(&entry);
+        if (entry.shape.OverlapsSphere(center, radius) && IsQueryable(entry, mask))
+            found.emplace_back(entry.sequence, entry.collider);
     });
-    std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->sequence < b->sequence; });
+    std::sort(found.begin(), found.end());
     std::vector<Collider*> colliders;
     colliders.reserve(found.size());
-    for (const Entry* entry : found) colliders.push_back(entry->collider);
+    for (const auto& [sequence, collider] : found) colliders.push_back(collider);
     return colliders;
 }
 
