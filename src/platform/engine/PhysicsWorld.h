@@ -34,10 +34,6 @@ public:
     // Re-bins every collider; sizes that are not positive finite numbers are refused.
     void SetCellSize(float size);
 
-    // Called by colliders as they are enabled, disabled and moved. `Add` returns the collider's slot.
-    uint32_t Add(Collider& collider);
-    void Remove(uint32_t slot);
-    void MarkDirty(uint32_t slot);
     size_t ColliderCount() const { return count; }
 
     std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, LayerMask mask);
@@ -50,10 +46,18 @@ public:
     bool GetIgnoreLayerCollision(int a, int b) const;
 
     // Once per fixed step: finds the touching pairs with at least one trigger and sends `OnTriggerEnter` to every
-    // enabled component of both objects for each pair that was not touching in the previous pass.
+    // enabled component of both objects for each pair that was not touching in the previous pass, pairs in the
+    // order their colliders were enabled. Colliders of one object never touch each other.
     void RunTriggerPass();
 
 private:
+    friend class Collider;
+
+    // Called by colliders as they are enabled, disabled and moved. `Add` returns the collider's slot.
+    uint32_t Add(Collider& collider);
+    void Remove(uint32_t slot);
+    void MarkDirty(uint32_t slot);
+
     struct CellRect {
         int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;
         static CellRect Everywhere();
