@@ -14,8 +14,8 @@ namespace citadel {
 // while it is active and enabled, and follows its object (and the object's ancestors) as they move.
 // Scale: `center` and box sizes follow the object's world scale per axis; a radius follows the largest absolute
 // scale component (for a capsule, of the two axes across it), so a shape never shrinks below what it encloses.
-// Shape fields are read when the collider enters the index and whenever its object moves; after changing them
-// on an enabled collider that stays in place, call `ShapeChanged()`.
+// Shape fields and `isTrigger` are read when the collider enters the index and whenever its object moves; after
+// changing them on an enabled collider that stays in place, call `ShapeChanged()`.
 class Collider : public Component {
 public:
     Collider() = default;

@@ -47,6 +47,7 @@ void Input::MoveTouch(int fingerId, glm::vec2 position) {
         spdlog::warn("Touch {} moved without having begun; ignored", fingerId);
         return;
     }
+    if (position == touch->position) return;  // a report without movement leaves the finger Stationary
     touch->deltaPosition += position - touch->position;
     touch->position = position;
     if (touch->phase != _TouchPhase::Began) touch->phase = _TouchPhase::Moved;
@@ -58,7 +59,10 @@ void Input::EndTouch(int fingerId) {
         spdlog::warn("Touch {} ended without having begun; ignored", fingerId);
         return;
     }
-    touch->phase = _TouchPhase::Ended;
+    if (touch->phase == _TouchPhase::Began)
+        endsAfterBegan.push_back(fingerId);
+    else
+        touch->phase = _TouchPhase::Ended;
 }
 
 void Input::PressKey(_KeyCode key) {
@@ -81,11 +85,14 @@ void Input::EndFrame() {
         touch.phase = _TouchPhase::Stationary;
         touch.deltaPosition = {};
     }
+    for (int fingerId : endsAfterBegan) EndTouch(fingerId);
+    endsAfterBegan.clear();
 }
 
 void Input::Reset() {
     EndFrame();
     touches.clear();
+    endsAfterBegan.clear();
     buttonsHeld = {};
     keysHeld.clear();
     mousePosition = {};

@@ -13,7 +13,9 @@ namespace citadel {
 
 // This frame's pointer, touch and key state. The front end feeds it from the window's events, tests and the bot
 // call the same feeding functions; what is fed between two frames is seen by the next frame, and the engine
-// calls `EndFrame` after it so that "down" and "up" last exactly one frame.
+// calls `EndFrame` after it so that "down" and "up" last exactly one frame. Feeding takes effect at once, so
+// something fed from inside a frame is seen only by the code that runs after it in that frame: feed between
+// frames.
 // Positions are screen pixels with the origin at the bottom-left corner and y up (the front end flips the
 // window's top-left y). Mouse buttons: 0 left, 1 right, 2 middle.
 class Input {
@@ -40,7 +42,9 @@ public:
     static void ReleaseMouseButton(int button);
     static void SetMousePosition(glm::vec2 position);
     // A finger already down cannot begin again, and an unknown finger cannot move or end: such calls are refused
-    // with a warning. A touch that begins and moves before a frame is seen as Began at its latest position.
+    // with a warning. A touch that begins and moves before a frame is seen as Began at its latest position; one
+    // that begins and ends before a frame is seen as Began in that frame and as Ended in the next, so a quick tap
+    // is never lost.
     static void BeginTouch(int fingerId, glm::vec2 position);
     static void MoveTouch(int fingerId, glm::vec2 position);
     static void EndTouch(int fingerId);
@@ -58,6 +62,7 @@ private:
     static inline glm::vec2 mousePosition{};
     static inline std::array<bool, kMouseButtons> buttonsDown{}, buttonsHeld{}, buttonsUp{};
     static inline std::vector<Touch> touches;
+    static inline std::vector<int> endsAfterBegan;  // fingers lifted before their Began was seen
     static inline std::set<_KeyCode> keysDown, keysHeld, keysUp;
 };
 

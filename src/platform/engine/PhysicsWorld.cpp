@@ -28,6 +28,11 @@ uint64_t CellKey(int32_t x, int32_t z) {
 
 bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+template <class Rect>
+bool IsLarge(const ColliderShape& shape, const Rect& rect) {
+    return !IsFinite(shape.boundsMin) || !IsFinite(shape.boundsMax) || rect.Count() > kMaxCellsPerCollider;
+}
+
 }  // namespace
 
 PhysicsWorld::CellRect PhysicsWorld::CellRect::Everywhere() {
@@ -77,9 +82,20 @@ uint32_t PhysicsWorld::Add(Collider& collider) {
 void PhysicsWorld::Remove(uint32_t slot) {
     if (slot >= entries.size() || !entries[slot].collider) return;
     if (entries[slot].binned) Unbin(slot);
+    SetTrigger(slot, false);
     entries[slot] = Entry{};
     freeSlots.push_back(slot);
     --count;
+}
+
+void PhysicsWorld::SetTrigger(uint32_t slot, bool trigger) {
+    Entry& entry = entries[slot];
+    if (entry.trigger == trigger) return;
+    entry.trigger = trigger;
+    if (trigger)
+        triggerSlots.push_back(slot);
+    else
+        std::erase(triggerSlots, slot);
 }
 
 void PhysicsWorld::MarkDirty(uint32_t slot) {
@@ -96,12 +112,12 @@ void PhysicsWorld::Refresh() {
         entry.dirty = false;
         const ColliderShape shape = entry.collider->WorldShape();
         const CellRect rect = RectOf(shape.boundsMin, shape.boundsMax);
-        const bool large =
-            !IsFinite(shape.boundsMin) || !IsFinite(shape.boundsMax) || rect.Count() > kMaxCellsPerCollider;
+        const bool large = IsLarge(shape, rect);
         const bool sameBins = entry.binned && entry.large == large &&
                               (large || (rect.x0 == entry.cells.x0 && rect.z0 == entry.cells.z0 &&
                                          rect.x1 == entry.cells.x1 && rect.z1 == entry.cells.z1));
         entry.shape = shape;
+        SetTrigger(slot, entry.collider->isTrigger);
         if (sameBins) continue;  // most moves stay inside the same cells
         if (entry.binned) Unbin(slot);
         Bin(slot);
@@ -113,8 +129,7 @@ void PhysicsWorld::Bin(uint32_t slot) {
     Entry& entry = entries[slot];
     const CellRect rect = RectOf(entry.shape.boundsMin, entry.shape.boundsMax);
     entry.binned = true;
-    entry.large =
-        !IsFinite(entry.shape.boundsMin) || !IsFinite(entry.shape.boundsMax) || rect.Count() > kMaxCellsPerCollider;
+    entry.large = IsLarge(entry.shape, rect);
     if (entry.large) {
         largeSlots.push_back(slot);
         return;
@@ -216,6 +231,26 @@ void PhysicsWorld::VisitAll(uint32_t visitStamp, Visit& visit) {
         }
 }
 
+// Narrows [enter, exit] to the part of the path over `area`; false when the path never crosses it.
+bool PhysicsWorld::ClipToArea(glm::vec3 origin, glm::vec3 direction, const CellRect& area, float& enter,
+                              float& exit) const {
+    const int axes[2] = {0, 2};
+    const int32_t lows[2] = {area.x0, area.z0}, highs[2] = {area.x1, area.z1};
+    for (int i = 0; i < 2; ++i) {
+        const float o = origin[axes[i]], d = direction[axes[i]];
+        const float lo = static_cast<float>(lows[i]) * cellSize, hi = static_cast<float>(highs[i] + 1) * cellSize;
+        if (std::abs(d) < 1e-12f) {
+            if (o < lo || o > hi) return false;
+            continue;
+        }
+        float t1 = (lo - o) / d, t2 = (hi - o) / d;
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        exit = std::min(exit, t2);
+    }
+    return enter <= exit;
+}
+
 // Walks the cells under the swept path front to back (a grid walk over x, z), visiting each cell's neighbours
 // within `radius` as well. `stop(distance)` is asked before each cell with the distance at which the path enters
 // it, so a nearest-hit search ends once nothing further can be nearer.
@@ -231,23 +266,8 @@ void PhysicsWorld::ForEachCandidateAlong(glm::vec3 origin, glm::vec3 direction, 
     if (occupied.Count() == 0) return;
     const auto reach = static_cast<int32_t>(std::ceil(radius / cellSize));
     const CellRect area{occupied.x0 - reach, occupied.z0 - reach, occupied.x1 + reach, occupied.z1 + reach};
-    // Clip the path to the occupied area; outside it no cell holds anything.
     float enter = 0, exit = maxDistance;
-    const int axes[2] = {0, 2};
-    const int32_t lows[2] = {area.x0, area.z0}, highs[2] = {area.x1, area.z1};
-    for (int i = 0; i < 2; ++i) {
-        const float o = origin[axes[i]], d = direction[axes[i]];
-        const float lo = static_cast<float>(lows[i]) * cellSize, hi = static_cast<float>(highs[i] + 1) * cellSize;
-        if (std::abs(d) < 1e-12f) {
-            if (o < lo || o > hi) return;
-            continue;
-        }
-        float t1 = (lo - o) / d, t2 = (hi - o) / d;
-        if (t1 > t2) std::swap(t1, t2);
-        enter = std::max(enter, t1);
-        exit = std::min(exit, t2);
-    }
-    if (enter > exit) return;
+    if (!ClipToArea(origin, direction, area, enter, exit)) return;
     // A path longer than the table of used cells (a far-off collider stretched the area) scans the table instead.
     const float across = std::abs(direction.x) + std::abs(direction.z);
     const float pathCells = across > 0 ? (exit - enter) * across / cellSize + 2 : 1;
@@ -286,16 +306,18 @@ bool PhysicsWorld::IsQueryable(const Entry& entry, LayerMask mask) const {
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask) {
     if (!IsFinite(center) || !(radius >= 0)) return {};
     Refresh();
-    std::vector<const Entry*> found;
+    // Sorted by a copy of the sequence: the entries themselves lie scattered in memory.
+    std::vector<std::pair<uint64_t, Collider*>> found;
     const CellRect rect = RectOf(center - radius, center + radius);
     ForEachCandidate(rect, [&](const Entry& entry) {
         // The shape sits in the entry; the layer is behind two pointers, so it is read only for overlaps.
-        if (entry.shape.OverlapsSphere(center, radius) && IsQueryable(entry, mask)) found.push_back(&entry);
+        if (entry.shape.OverlapsSphere(center, radius) && IsQueryable(entry, mask))
+            found.emplace_back(entry.sequence, entry.collider);
     });
-    std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->sequence < b->sequence; });
+    std::sort(found.begin(), found.end());
     std::vector<Collider*> colliders;
     colliders.reserve(found.size());
-    for (const Entry* entry : found) colliders.push_back(entry->collider);
+    for (const auto& [sequence, collider] : found) colliders.push_back(collider);
     return colliders;
 }
 
@@ -369,14 +391,14 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 std::vector<PhysicsWorld::Contact> PhysicsWorld::FindTriggerContacts() {
     std::vector<Contact> found;
-    for (const Entry& trigger : entries) {
-        if (!trigger.collider || !trigger.collider->isTrigger) continue;
+    for (uint32_t slot : triggerSlots) {
+        const Entry& trigger = entries[slot];
         const GameObject& object = trigger.collider->GetGameObject();
         const CellRect rect = trigger.large ? CellRect::Everywhere() : trigger.cells;
         ForEachCandidate(rect, [&](const Entry& other) {
             if (!other.collider || &other == &trigger) return;
             // Two triggers find each other twice; the older one reports the pair.
-            if (other.collider->isTrigger && other.sequence < trigger.sequence) return;
+            if (other.trigger && other.sequence < trigger.sequence) return;
             const GameObject& otherObject = other.collider->GetGameObject();
             if (&otherObject == &object || GetIgnoreLayerCollision(object.layer, otherObject.layer)) return;
             if (!trigger.shape.BoundsOverlap(other.shape) || !trigger.shape.Overlaps(other.shape)) return;

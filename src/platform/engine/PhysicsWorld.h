@@ -34,10 +34,6 @@ public:
     // Re-bins every collider; sizes that are not positive finite numbers are refused.
     void SetCellSize(float size);
 
-    // Called by colliders as they are enabled, disabled and moved. `Add` returns the collider's slot.
-    uint32_t Add(Collider& collider);
-    void Remove(uint32_t slot);
-    void MarkDirty(uint32_t slot);
     size_t ColliderCount() const { return count; }
 
     std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, LayerMask mask);
@@ -50,10 +46,18 @@ public:
     bool GetIgnoreLayerCollision(int a, int b) const;
 
     // Once per fixed step: finds the touching pairs with at least one trigger and sends `OnTriggerEnter` to every
-    // enabled component of both objects for each pair that was not touching in the previous pass.
+    // enabled component of both objects for each pair that was not touching in the previous pass, pairs in the
+    // order their colliders were enabled. Colliders of one object never touch each other.
     void RunTriggerPass();
 
 private:
+    friend class Collider;
+
+    // Called by colliders as they are enabled, disabled and moved. `Add` returns the collider's slot.
+    uint32_t Add(Collider& collider);
+    void Remove(uint32_t slot);
+    void MarkDirty(uint32_t slot);
+
     struct CellRect {
         int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;
         static CellRect Everywhere();
@@ -68,6 +72,7 @@ private:
         Collider* collider = nullptr;  // nullptr: a free slot
         uint64_t sequence = 0;         // registration order, never reused
         CellRect cells;
+        bool trigger = false;  // `isTrigger` as last read
         bool large = false;
         bool binned = false;
         bool dirty = false;
@@ -81,6 +86,7 @@ private:
     };
 
     void Refresh();
+    void SetTrigger(uint32_t slot, bool trigger);
     void Bin(uint32_t slot);
     void Unbin(uint32_t slot);
     CellRect RectOf(glm::vec3 boundsMin, glm::vec3 boundsMax) const;
@@ -95,6 +101,7 @@ private:
     void VisitAll(uint32_t stamp, Visit& visit);
     template <class Visit>
     void VisitCell(int32_t x, int32_t z, uint32_t stamp, Visit& visit);
+    bool ClipToArea(glm::vec3 origin, glm::vec3 direction, const CellRect& area, float& enter, float& exit) const;
     std::vector<RaycastHit> Cast(const Ray& ray, float radius, float maxDistance, LayerMask mask, bool nearestOnly);
     bool IsQueryable(const Entry& entry, LayerMask mask) const;
     std::vector<Contact> FindTriggerContacts();
@@ -105,6 +112,7 @@ private:
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> dirtySlots;
     std::vector<uint32_t> largeSlots;
+    std::vector<uint32_t> triggerSlots;  // the trigger pass starts from these only
     std::unordered_map<uint64_t, std::vector<uint32_t>> cells;
     CellRect occupied;  // every cell ever used; it only grows, bounding ray walks
     uint64_t nextSequence = 1;

@@ -69,7 +69,7 @@ TEST_F(InputTest, UnknownButtonsAndSpuriousReleasesChangeNothing) {
 }
 
 struct TouchStep {
-    const char* feed;  // b: begin, m: move, e: end, -: nothing; then a frame runs
+    const char* feed;  // b: begin, m: move, s: report without moving, e: end, -: nothing; then a frame runs
     _TouchPhase phase;
     glm::vec2 delta;
     int countAfterFrame;
@@ -78,7 +78,7 @@ struct TouchStep {
 TEST_F(InputTest, TouchPhasesFollowTheFinger) {
     const TouchStep steps[] = {
         {"b", _TouchPhase::Began, {0, 0}, 1},    {"-", _TouchPhase::Stationary, {0, 0}, 1},
-        {"m", _TouchPhase::Moved, {5, -2}, 1},   {"-", _TouchPhase::Stationary, {0, 0}, 1},
+        {"m", _TouchPhase::Moved, {5, -2}, 1},   {"s", _TouchPhase::Stationary, {0, 0}, 1},
         {"mm", _TouchPhase::Moved, {10, -4}, 1}, {"e", _TouchPhase::Ended, {0, 0}, 0},
     };
     glm::vec2 position{100, 200};
@@ -87,6 +87,7 @@ TEST_F(InputTest, TouchPhasesFollowTheFinger) {
         for (const char* c = step.feed; *c; ++c) {
             if (*c == 'b') Input::BeginTouch(3, position);
             if (*c == 'm') Input::MoveTouch(3, position += glm::vec2(5, -2));
+            if (*c == 's') Input::MoveTouch(3, position);
             if (*c == 'e') Input::EndTouch(3);
         }
         ASSERT_EQ(Input::TouchCount(), 1);
@@ -112,7 +113,11 @@ TEST_F(InputTest, FingersAreTrackedByIdAndBadFeedsAreRefused) {
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Touch 1 began while already down; ignored",
                                                      "Touch 9 moved without having begun; ignored",
                                                      "Touch 9 ended without having begun; ignored"}));
+    Input::EndTouch(2);  // lifted before any frame saw it: Began now, Ended in the next frame
+    EXPECT_EQ(Input::GetTouch(1).phase, _TouchPhase::Began);
     Frame();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).phase, _TouchPhase::Ended);
     Input::EndTouch(1);
     Input::BeginTouch(1, {40, 40});  // the same finger comes down again before the next frame
     ASSERT_EQ(Input::Touches().size(), 3u);

@@ -407,6 +407,21 @@ TEST_F(TriggerPhysicsTest, ContactsBetweenEveryPairOfShapes) {
     }
 }
 
+TEST_F(TriggerPhysicsTest, TurningTheTriggerFlagOffEndsTheContact) {
+    SphereCollider& trigger = Sphere("trigger", {0, 0, 0}, 1);
+    trigger.isTrigger = true;
+    auto& log = trigger.GetGameObject().AddComponent<TriggerLog>();
+    Sphere("creep", {1, 0, 0});
+    Steps(2);
+    trigger.isTrigger = false;
+    trigger.ShapeChanged();  // it stays in place, so the index is told
+    Steps(2);
+    trigger.isTrigger = true;
+    trigger.ShapeChanged();
+    Steps(2);
+    EXPECT_EQ(log.entered, (std::vector<std::string>{"creep", "creep"}));
+}
+
 TEST_F(TriggerPhysicsTest, OnlyPairsWithATriggerAndUnignoredLayersEnter) {
     auto& solidA = Sphere("solidA", {0, 0, 0}, 1, kCreep).GetGameObject().AddComponent<TriggerLog>();
     Sphere("solidB", {0.5f, 0, 0}, 1, kCreep);
