@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "battle/units/AttackInstance.h"
 #include "battle/units/Buff.h"
 #include "battle/units/Dot.h"
 #include "battle/units/InstantKill.h"
@@ -97,7 +98,7 @@ public:
     float stunDuration = 0;    // seconds left
     float slowMultiplier = 1;  // on move speed; 1: not slowed
     std::vector<Slow> slowEffectList;
-    std::vector<Buff> buffEffect;  // reserved
+    std::vector<citadel::Buff> buffEffect;  // reserved
 
     Ref<GameObject> destroyedEffObj;  // spawned where the unit is destroyed
     bool autoDestroyEff = true;
@@ -109,7 +110,7 @@ public:
     bool turretOnCooldown = false;      // an attack cycle is in progress
     std::vector<Ref<Unit>> buffedUnit;  // units this support unit buffs
     bool supportRoutineRunning = false;
-    std::vector<Buff> activeBuffList;  // buffs received from support units
+    std::vector<citadel::Buff> activeBuffList;  // buffs received from support units
 
     // Support-buff block: always cleared together (`ClearBuffStats`).
     float damageBuffMul = 0;
@@ -155,6 +156,48 @@ public:
     // A new empty slow list and no slow.
     void ResetSlow();
 
+    // --- Targeting and the attack cycle (UnitTargeting.cpp) ---
+    void ScanForTarget();
+    Routine ScanForTargetRoutine();
+    Routine TurretRoutine();
+    // The pitch aid of the shoot object in force: range 1 and angle 0 without one.
+    float GetSOMaxRange() const;
+    float GetSOMaxAngle() const;
+    void SetFlip(bool _left) { Tleft = _left; }
+
+    // --- Hits, damage, status effects and destruction (UnitDamage.cpp) ---
+    void ApplyEffect(AttackInstance attInstance);
+    // Direct damage that can kill; ignores shield, dodge, armor and immunities.
+    void ApplyDamage(float dmg);
+    void DamageHP(float dmg);
+    void RestoreHP(float value);
+    void ApplyStun(float duration);
+    void ApplySlow(Slow slow);
+    void ApplyDot(Dot dot);
+    void ResetSlowMultiplier();
+    void SpawnEffectObject();
+    glm::vec3 GetTextOverlayPos() const;
+    void SetUnitAnimation(UnitAnimation* uAnim);
+    void PlayAnimMove(float speed);
+    void PlayAnimSpawn();
+    void PlayAnimHit();
+    void PlayAnimConstruct();
+    void PlayAnimDeconstruct();
+    float PlayAnimDestroyed();
+    float PlayAnimDestination();
+    float PlayAnimAttack();
+
+    // --- Support and ability buffs (UnitBuffs.cpp) ---
+    Routine SupportRoutine();
+    Routine SupportEffectRoutine();
+    void Buff(citadel::Buff buff);
+    void UnBuff(citadel::Buff buff);
+    void UnbuffAll();
+    void UpdateBuffStat();
+    void ABBuffDamage(float value, float duration);
+    void ABBuffRange(float value, float duration);
+    void ABBuffCooldown(float value, float duration);
+
     float GetFullHP() const;
     float GetFullShield() const;
     float GetHPRegenRate() const;
@@ -189,8 +232,8 @@ public:
 
     const std::vector<int32_t>& GetResourceGain() const;
     // The block's own record: support buffs are told apart by it.
-    Buff& GetBuff();
-    const Buff& GetBuff() const;
+    citadel::Buff& GetBuff();
+    const citadel::Buff& GetBuff() const;
     Ref<GameObject> GetShootObject() const;
     Ref<GameObject> GetEffectObject() const;
     int GetShootPointCount() const { return static_cast<int>(shootPoints.size()); }
