@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "battle/units/AttackInstance.h"
 #include "battle/units/Buff.h"
@@ -143,8 +144,8 @@ public:
     virtual void IterateTargetPriority(int i = 1);
     // Points the scan cone `angle` degrees about the vertical axis; an idle turret turns to it at once.
     virtual void ChangeScanAngle(int angle);
-    // The base only marks the unit destroyed: the destruction effect, the unbuffing of the units it supports and
-    // the return to the pool come with the damage rules. Towers and creeps add their own removal.
+    // Marks the unit destroyed, shows its destruction effect, unbuffs the units it supports and returns its object
+    // to the pool after `delay` seconds. Towers and creeps add their own removal.
     virtual void Destroyed(float delay = 0);
     // How far a creep still has to go; 0 for anything that does not walk.
     virtual float GetDistFromDestination() { return 0; }
@@ -166,6 +167,9 @@ public:
     void SetFlip(bool _left) { Tleft = _left; }
 
     // --- Hits, damage, status effects and destruction (UnitDamage.cpp) ---
+    // Regeneration and stagger, before anything else of the physics step.
+    void FixedUpdate() override;
+    // Applies a resolved attack as resolved, even if the target's shield changed since.
     void ApplyEffect(AttackInstance attInstance);
     // Direct damage that can kill; ignores shield, dodge, armor and immunities.
     void ApplyDamage(float dmg);
@@ -187,6 +191,15 @@ public:
     float PlayAnimDestination();
     float PlayAnimAttack();
 
+private:
+    void Regenerate(float delta);
+    Routine StunRoutine();
+    Routine SlowRoutine(Slow slow);
+    Routine DotRoutine(Dot dot);
+    void SpawnDestroyedEffect();
+    void ShowNumber(float value, glm::vec4 color);
+
+public:
     // --- Support and ability buffs (UnitBuffs.cpp) ---
     Routine SupportRoutine();
     Routine SupportEffectRoutine();
