@@ -309,6 +309,21 @@ TEST_F(UnitBuffsTest, UnbuffAllSkipsUnitsThatAreGone) {
     EXPECT_FLOAT_EQ(staying.damageBuffMul, 0);
 }
 
+TEST_F(UnitBuffsTest, ASupportBackFromThePoolBuffsAfresh) {
+    Unit& support = PlaceSupport("support", {0, 0, 0}, DamageBuff(0.3f));
+    Unit& unit = Place("tower", {2, 0, 0});
+    Scan();
+    support.destroyed = true;
+    support.UnbuffAll();
+    support.GetGameObject().SetActive(false);
+    support.GetGameObject().SetActive(true);
+    support.Init();
+    StartSupport(support);
+    Scan();
+    EXPECT_FLOAT_EQ(unit.damageBuffMul, 0.3f);
+    EXPECT_EQ(support.buffedUnit.size(), 2u);
+}
+
 TEST_F(UnitBuffsTest, TheRangeAbilityWidensASupportForItsDuration) {
     Unit& support = PlaceSupport("support", {0, 0, 0}, DamageBuff(0.3f));
     Unit& unit = Place("tower", {7, 0, 0});
