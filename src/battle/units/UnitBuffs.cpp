@@ -1,6 +1,7 @@
 #include "battle/units/Unit.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "battle/core/Citadel.h"
@@ -22,9 +23,8 @@ bool IsBuffing(const Unit& support, const Unit* unit) {
     return std::find(support.buffedUnit.begin(), support.buffedUnit.end(), unit) != support.buffedUnit.end();
 }
 
-std::vector<citadel::Buff>::iterator FindRecord(std::vector<citadel::Buff>& held, const citadel::Buff& buff) {
-    return std::find_if(held.begin(), held.end(),
-                        [&](const citadel::Buff& record) { return record.IsSameRecord(buff); });
+std::vector<Buff>::iterator FindRecord(std::vector<Buff>& held, const Buff& buff) {
+    return std::find_if(held.begin(), held.end(), [&](const Buff& record) { return record.IsSameRecord(buff); });
 }
 
 // A unit that is gone or destroyed is dropped without an unbuff: its buffs die with it (`ResetBuff` on reuse).
