@@ -1,6 +1,7 @@
 #include "battle/units/UnitAnimation.h"
 
 #include <array>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 

@@ -99,17 +99,17 @@ struct PlayCase {
     float withoutClip;
 };
 
-float Returns(void (UnitAnimation::*hook)(), UnitAnimation& anim) {
+float NoResult(void (UnitAnimation::*hook)(), UnitAnimation& anim) {
     (anim.*hook)();
     return 0;
 }
 
 const PlayCase playCases[] = {
-    {"spawn", [](UnitAnimation& a) { return Returns(&UnitAnimation::PlaySpawn, a); }, "Spawn", nullptr, 0, 0},
-    {"hit", [](UnitAnimation& a) { return Returns(&UnitAnimation::PlayHit, a); }, "Hit", nullptr, 0, 0},
-    {"construct", [](UnitAnimation& a) { return Returns(&UnitAnimation::PlayConstruct, a); }, "Construct", nullptr, 0,
+    {"spawn", [](UnitAnimation& a) { return NoResult(&UnitAnimation::PlaySpawn, a); }, "Spawn", nullptr, 0, 0},
+    {"hit", [](UnitAnimation& a) { return NoResult(&UnitAnimation::PlayHit, a); }, "Hit", nullptr, 0, 0},
+    {"construct", [](UnitAnimation& a) { return NoResult(&UnitAnimation::PlayConstruct, a); }, "Construct", nullptr, 0,
      0},
-    {"deconstruct", [](UnitAnimation& a) { return Returns(&UnitAnimation::PlayDeconstruct, a); }, "Deconstruct",
+    {"deconstruct", [](UnitAnimation& a) { return NoResult(&UnitAnimation::PlayDeconstruct, a); }, "Deconstruct",
      nullptr, 0, 0},
     {"attack", [](UnitAnimation& a) { return a.PlayAttack(); }, "Attack", nullptr, 0.3f, 0.3f},
     {"attack2", [](UnitAnimation& a) { return a.PlayAttack2(); }, "Attack2", nullptr, 0.3f, 0.3f},
