@@ -201,12 +201,19 @@ private:
 
 public:
     // --- Support and ability buffs (UnitBuffs.cpp) ---
+    // Run once per life in play by a support unit: every 0.1 s it hands the buff of its block in force to the
+    // live units of `maskTarget` in range (itself included) and takes it back from those that left.
     Routine SupportRoutine();
+    // The support's visual pulse: its level's effect once per cooldown, held while stunned or in construction.
     Routine SupportEffectRoutine();
+    // A record is held at most once and told apart by its identity, not its values (`Buff::IsSameRecord`).
     void Buff(citadel::Buff buff);
     void UnBuff(citadel::Buff buff);
+    // Takes this support's buff back from every unit it buffs; the list itself stays as it is.
     void UnbuffAll();
+    // Per kind, the strongest buff held, never below 0; a support unit takes no range from others.
     void UpdateBuffStat();
+    // Each call raises its multiplier by `value` for `duration` seconds of game time; overlapping calls add up.
     void ABBuffDamage(float value, float duration);
     void ABBuffRange(float value, float duration);
     void ABBuffCooldown(float value, float duration);
