@@ -90,12 +90,16 @@ class ScopedVariable {
 public:
     ScopedVariable(const char* name, const char* value) : name(name) {
         if (const char* old = std::getenv(name)) previous = old;
-        if (value != nullptr) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedVariable() {
-        if (previous) setenv(name, previous->c_str(), 1);
-        else unsetenv(name);
+        if (previous)
+            setenv(name, previous->c_str(), 1);
+        else
+            unsetenv(name);
     }
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;

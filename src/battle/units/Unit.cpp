@@ -77,8 +77,6 @@ void Unit::ChangeScanAngle(int angle) {
     if (GameObject* turret = turretObject.Get(); turret && !target) turret->GetTransform().SetLocalRotation(yaw);
 }
 
-void Unit::Destroyed([[maybe_unused]] float delay) { destroyed = true; }
-
 void Unit::ResetBuff() {
     activeBuffList = {};
     ClearBuffStats();

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "battle/units/AttackInstance.h"
 #include "battle/units/Buff.h"
@@ -143,8 +144,8 @@ public:
     virtual void IterateTargetPriority(int i = 1);
     // Points the scan cone `angle` degrees about the vertical axis; an idle turret turns to it at once.
     virtual void ChangeScanAngle(int angle);
-    // The base only marks the unit destroyed: the destruction effect, the unbuffing of the units it supports and
-    // the return to the pool come with the damage rules. Towers and creeps add their own removal.
+    // Marks the unit destroyed, shows its destruction effect, unbuffs the units it supports and returns its object
+    // to the pool after `delay` seconds. Towers and creeps add their own removal.
     virtual void Destroyed(float delay = 0);
     // How far a creep still has to go; 0 for anything that does not walk.
     virtual float GetDistFromDestination() { return 0; }
@@ -166,6 +167,9 @@ public:
     void SetFlip(bool _left) { Tleft = _left; }
 
     // --- Hits, damage, status effects and destruction (UnitDamage.cpp) ---
+    // Regeneration and stagger, before anything else of the physics step.
+    void FixedUpdate() override;
+    // Applies a resolved attack as resolved, even if the target's shield changed since.
     void ApplyEffect(AttackInstance attInstance);
     // Direct damage that can kill; ignores shield, dodge, armor and immunities.
     void ApplyDamage(float dmg);
@@ -187,13 +191,29 @@ public:
     float PlayAnimDestination();
     float PlayAnimAttack();
 
+private:
+    void Regenerate(float delta);
+    Routine StunRoutine();
+    Routine SlowRoutine(Slow slow);
+    Routine DotRoutine(Dot dot);
+    void SpawnDestroyedEffect();
+    void ShowNumber(float value, glm::vec4 color);
+
+public:
     // --- Support and ability buffs (UnitBuffs.cpp) ---
+    // Run once per life in play by a support unit: every 0.1 s it hands the buff of its block in force to the
+    // live units of `maskTarget` in range (itself included) and takes it back from those that left.
     Routine SupportRoutine();
+    // The support's visual pulse: its level's effect once per cooldown, held while stunned or in construction.
     Routine SupportEffectRoutine();
+    // A record is held at most once and told apart by its identity, not its values (`Buff::IsSameRecord`).
     void Buff(citadel::Buff buff);
     void UnBuff(citadel::Buff buff);
+    // Takes this support's buff back from every unit it buffs; the list itself stays as it is.
     void UnbuffAll();
+    // Per kind, the strongest buff held, never below 0; a support unit takes no range from others.
     void UpdateBuffStat();
+    // Each call raises its multiplier by `value` for `duration` seconds of game time; overlapping calls add up.
     void ABBuffDamage(float value, float duration);
     void ABBuffRange(float value, float duration);
     void ABBuffCooldown(float value, float duration);

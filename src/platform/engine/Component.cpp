@@ -17,8 +17,10 @@ Transform& Component::GetTransform() const { return owner->GetTransform(); }
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
-    if (enabled) Activate();
-    else Deactivate();
+    if (enabled)
+        Activate();
+    else
+        Deactivate();
 }
 
 void Component::Activate() {

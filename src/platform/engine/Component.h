@@ -77,10 +77,10 @@ private:
 }  // namespace citadel
 
 // Declares the type name and copy operation every concrete component needs. Place it first in the class body.
-#define CITADEL_COMPONENT(Type)                                                                                    \
-public:                                                                                                            \
-    static constexpr const char* kTypeName = #Type;                                                                \
-    const char* TypeName() const override { return #Type; }                                                        \
-    std::unique_ptr<::citadel::Component> Clone() const override { return std::make_unique<Type>(*this); }        \
-                                                                                                                   \
+#define CITADEL_COMPONENT(Type)                                                                            \
+public:                                                                                                    \
+    static constexpr const char* kTypeName = #Type;                                                        \
+    const char* TypeName() const override { return #Type; }                                                \
+    std::unique_ptr<::citadel::Component> Clone() const override { return std::make_unique<Type>(*this); } \
+                                                                                                           \
 private:

@@ -25,6 +25,6 @@ public:
 
 }  // namespace citadel
 
-#define CITADEL_REGISTER_COMPONENT(Type)                                                                          \
-    [[maybe_unused]] static const bool citadelRegistered##Type =                                                   \
+#define CITADEL_REGISTER_COMPONENT(Type)                         \
+    [[maybe_unused]] static const bool citadelRegistered##Type = \
         ::citadel::ComponentRegistry::Add(#Type, [] { return std::unique_ptr<::citadel::Component>(new Type()); })

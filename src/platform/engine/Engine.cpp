@@ -108,10 +108,14 @@ bool IsReady(const RoutineState& state, bool fixedStep) {
     if (fixedStep) return state.wait == _RoutineWait::FixedStep && Time::FixedStepCount() > state.waitedAt;
     if (state.wait == _RoutineWait::FixedStep || Time::FrameCount() <= state.waitedAt) return false;
     switch (state.wait) {
-        case _RoutineWait::GameTime: return Time::GameTime() + kTimeEpsilon >= state.until;
-        case _RoutineWait::RealTime: return Time::RealTime() + kTimeEpsilon >= state.until;
-        case _RoutineWait::Predicate: return !state.predicate || state.predicate();
-        default: return true;
+        case _RoutineWait::GameTime:
+            return Time::GameTime() + kTimeEpsilon >= state.until;
+        case _RoutineWait::RealTime:
+            return Time::RealTime() + kTimeEpsilon >= state.until;
+        case _RoutineWait::Predicate:
+            return !state.predicate || state.predicate();
+        default:
+            return true;
     }
 }
 }  // namespace
@@ -171,8 +175,10 @@ void Engine::RunPendingDestroys() {
         destroying.swap(pendingDestroy);
         for (const RefBase& ref : destroying) {
             Object* object = ref.GetObject();
-            if (auto* gameObject = dynamic_cast<GameObject*>(object)) DestroyImmediate(*gameObject);
-            else if (auto* component = dynamic_cast<Component*>(object)) DestroyImmediate(*component);
+            if (auto* gameObject = dynamic_cast<GameObject*>(object))
+                DestroyImmediate(*gameObject);
+            else if (auto* component = dynamic_cast<Component*>(object))
+                DestroyImmediate(*component);
         }
     }
 }

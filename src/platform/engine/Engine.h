@@ -60,7 +60,7 @@ private:
 
     PhysicsWorld physicsWorld;  // declared first: colliders leave it while the scenes are torn down
     SceneManager scenes;
-    std::vector<Component*> live;             // active and enabled components, in the order they became so
+    std::vector<Component*> live;  // active and enabled components, in the order they became so
     std::vector<Ref<Component>> pendingStart;
     std::vector<std::shared_ptr<RoutineState>> routines;
     std::vector<RefBase> pendingDestroy;

@@ -47,8 +47,8 @@ public:
     }
 
     size_t Count() const {
-        return static_cast<size_t>(std::count_if(state->entries.begin(), state->entries.end(),
-                                                 [](const auto& e) { return !e->removed; }));
+        return static_cast<size_t>(
+            std::count_if(state->entries.begin(), state->entries.end(), [](const auto& e) { return !e->removed; }));
     }
     void Clear() {
         for (auto& entry : state->entries) entry->removed = true;

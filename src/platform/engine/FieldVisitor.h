@@ -21,7 +21,9 @@ class FieldVisitor;
 
 // A record or component that declares its authored fields once; loading, copying and checking all walk it.
 template <class T>
-concept HasFields = requires(T& value, FieldVisitor& visitor) { value.Fields(visitor); };
+concept HasFields = requires(T& value, FieldVisitor& visitor) {
+    value.Fields(visitor);
+};
 
 // Names of an enum's values, index = value. Declare `std::span<const char* const> EnumNames(_MyEnum)` beside the
 // enum (found by argument-dependent lookup) to let content files spell values by name.
@@ -50,7 +52,9 @@ public:
     virtual ~FieldVisitor() = default;
 
     virtual void Field(const char* name, bool& value) { (void)name, (void)value; }
-    virtual void Field(const char* name, int32_t& value, FieldRange range = {}) { (void)name, (void)value, (void)range; }
+    virtual void Field(const char* name, int32_t& value, FieldRange range = {}) {
+        (void)name, (void)value, (void)range;
+    }
     virtual void Field(const char* name, float& value, FieldRange range = {}) { (void)name, (void)value, (void)range; }
     virtual void Field(const char* name, std::string& value) { (void)name, (void)value; }
     virtual void Field(const char* name, glm::vec2& value) { (void)name, (void)value; }
@@ -58,7 +62,9 @@ public:
     virtual void Field(const char* name, glm::vec4& value) { (void)name, (void)value; }
     // Rotations are authored as Euler angles in degrees (x, then y about the vertical axis, then z).
     virtual void Field(const char* name, glm::quat& value) { (void)name, (void)value; }
-    virtual void RefField(const char* name, RefBase& ref, RefTypeCheck accepts) { (void)name, (void)ref, (void)accepts; }
+    virtual void RefField(const char* name, RefBase& ref, RefTypeCheck accepts) {
+        (void)name, (void)ref, (void)accepts;
+    }
     // `names` may be empty: the enum is then read and written as its number only.
     virtual void EnumField(const char* name, int32_t& value, std::span<const char* const> names) {
         (void)name, (void)value, (void)names;
@@ -66,9 +72,15 @@ public:
 
     // Composite navigation. Begin* returns false when the visitor wants to skip the whole record or list (a
     // reader whose content does not mention it). `BeginList` may change `size`: the list is resized to it.
-    virtual bool BeginRecord(const char* name) { (void)name; return true; }
+    virtual bool BeginRecord(const char* name) {
+        (void)name;
+        return true;
+    }
     virtual void EndRecord() {}
-    virtual bool BeginList(const char* name, size_t& size) { (void)name, (void)size; return true; }
+    virtual bool BeginList(const char* name, size_t& size) {
+        (void)name, (void)size;
+        return true;
+    }
     virtual void BeginElement(size_t index) { (void)index; }
     virtual void EndElement() {}
     virtual void EndList() {}
@@ -86,7 +98,7 @@ public:
     }
 
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(const char* name, E& value) {
         static_assert(sizeof(E) == sizeof(int32_t), "authored enums are 32-bit");
         int32_t number = static_cast<int32_t>(value);

@@ -32,10 +32,7 @@ public:
     Ref(T* target) { SetObject(target); }
     Ref(T& target) { SetObject(&target); }
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) {
-        SetObject(other.Get());
-    }
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) { SetObject(other.Get()); }
 
     // The only way in is typed (or checked by the loader), so the slot never holds another type.
     T* Get() const { return static_cast<T*>(GetObject()); }

@@ -100,9 +100,7 @@ void RealSeconds::await_suspend(Routine::Handle handle) const noexcept {
     WaitFor(handle, _RoutineWait::RealTime, Time::RealTime() + seconds);
 }
 
-void FixedStep::await_suspend(Routine::Handle handle) const noexcept {
-    WaitFor(handle, _RoutineWait::FixedStep, 0.0);
-}
+void FixedStep::await_suspend(Routine::Handle handle) const noexcept { WaitFor(handle, _RoutineWait::FixedStep, 0.0); }
 
 void Until::await_suspend(Routine::Handle handle) {
     WaitFor(handle, _RoutineWait::Predicate, 0.0);

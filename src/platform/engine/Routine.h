@@ -28,7 +28,7 @@ public:
     };
 
     struct promise_type {
-        RoutineState* state = nullptr;        // the started routine this frame runs under
+        RoutineState* state = nullptr;         // the started routine this frame runs under
         std::coroutine_handle<> continuation;  // the awaiting routine, resumed when this one ends
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -71,9 +71,9 @@ struct RoutineState {
     Routine::Handle top;
     Routine::Handle current;
     _RoutineWait wait = _RoutineWait::Frame;
-    double until = 0.0;                // GameTime / RealTime deadline
-    uint64_t waitedAt = 0;             // frame or fixed-step count when the wait began
-    std::function<bool()> predicate;   // Predicate: resume once it returns true
+    double until = 0.0;               // GameTime / RealTime deadline
+    uint64_t waitedAt = 0;            // frame or fixed-step count when the wait began
+    std::function<bool()> predicate;  // Predicate: resume once it returns true
     bool running = false;
     bool done = false;
     bool failed = false;

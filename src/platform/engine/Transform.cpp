@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <glm/gtc/quaternion.hpp>
 #include <spdlog/spdlog.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/GameObject.h"
 
@@ -103,8 +103,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (!self) return;
     target->Attach(std::move(self));
     owner->SetSceneRecursive(target->owner->scene);
-    if (worldPositionStays) SetPositionAndRotation(worldPosition, worldRotation);
-    else Changed();
+    if (worldPositionStays)
+        SetPositionAndRotation(worldPosition, worldRotation);
+    else
+        Changed();
     owner->RefreshActive(target->owner->activeInHierarchy);
 }
 

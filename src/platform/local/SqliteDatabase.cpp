@@ -57,7 +57,8 @@ constexpr TableSchema schema[] = {
      "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO NOTHING"},
 };
 
-constexpr const char* setAsideText = "Save database \"{}\" is damaged ({}); moved it to \"{}\" and starting a fresh one";
+constexpr const char* setAsideText =
+    "Save database \"{}\" is damaged ({}); moved it to \"{}\" and starting a fresh one";
 constexpr const char* cannotSetAsideText = "save database \"{}\" is damaged ({}) and cannot be moved aside ({})";
 constexpr const char* unusableText = "save database \"{}\" cannot be used ({})";
 constexpr const char* inMemoryText = "Saving in memory only: {}; nothing saved in this session will be kept";
@@ -84,8 +85,10 @@ _OpenOutcome OutcomeOf(int code) {
         case SQLITE_NOMEM:
         case SQLITE_FULL:
         case SQLITE_IOERR:
-        case SQLITE_INTERRUPT: return _OpenOutcome::Unavailable;
-        default: return _OpenOutcome::Damaged;
+        case SQLITE_INTERRUPT:
+            return _OpenOutcome::Unavailable;
+        default:
+            return _OpenOutcome::Damaged;
     }
 }
 
@@ -279,8 +282,10 @@ void SqliteDatabase::OpenInMemory(const std::string& why) {
     sqlite3* memory = nullptr;
     std::string problem;
     int code = sqlite3_open_v2(":memory:", &memory, openFlags, nullptr);
-    if (code == SQLITE_OK) code = CreateTables(memory, problem);
-    else problem = sqlite3_errstr(code);
+    if (code == SQLITE_OK)
+        code = CreateTables(memory, problem);
+    else
+        problem = sqlite3_errstr(code);
     if (code != SQLITE_OK) {
         spdlog::error(noDatabaseText, problem);
         sqlite3_close_v2(memory);

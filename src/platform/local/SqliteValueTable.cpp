@@ -27,7 +27,7 @@ int ClampToInt(int64_t number) {
 SqliteValueTable::_ValueType TypeOf(int64_t column) {
     // Anything but the Bool tag reads as an int: the number is what loads use, whatever the tag says.
     return column == static_cast<int64_t>(SqliteValueTable::_ValueType::Bool) ? SqliteValueTable::_ValueType::Bool
-                                                                               : SqliteValueTable::_ValueType::Int;
+                                                                              : SqliteValueTable::_ValueType::Int;
 }
 
 }  // namespace
@@ -76,8 +76,7 @@ void SqliteValueTable::LoadAll(const char* selectAll) {
         if (number != stored) spdlog::warn(outOfRangeText, stored, key, tableName, number);
         values[std::move(key)] = Value{TypeOf(select.ColumnInt64(1)), number};
     }
-    if (code != SQLITE_DONE)
-        spdlog::error(loadFailedText, tableName, Where(), select.ErrorMessage(), values.size());
+    if (code != SQLITE_DONE) spdlog::error(loadFailedText, tableName, Where(), select.ErrorMessage(), values.size());
 }
 
 // Stops at the first failure: what fails one write (a lock, a full disk) fails the rest, and each attempt

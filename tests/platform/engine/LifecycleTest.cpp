@@ -94,8 +94,8 @@ TEST_F(LifecycleTest, DestroyLandsAtFrameEndAndEmptiesRefs) {
     Destroy(object);
     EXPECT_TRUE(objectRef);  // still there for the rest of the frame
     engine.Frame(1.0f / 60.0f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate", "r.OnDisable",
-                                               "r.OnDestroy"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
     EXPECT_FALSE(objectRef);
     EXPECT_FALSE(recorderRef);
     EXPECT_EQ(objectRef.Get(), nullptr);

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "platform/engine/LogCapture.h"
 #include "../ScratchDirectory.h"
 #include "SqliteTestFiles.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/local/SqliteSaveStore.h"
 
 namespace citadel {
@@ -24,7 +24,9 @@ void MakeForeignDatabase(const fs::path& file, const char* tables) {
     ASSERT_EQ(test::Exec(raw.Get(), tables), "");
 }
 
-void MakeGarbage(const fs::path& file) { test::WriteBytes(file, std::string(8192, 'x') + "\x01\x02\x03 not a database"); }
+void MakeGarbage(const fs::path& file) {
+    test::WriteBytes(file, std::string(8192, 'x') + "\x01\x02\x03 not a database");
+}
 void MakeEmpty(const fs::path& file) { test::WriteBytes(file, ""); }
 void MakeCutHeader(const fs::path& file) { test::WriteBytes(file, "SQLite form"); }
 void MakeDirectory(const fs::path& file) { fs::create_directory(file); }
@@ -115,12 +117,15 @@ TEST(SqliteDatabase, DamagedFileIsSetAsideUntouchedAndReplaced) {
             std::string text = log.Text();
             EXPECT_EQ(text.rfind("warning: Save database \"" + file.string() + "\" is damaged (", 0), 0u) << text;
             EXPECT_NE(text.find(c.reason), std::string::npos) << text;
-            EXPECT_NE(text.find("); moved it to \"" + aside.string() + "\" and starting a fresh one\n"), std::string::npos)
+            EXPECT_NE(text.find("); moved it to \"" + aside.string() + "\" and starting a fresh one\n"),
+                      std::string::npos)
                 << text;
             SqliteSaveStore(database).SaveInt(7, "gold");
         }
-        if (regular) EXPECT_EQ(test::ReadBytes(aside), before);
-        else EXPECT_TRUE(fs::is_directory(aside));
+        if (regular)
+            EXPECT_EQ(test::ReadBytes(aside), before);
+        else
+            EXPECT_TRUE(fs::is_directory(aside));
 
         // The replacement is an ordinary save file from now on: it keeps what was saved and opens quietly.
         LogCapture reopenLog;

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/LogCapture.h"
 #include "../ScratchDirectory.h"
 #include "SqliteTestFiles.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/local/SqliteDatabase.h"
 #include "platform/local/SqliteSaveStore.h"
 

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "platform/engine/LogCapture.h"
 #include "../ScratchDirectory.h"
 #include "SqliteTestFiles.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/local/SqliteDatabase.h"
 
 namespace citadel {
@@ -97,8 +97,10 @@ const CrossTypeCase crossTypeCases[] = {
 TEST_F(SqliteSaveStoreTest, BoolAndIntReadAsEachOther) {
     for (const CrossTypeCase& c : crossTypeCases) {
         SCOPED_TRACE(c.name);
-        if (c.savedAsBool) store->SaveBool(c.saved != 0, c.name);
-        else store->SaveInt(c.saved, c.name);
+        if (c.savedAsBool)
+            store->SaveBool(c.saved != 0, c.name);
+        else
+            store->SaveInt(c.saved, c.name);
     }
     Reopen();
     for (const CrossTypeCase& c : crossTypeCases) {
@@ -146,8 +148,9 @@ TEST_F(SqliteSaveStoreTest, ValueOutsideIntRangeInTheFileIsClampedWithAWarning) 
     database.reset();
     {
         test::RawConnection raw(File());
-        ASSERT_EQ(test::Exec(raw.Get(), "INSERT INTO save_values VALUES ('huge', 0, 9000000000), ('tiny', 0, -9000000000)"),
-                  "");
+        ASSERT_EQ(
+            test::Exec(raw.Get(), "INSERT INTO save_values VALUES ('huge', 0, 9000000000), ('tiny', 0, -9000000000)"),
+            "");
     }
     LogCapture log;
     Reopen();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "battle/units/ArmorType.h"
+#include "battle/units/DamageType.h"
+
+namespace citadel {
+
+// The stored damage table "DB_Citadel/DamageTableDB": every armor type with its modifiers and every damage type.
+class DamageTableDB {
+public:
+    static constexpr const char* resourcePath = "DB_Citadel/DamageTableDB";
+
+    std::vector<ArmorType> armorTypeList;
+    std::vector<DamageType> damageTypeList;
+
+    void Fields(FieldVisitor& visitor) {
+        visitor.Field("armorTypeList", armorTypeList);
+        visitor.Field("damageTypeList", damageTypeList);
+    }
+};
+
+}  // namespace citadel

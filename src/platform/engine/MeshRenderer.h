@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include <glm/vec4.hpp>
+
+#include "platform/engine/Component.h"
+
+namespace citadel {
+
+// The low-poly shapes the front end can draw; a model is built from several of them on child objects.
+enum class _PrimitiveShape : int32_t { Cube = 0, Sphere = 1, Cylinder = 2, Capsule = 3, Cone = 4, Quad = 5 };
+
+std::span<const char* const> EnumNames(_PrimitiveShape);
+
+// Render data for one primitive, drawn at its object's transform (the scale sizes it) while the component is
+// enabled and its object active.
+class MeshRenderer : public Component {
+    CITADEL_COMPONENT(MeshRenderer)
+public:
+    _PrimitiveShape shape = _PrimitiveShape::Cube;
+    glm::vec4 color{1.0f};  // RGBA, each 0..1
+
+    void Fields(FieldVisitor& visitor) override;
+};
+
+}  // namespace citadel
