@@ -169,6 +169,10 @@ public:
     float GetSOMaxAngle() const;
     void SetFlip(bool _left) { Tleft = _left; }
 
+private:
+    Routine AttackCycle();
+
+public:
     // --- Hits, damage, status effects and destruction (UnitDamage.cpp) ---
     // Regeneration and stagger, before anything else of the physics step.
     void FixedUpdate() override;

@@ -134,7 +134,7 @@ Unit* PickTarget(const Unit& unit, const std::vector<Unit*>& candidates) {
                 return first;
             return PickRandom(candidates);
         case _TargetPriority::Random:
-            return PickRandom(candidates);
+            break;
     }
     return PickRandom(candidates);
 }
@@ -200,8 +200,10 @@ void PrepareShootObjects(const Unit& unit) {
     for (size_t level = 0; level < unit.stats.size(); ++level) {
         GameObject* prefab = unit.stats[level].shootObject.Get();
         if (!prefab) continue;
-        if (!prefab->GetComponent<ShootObject>()) spdlog::error(kNotAShootObject, unit.unitName, level, prefab->name);
-        ObjectPoolManager::New(prefab, kPooledShootObjects);
+        if (prefab->GetComponent<ShootObject>())
+            ObjectPoolManager::New(prefab, kPooledShootObjects);
+        else
+            spdlog::error(kNotAShootObject, unit.unitName, level, prefab->name);
     }
 }
 
@@ -215,29 +217,6 @@ void FireFrom(const Unit& unit, const Ref<GameObject>& shootPoint, const AttackI
 }
 
 bool ReadyToAttack(Unit& unit) { return unit.target && !unit.stunned && !unit.IsInConstruction() && unit.targetInLOS; }
-
-// One attack resolved when it leaves and fired from every shoot point; the whole cycle lasts the cooldown. The
-// target is not re-checked during the waits: the shoot objects deal with one that vanished meanwhile.
-Routine AttackCycle(Unit* unit) {
-    unit->turretOnCooldown = true;
-    const Ref<Unit> cycleTarget = unit->target;
-    const float animationDelay = unit->PlayAnimAttack();
-    if (animationDelay > 0) co_await Seconds(animationDelay);
-    AttackInstance attack(unit, cycleTarget.Get());
-    attack.Process();
-    for (size_t index = 0; index < unit->shootPoints.size(); ++index) {
-        FireFrom(*unit, unit->shootPoints[index], attack);
-        if (unit->delayBetweenShootPoint > 0) co_await Seconds(unit->delayBetweenShootPoint);
-    }
-    const float firing = unit->delayBetweenShootPoint * static_cast<float>(unit->shootPoints.size());
-    const float rest = unit->GetCooldown() - animationDelay - firing;
-    if (rest > 0)
-        co_await Seconds(rest);
-    else
-        co_await NextFrame();
-    if (TargetResetsAfterShot()) unit->target = nullptr;
-    unit->turretOnCooldown = false;
-}
 
 }  // namespace
 
@@ -277,13 +256,36 @@ void Unit::AimAtTarget() {
         Slerp(transform.GetLocalRotation(), glm::quat(1, 0, 0, 0), fraction * kCreepTurretReturn));
 }
 
+// One attack resolved when it leaves and fired from every shoot point; the whole cycle lasts the cooldown. The
+// target is not re-checked during the waits: the shoot objects deal with one that vanished meanwhile.
+Routine Unit::AttackCycle() {
+    turretOnCooldown = true;
+    const Ref<Unit> cycleTarget = target;
+    const float animationDelay = PlayAnimAttack();
+    if (animationDelay > 0) co_await Seconds(animationDelay);
+    AttackInstance attack(this, cycleTarget.Get());
+    attack.Process();
+    for (size_t index = 0; index < shootPoints.size(); ++index) {
+        FireFrom(*this, shootPoints[index], attack);
+        if (delayBetweenShootPoint > 0) co_await Seconds(delayBetweenShootPoint);
+    }
+    const float firing = delayBetweenShootPoint * static_cast<float>(shootPoints.size());
+    const float rest = GetCooldown() - animationDelay - firing;
+    if (rest > 0)
+        co_await Seconds(rest);
+    else
+        co_await NextFrame();
+    if (TargetResetsAfterShot()) target = nullptr;
+    turretOnCooldown = false;
+}
+
 Routine Unit::TurretRoutine() {
     KeepUsableShootPoints(*this);
     PrepareShootObjects(*this);
     co_await NextFrame();
     while (true) {
         if (ReadyToAttack(*this))
-            co_await AttackCycle(this);
+            co_await AttackCycle();
         else
             co_await NextFrame();
     }

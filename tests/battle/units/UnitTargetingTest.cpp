@@ -704,18 +704,21 @@ TEST_F(AttackCycleTest, ResetTargetAfterShotDropsTheTargetAtTheCyclesEnd) {
     EXPECT_LT(Time::GameTime() - back, 0.1 + 3 * kFrame) << "found by the next scan, fired after the next aim";
 }
 
+// Stunned while aimed, with the target kept: the cycle under way ends, no new one starts.
 TEST_F(AttackCycleTest, AStunnedUnitDoesNotFire) {
     AddGameControl(false);
     TestUnit& shooter = MakeShooter();
     TestUnit& creep = MakeTarget("creep", {0, 0, 5});
     StartAttacking(shooter);
+    engine.RunFor(1.0, kFrame, [] { return !ShotRecorder::shots.empty(); });
     shooter.stunned = true;
     Run(2.0);
-    EXPECT_TRUE(ShotRecorder::shots.empty());
+    EXPECT_EQ(ShotRecorder::shots.size(), 2u);
     EXPECT_EQ(shooter.target.Get(), &creep);
+    EXPECT_TRUE(shooter.targetInLOS);
     shooter.stunned = false;
     Run(0.5);
-    EXPECT_EQ(ShotRecorder::shots.size(), 2u);
+    EXPECT_EQ(ShotRecorder::shots.size(), 4u);
 }
 
 TEST_F(AttackCycleTest, ADestroyedTargetGetsTheCyclesShotsThenIsDropped) {
