@@ -28,6 +28,8 @@ public:
     virtual Stun GetStun() const = 0;
     virtual Slow GetSlow() const = 0;
     virtual Dot GetDot() const = 0;
+    // Splash radius of a first-person shot around its impact; 0 or less hits only what the shot touched.
+    virtual float GetAOERange() const { return 0; }
 };
 
 }  // namespace citadel

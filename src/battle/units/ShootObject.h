@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "battle/units/AttackInstance.h"
@@ -12,9 +13,11 @@
 
 namespace citadel {
 
+class Collider;
 class LineRenderer;
 class TrailRenderer;
 class Unit;
+struct RaycastHit;
 
 // The visible carrier of an attack: a projectile flying an arc, a missile swerving before it homes in, a beam
 // from the muzzle to the target or an instant effect. Spawned from the pool per shoot point with the attack
@@ -54,6 +57,8 @@ public:
 
     void Fields(FieldVisitor& visitor) override;
     void Awake() override;
+    // Only first-person projectiles react to contacts.
+    void OnTriggerEnter(Collider& other) override;
 
     void Shoot(AttackInstance attInst, Ref<GameObject> sp);
     void ShootFPS(AttackInstance attInst, Ref<GameObject> sp);
@@ -65,6 +70,39 @@ public:
     // The pitch aid of turret aiming: projectiles and missiles give their own, every other kind 1 and 0.
     float GetMaxShootRange() const;
     float GetMaxShootAngle() const;
+
+private:
+    void CollectRenderers();
+    void EnsureTriggerSphere();
+    void TakeShootPoint(Ref<GameObject> sp);
+    void StartUnitShot();
+    void StartFPSShot(Ref<GameObject> sp);
+    void ReturnToPool();
+    // The target while it is in play: not destroyed as an object and not parked in the pool.
+    Unit* LiveTarget() const;
+    void RefreshTargetPos();
+    void DeliverToTarget();
+    void DeliverSplash(Unit& source, float radius);
+    void FPSSplash(float radius, glm::vec3 hitPoint);
+    // A sphere cast of `hitRadius` along the facing, past everything but shoot objects.
+    bool CastForward(float maxDistance, RaycastHit& found) const;
+    void FPSCastHit(const RaycastHit& found);
+    void DrawBeam(glm::vec3 muzzle);
+    void SetFPSBeamLength(float length);
+    float LaunchProjectile(float distance);
+    void SteerProjectile(float flightTime, float initialPitch, float referenceHeight, float totalDistance);
+    void SteerMissile(glm::quat& wanted, float elapsed, float adjustedTime, float turnRate);
+    // Moves along the facing by `step` (never past `targetPos`) and tells whether it has arrived.
+    bool Advance(float step);
+
+    Routine ProjectileRoutine();
+    Routine MissileRoutine();
+    Routine MissileSpeedRoutine();
+    Routine BeamRoutine();
+    Routine EffectRoutine();
+    Routine FPSProjectileRoutine();
+    Routine FPSBeamRoutine(Ref<GameObject> sp);
+    Routine FPSEffectRoutine();
 };
 
 }  // namespace citadel

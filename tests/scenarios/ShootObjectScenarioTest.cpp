@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "battle/units/ShootObjectTestScene.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/LineRenderer.h"
+#include "platform/engine/Subscription.h"
+
+namespace citadel {
+namespace {
+
+using test::ShootObjectTestScene;
+using test::TestWeapon;
+
+// The content templates fired by stationary test units in a running battle scene. Towers stand at the origin,
+// creeps on the +z axis at the same height unless a case says otherwise.
+class ShootObjectScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        damagedSub = Citadel::onUnitDamagedE.Subscribe([this](Unit& unit) { ++damaged[&unit]; });
+    }
+
+    static GameObject& Template(const std::string& kind) {
+        GameObject* tmpl = Content::GetTemplate("ShootObjects/" + kind);
+        EXPECT_NE(tmpl, nullptr) << kind;
+        return *tmpl;
+    }
+    static GameObject& HitSpark() { return *Content::GetTemplate("Effects/HitSpark"); }
+    static Pool& PoolOf(GameObject& tmpl) {
+        return ObjectPoolManager::instance->poolList.at(static_cast<size_t>(ObjectPoolManager::GetPoolID(&tmpl)));
+    }
+
+    // A tower at the origin firing `kind` from a muzzle at its centre at `creep`.
+    ShootObject& Fire(const std::string& kind, Unit& tower, Unit& creep) {
+        GameObject& muzzle = scene.AddMuzzle(tower.GetPosition(), creep.GetPosition() - tower.GetPosition());
+        ShootObject& shot = scene.Spawn(Template(kind), muzzle);
+        shot.Shoot(ShootObjectTestScene::Resolved(tower, creep), &muzzle);
+        return shot;
+    }
+
+    // A first-person weapon at the origin firing `kind` along +z.
+    ShootObject& FireFPS(const std::string& kind, float aoeRange = 0) {
+        GameObject& muzzle = scene.AddMuzzle({0, 0, 0});
+        TestWeapon& weapon = muzzle.AddComponent<TestWeapon>();
+        weapon.aoeRange = aoeRange;
+        AttackInstance attack;
+        attack.srcWeapon = &weapon;
+        ShootObject& shot = scene.Spawn(Template(kind), muzzle);
+        shot.ShootFPS(attack, &muzzle);
+        return shot;
+    }
+
+    int DamagedCount(const Unit& unit) const {
+        auto it = damaged.find(&unit);
+        return it == damaged.end() ? 0 : it->second;
+    }
+
+    ShootObjectTestScene scene;
+    std::map<const Unit*, int> damaged;  // hits heard per unit
+    Subscription damagedSub;
+};
+
+constexpr float kFullHP = ShootObjectTestScene::kHP;
+constexpr float kDamage = ShootObjectTestScene::kDamage;
+
+TEST_F(ShootObjectScenarioTest, EveryUnitKindDeliversItsResolvedRecordAndReturnsToThePool) {
+    for (const char* kind : {"Projectile", "Missile", "Beam", "Effect"}) {
+        SCOPED_TRACE(kind);
+        damaged.clear();  // a new unit may take the address of the last one
+        Unit& tower = scene.AddTower("Tower", {0, 0, 0});
+        Unit& creep = scene.AddCreep("Creep", {0, 0, 6});
+        ShootObject& shot = Fire(kind, tower, creep);
+        EXPECT_FALSE(shot.hit);
+        scene.RunUntilParked(shot.GetGameObject());
+        EXPECT_TRUE(ShootObjectTestScene::IsParked(shot.GetGameObject()));
+        EXPECT_TRUE(shot.hit);
+        EXPECT_EQ(DamagedCount(creep), 1);
+        EXPECT_FLOAT_EQ(creep.HP, kFullHP - kDamage);
+        EXPECT_LT(glm::distance(shot.attInstance.impactPoint, creep.GetPosition()), 1e-4f);
+        // The spark is where the shot arrived, not where the carrier was parked.
+        Pool& sparks = PoolOf(HitSpark());
+        ASSERT_FALSE(sparks.activeList.empty());
+        EXPECT_LT(glm::distance(sparks.activeList.back()->GetTransform().GetPosition(), creep.GetPosition()), 1e-4f);
+        DestroyImmediate(tower.GetGameObject());
+        DestroyImmediate(creep.GetGameObject());
+    }
+}
+
+TEST_F(ShootObjectScenarioTest, BeamHitsOnlyOnceItsDurationHasPassedAndStopsShortOfTheAimPoint) {
+    Unit& tower = scene.AddTower("Tower", {0, 0, 0});
+    Unit& creep = scene.AddCreep("Creep", {0, 0, 1}, [](Unit& unit) { unit.hitThreshold = 0.3f; });
+    ShootObject& beam = Fire("Beam", tower, creep);
+    ASSERT_FLOAT_EQ(beam.beamDuration, 0.4f);
+    scene.RunSeconds(0.35);
+    EXPECT_EQ(DamagedCount(creep), 0);
+    const LineRenderer* line = beam.lineList.at(0).Get();
+    EXPECT_LT(glm::distance(line->GetPosition(0), glm::vec3(0, 0, 0)), 1e-5f);
+    EXPECT_LT(glm::distance(line->GetPosition(1), glm::vec3(0, 0, 0.7f)), 1e-5f);
+    scene.RunSeconds(0.1);
+    EXPECT_EQ(DamagedCount(creep), 1);
+    EXPECT_TRUE(ShootObjectTestScene::IsParked(beam.GetGameObject()));
+}
+
+TEST_F(ShootObjectScenarioTest, ProjectileElevationGrowsWithDistanceUpToMaxShootRange) {
+    const struct {
+        float distance;
+        float elevation;  // degrees, with maxShootRange 8 and maxShootAngle 30
+    } cases[] = {{16, 30}, {8, 30}, {4, 15}, {2, 7.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        Unit& tower = scene.AddTower("Tower", {0, 0, 0});
+        Unit& creep = scene.AddCreep("Creep", {c.distance, 0, 0});
+        ShootObject& shot = Fire("Projectile", tower, creep);
+        const glm::vec3 forward = shot.GetTransform().Forward();
+        EXPECT_NEAR(glm::degrees(std::asin(forward.y)), c.elevation, 1e-3f);
+        EXPECT_GT(forward.x, 0.0f);  // towards the target
+        EXPECT_NEAR(forward.z, 0.0f, 1e-5f);
+        DestroyImmediate(shot.GetGameObject());
+        DestroyImmediate(tower.GetGameObject());
+        DestroyImmediate(creep.GetGameObject());
+    }
+}
+
+// The angle between the projectile's facing and the line to the target's aim point.
+float AngleToTarget(const ShootObject& shot, const Unit& creep) {
+    const glm::vec3 toTarget = glm::normalize(creep.GetPosition() - shot.GetTransform().GetPosition());
+    return glm::degrees(std::acos(std::clamp(glm::dot(shot.GetTransform().Forward(), toTarget), -1.0f, 1.0f)));
+}
+
+TEST_F(ShootObjectScenarioTest, ProjectileStillFlyingAfterThreeAndAHalfSecondsTurnsStraightAtTheTarget) {
+    Unit& tower = scene.AddTower("Tower", {0, 0, 0});
+    Unit& creep = scene.AddCreep("Creep", {0, 0, 30});
+    ShootObject& shot = Fire("Projectile", tower, creep);
+    shot.speed = 2;
+    scene.RunSeconds(3.3);
+    EXPECT_GT(AngleToTarget(shot, creep), 10.0f);  // still on its arc
+    scene.RunSeconds(0.3);
+    EXPECT_FALSE(shot.hit);
+    EXPECT_LT(AngleToTarget(shot, creep), 0.1f);
+    scene.RunUntilParked(shot.GetGameObject(), 30);
+    EXPECT_EQ(DamagedCount(creep), 1);
+}
+
+TEST_F(ShootObjectScenarioTest, SplashResolvesEveryBystanderOnItsOwn) {
+    Unit& tower = scene.AddTower("Tower", {0, 0, 0}, [](Unit& unit) { unit.stats[0].aoeRadius = 2; });
+    Unit& creep = scene.AddCreep("Target", {0, 0, 6});
+    Unit& near = scene.AddCreep("Near", {1.5f, 0, 6});
+    Unit& dodger = scene.AddCreep("Dodger", {-1.5f, 0, 6}, [](Unit& unit) { unit.dodgeChance = 1; });
+    Unit& far = scene.AddCreep("Far", {0, 0, 9});
+    Unit& ally = scene.AddTower("Ally", {0, 0, 7});  // not on the tower's target layers
+    GameObject& muzzle = scene.AddMuzzle({0, 0, 0});
+    ShootObject& shot = scene.Spawn(Template("Effect"), muzzle);
+    AttackInstance attack = ShootObjectTestScene::Resolved(tower, creep);
+    attack.damage = attack.damageHP = 50;  // tells the carried record from the bystanders' own
+    shot.Shoot(attack, &muzzle);
+    scene.RunUntilParked(shot.GetGameObject());
+    EXPECT_FLOAT_EQ(creep.HP, kFullHP - 50);
+    EXPECT_FLOAT_EQ(near.HP, kFullHP - kDamage);
+    EXPECT_FLOAT_EQ(dodger.HP, kFullHP);  // missed on its own roll while the target was hit
+    EXPECT_FLOAT_EQ(far.HP, kFullHP);
+    EXPECT_FLOAT_EQ(ally.HP, kFullHP);
+    EXPECT_EQ(DamagedCount(creep) + DamagedCount(near), 2);
+}
+
+TEST_F(ShootObjectScenarioTest, TargetVanishingMidFlightIsNotTrackedAndNotHitButSplashStillIs) {
+    Unit& tower = scene.AddTower("Tower", {0, 0, 0}, [](Unit& unit) { unit.stats[0].aoeRadius = 2; });
+    Unit& creep = scene.AddCreep("Target", {0, 0, 6});
+    Unit& near = scene.AddCreep("Near", {1, 0, 6});
+    ShootObject& shot = Fire("Projectile", tower, creep);
+    scene.RunSeconds(0.1);
+    // Parked by the pool: the object still exists but is out of play.
+    creep.GetGameObject().SetActive(false);
+    creep.SetPosition({0, 0, 20});
+    scene.RunUntilParked(shot.GetGameObject());
+    EXPECT_EQ(DamagedCount(creep), 0);
+    EXPECT_EQ(DamagedCount(near), 1);
+    EXPECT_LT(glm::distance(shot.attInstance.impactPoint, glm::vec3(0, 0, 6)), 1e-4f);
+}
+
+TEST_F(ShootObjectScenarioTest, FirstPersonKindsFindTheCreepTheyHit) {
+    for (const char* kind : {"FPSProjectile", "FPSEffect"}) {
+        SCOPED_TRACE(kind);
+        damaged.clear();  // a new unit may take the address of the last one
+        Unit& creep = scene.AddCreep("Creep", {0, 0, 10});
+        ShootObject& shot = FireFPS(kind);
+        scene.RunUntilParked(shot.GetGameObject());
+        EXPECT_TRUE(ShootObjectTestScene::IsParked(shot.GetGameObject()));
+        EXPECT_EQ(DamagedCount(creep), 1);
+        EXPECT_FLOAT_EQ(creep.HP, kFullHP - kDamage);
+        EXPECT_EQ(shot.attInstance.tgtUnit.Get(), &creep);
+        DestroyImmediate(creep.GetGameObject());
+    }
+}
+
+TEST_F(ShootObjectScenarioTest, FirstPersonShotStoppedByATowerHarmsNeither) {
+    for (const char* kind : {"FPSProjectile", "FPSEffect"}) {
+        SCOPED_TRACE(kind);
+        damaged.clear();  // a new unit may take the address of the last one
+        Unit& tower = scene.AddTower("Tower", {0, 0, 5});
+        Unit& creep = scene.AddCreep("Creep", {0, 0, 10});
+        ShootObject& shot = FireFPS(kind);
+        const double took = scene.RunUntilParked(shot.GetGameObject());
+        EXPECT_LT(took, 1.0);  // it ended at the tower
+        EXPECT_EQ(DamagedCount(tower) + DamagedCount(creep), 0);
+        DestroyImmediate(tower.GetGameObject());
+        DestroyImmediate(creep.GetGameObject());
+    }
+}
+
+TEST_F(ShootObjectScenarioTest, FirstPersonProjectileTouchingNothingDisappearsAfterFiveSeconds) {
+    ShootObject& shot = FireFPS("FPSProjectile");
+    scene.RunSeconds(4.9);
+    EXPECT_FALSE(ShootObjectTestScene::IsParked(shot.GetGameObject()));
+    scene.RunSeconds(0.2);
+    EXPECT_TRUE(ShootObjectTestScene::IsParked(shot.GetGameObject()));
+}
+
+TEST_F(ShootObjectScenarioTest, FirstPersonBeamRestingOnACreepHitsInEveryPass) {
+    Unit& creep = scene.AddCreep("Creep", {0, 0, 10});
+    GameObject& muzzle = scene.AddMuzzle({0, 0, 0});
+    TestWeapon& weapon = muzzle.AddComponent<TestWeapon>();
+    GameObject& tmpl = Template("FPSBeam");
+    ShootObject& beam = scene.Spawn(tmpl, muzzle);
+    beam.beamDuration = 0.25f;  // 13 passes of 0.02 s: the last starts at 0.24 s
+    AttackInstance attack;
+    attack.srcWeapon = &weapon;
+    beam.ShootFPS(attack, &muzzle);
+    EXPECT_EQ(beam.GetTransform().GetParent(), &muzzle.GetTransform());
+    // The line ends where the cast sphere (radius 0.1) met the creep's surface.
+    EXPECT_NEAR(beam.lineList.at(0)->GetPosition(1).z, 10 - 0.5f - 0.1f, 1e-3f);
+    scene.RunUntilParked(beam.GetGameObject());
+    EXPECT_EQ(DamagedCount(creep), 13);
+    EXPECT_FLOAT_EQ(creep.HP, kFullHP - 13 * kDamage);  // one roll, dealt in every pass
+    EXPECT_TRUE(ShootObjectTestScene::IsParked(beam.GetGameObject()));
+}
+
+TEST_F(ShootObjectScenarioTest, FirstPersonBeamIntoNothingReachesFar) {
+    ShootObject& beam = FireFPS("FPSBeam");
+    EXPECT_FLOAT_EQ(beam.lineList.at(0)->GetPosition(1).z, 9999);
+    scene.RunUntilParked(beam.GetGameObject());
+    EXPECT_EQ(beam.GetTransform().GetParent(), &ObjectPoolManager::GetOPMTransform());
+}
+
+TEST_F(ShootObjectScenarioTest, FirstPersonSplashGivesEveryCreepNearTheImpactItsOwnRecord) {
+    Unit& creep = scene.AddCreep("Creep", {0, 0, 10});
+    Unit& near = scene.AddCreep("Near", {1.5f, 0, 10.5f});
+    Unit& far = scene.AddCreep("Far", {0, 0, 14});
+    Unit& tower = scene.AddTower("Tower", {-1, 0, 10.5f});  // in reach, but no creep
+    ShootObject& shot = FireFPS("FPSEffect", 2.5f);
+    scene.RunUntilParked(shot.GetGameObject());
+    EXPECT_FLOAT_EQ(creep.HP, kFullHP - kDamage);
+    EXPECT_FLOAT_EQ(near.HP, kFullHP - kDamage);
+    EXPECT_FLOAT_EQ(far.HP, kFullHP);
+    EXPECT_FLOAT_EQ(tower.HP, kFullHP);
+    EXPECT_FALSE(shot.attInstance.processed);  // the carried record is not used
+}
+
+}  // namespace
+}  // namespace citadel
