@@ -83,6 +83,7 @@ Routine Unit::SupportEffectRoutine() {
     co_await Seconds(GetCooldown());
     while (true) {
         co_await While([this] { return stunned || IsInConstruction(); });
+        SpawnEffectObject();
         co_await Seconds(GetCooldown());
     }
 }

@@ -8,6 +8,7 @@
 #include "battle/core/ObjectPoolManager.h"
 #include "battle/units/TextOverlay.h"
 #include "battle/units/Unit.h"
+#include "battle/units/UnitAnimation.h"
 #include "platform/engine/Time.h"
 
 namespace citadel {
@@ -19,6 +20,16 @@ const glm::vec4 kHealColor{0.0f, 1.0f, 0.4f, 1.0f};
 const glm::vec3 kTextOverlayOffset{0.0f, 0.05f, 0.0f};
 // Authored decimals such as 0.3 / 0.1 divide to just under a whole number; they still mean that many ticks.
 constexpr float kTickTolerance = 1e-4f;
+
+// A unit without an animation component plays nothing, and every timing asked of it is 0.
+void PlayIfSet(const Ref<UnitAnimation>& animation, void (UnitAnimation::*hook)()) {
+    if (UnitAnimation* target = animation.Get()) (target->*hook)();
+}
+
+float TimedIfSet(const Ref<UnitAnimation>& animation, float (UnitAnimation::*hook)()) {
+    UnitAnimation* target = animation.Get();
+    return target ? (target->*hook)() : 0.0f;
+}
 
 bool SameSlow(const Slow& a, const Slow& b) {
     return a.effectID == b.effectID && a.duration == b.duration && a.slowMultiplier == b.slowMultiplier;
@@ -49,6 +60,7 @@ void Unit::ApplyEffect(AttackInstance attInstance) {
     shield -= attInstance.damageShield;
     HP -= attInstance.damageHP;
     ShowNumber(attInstance.damage, kDamageColor);
+    PlayAnimHit();
     Citadel::OnUnitDamaged(*this);
     currentHPStagger = GetHPStaggerDuration();
     currentShieldStagger = GetShieldStaggerDuration();
@@ -76,6 +88,7 @@ void Unit::DamageHP(float dmg) {
     HP -= dmg;
     ShowNumber(dmg, kDamageColor);
     Citadel::OnUnitDamaged(*this);
+    PlayAnimHit();
     currentHPStagger = HPStaggerDuration;
     currentShieldStagger = shieldStaggerDuration;
 }
@@ -157,7 +170,7 @@ Routine Unit::DotRoutine(Dot dot) {
 void Unit::Destroyed(float delay) {
     destroyed = true;
     SpawnDestroyedEffect();
-    // UNBUFF GAP: the support unit's buffs are taken back here (UnbuffAll) once the buff operations are merged.
+    if (supportRoutineRunning) UnbuffAll();
     ObjectPoolManager::Unspawn(thisObj.Get(), delay);
 }
 
@@ -171,6 +184,21 @@ void Unit::SpawnEffectObject() {
     const UnitStat& stat = ActiveStat();
     SpawnEffect(stat.effectObject.Get(), GetPosition(), GetTransform().GetRotation(), stat.autoDestroyEffect,
                 stat.effectDuration);
+}
+
+void Unit::SetUnitAnimation(UnitAnimation* uAnim) { uAnimation = uAnim; }
+void Unit::PlayAnimMove(float speed) {
+    if (UnitAnimation* animation = uAnimation.Get()) animation->PlayMove(speed);
+}
+void Unit::PlayAnimSpawn() { PlayIfSet(uAnimation, &UnitAnimation::PlaySpawn); }
+void Unit::PlayAnimHit() { PlayIfSet(uAnimation, &UnitAnimation::PlayHit); }
+void Unit::PlayAnimConstruct() { PlayIfSet(uAnimation, &UnitAnimation::PlayConstruct); }
+void Unit::PlayAnimDeconstruct() { PlayIfSet(uAnimation, &UnitAnimation::PlayDeconstruct); }
+float Unit::PlayAnimDestroyed() { return TimedIfSet(uAnimation, &UnitAnimation::PlayDestroyed); }
+float Unit::PlayAnimDestination() { return TimedIfSet(uAnimation, &UnitAnimation::PlayDestination); }
+// The turret's facing picks the attack animation.
+float Unit::PlayAnimAttack() {
+    return TimedIfSet(uAnimation, Tleft ? &UnitAnimation::PlayAttack : &UnitAnimation::PlayAttack2);
 }
 
 }  // namespace citadel

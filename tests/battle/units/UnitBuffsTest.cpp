@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "battle/core/BattleTestScene.h"
 #include "battle/core/Citadel.h"
+#include "battle/core/ObjectPoolManager.h"
 #include "battle/units/Unit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -353,6 +355,46 @@ TEST_F(UnitBuffsTest, AnUpgradedSupportNamesItsNewRecordSoEarlierBuffsStay) {
     unit.SetPosition({30, 0, 0});
     Scan();
     EXPECT_FLOAT_EQ(unit.damageBuffMul, 0.2f) << "the levels' records are apart";
+}
+
+class SupportPulseTest : public UnitBuffsTest {
+protected:
+    // Pulses that stay in play, so the active copies count them.
+    int Pulses() const {
+        const int id = ObjectPoolManager::GetPoolID(pulse);
+        if (id < 0) return 0;
+        int count = 0;
+        for (const Ref<GameObject>& copy : ObjectPoolManager::instance->poolList.at(static_cast<size_t>(id)).activeList)
+            if (copy && copy->IsActiveSelf()) ++count;
+        return count;
+    }
+
+    std::unique_ptr<GameObject> library = GameObject::MakeHolder("Templates", nullptr);
+    GameObject* pulse = &GameObject::Create("Pulse", &library->GetTransform());
+};
+
+TEST_F(SupportPulseTest, OnePulseEachCooldownHeldWhileStunned) {
+    Unit& support = Place("support", {0, 0, 0}, [&](Unit& u) {
+        u.stats[0].cooldown = 1;
+        u.stats[0].effectObject = pulse;
+        u.stats[0].autoDestroyEffect = false;
+    });
+    StartSupport(support);
+    scene.RunSeconds(0.9);
+    EXPECT_EQ(Pulses(), 0) << "the first pulse waits one cooldown";
+    scene.RunSeconds(0.2);
+    EXPECT_EQ(Pulses(), 1);
+
+    support.stunned = true;
+    scene.RunSeconds(1.4);  // past the second pulse's time
+    EXPECT_EQ(Pulses(), 1);
+    support.stunned = false;
+    scene.RunSeconds(0.05);
+    EXPECT_EQ(Pulses(), 2) << "held, not skipped";
+    scene.RunSeconds(0.9);
+    EXPECT_EQ(Pulses(), 2) << "the next cooldown counts from the held pulse";
+    scene.RunSeconds(0.1);
+    EXPECT_EQ(Pulses(), 3);
 }
 
 }  // namespace

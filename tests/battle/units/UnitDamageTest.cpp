@@ -11,6 +11,8 @@
 #include "battle/core/ObjectPoolManager.h"
 #include "battle/units/TextOverlay.h"
 #include "battle/units/Unit.h"
+#include "battle/units/UnitAnimation.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -552,6 +554,117 @@ TEST_F(DestructionTest, UnitWithoutEffectsIsStillReturned) {
     Run(0.1);
     EXPECT_FALSE(unit.GetGameObject().IsActiveSelf());
     EXPECT_TRUE(log.Lines().empty()) << log.Text();
+}
+
+TEST_F(DestructionTest, SupportUnitTakesItsBuffBackWhenDestroyed) {
+    for (bool supporting : {true, false}) {
+        SCOPED_TRACE(supporting);
+        Unit& support = MakeUnit([](Unit& u) { u.stats[0].buff.damageBuff = 0.5f; });
+        Unit& buffed = MakeUnit();
+        buffed.Buff(support.GetBuff());
+        support.buffedUnit = {&buffed};
+        support.supportRoutineRunning = supporting;
+        support.Destroyed(0);
+        EXPECT_EQ(buffed.activeBuffList.empty(), supporting);
+        EXPECT_EQ(buffed.damageBuffMul, supporting ? 0 : 0.5f);
+    }
+}
+
+// A unit whose model carries an animator with a clip for every hook.
+class UnitAnimationHookTest : public UnitDamageTest {
+protected:
+    UnitAnimation& Animate(Unit& unit) {
+        GameObject& model = GameObject::Create("Model", &unit.GetTransform());
+        UnitAnimation& animation = unit.GetGameObject().AddComponent<UnitAnimation>();
+        animation.animator = model.AddComponent<Animator>();
+        animation.clipHit = {"Hit", 0.2f};
+        animation.clipDestroyed = {"Die", 1.5f};
+        animation.clipDestination = {"Escape", 2.5f};
+        animation.clipAttack = {"Shoot", 0.4f};
+        animation.clipAttack2 = {"ShootLeft", 0.6f};
+        animation.clipSpawn = {"Rise", 0.5f};
+        animation.clipConstruct = {"Build", 1};
+        animation.clipDeconstruct = {"Sell", 1};
+        animation.attackDelay = 0.3f;
+        unit.SetUnitAnimation(&animation);
+        return animation;
+    }
+};
+
+TEST_F(UnitAnimationHookTest, WithoutAnimationNothingPlaysAndTimingsAre0) {
+    Unit& unit = MakeUnit();
+    unit.PlayAnimMove(2);
+    unit.PlayAnimSpawn();
+    unit.PlayAnimHit();
+    unit.PlayAnimConstruct();
+    unit.PlayAnimDeconstruct();
+    EXPECT_EQ(unit.PlayAnimDestroyed(), 0);
+    EXPECT_EQ(unit.PlayAnimDestination(), 0);
+    EXPECT_EQ(unit.PlayAnimAttack(), 0);
+    unit.ApplyEffect(Hit(0, 1));
+    EXPECT_TRUE(log.Lines().empty()) << log.Text();
+}
+
+TEST_F(UnitAnimationHookTest, HooksForwardToTheAnimation) {
+    Unit& unit = MakeUnit();
+    UnitAnimation& animation = Animate(unit);
+    Animator& animator = *animation.animator;
+    EXPECT_EQ(unit.uAnimation.Get(), &animation);
+    unit.PlayAnimMove(2.5f);
+    EXPECT_EQ(animator.GetFloat("Speed"), 2.5f);
+    struct Trigger {
+        void (Unit::*hook)();
+        const char* name;
+    };
+    for (const Trigger& t :
+         {Trigger{&Unit::PlayAnimSpawn, "Spawn"}, Trigger{&Unit::PlayAnimHit, "Hit"},
+          Trigger{&Unit::PlayAnimConstruct, "Construct"}, Trigger{&Unit::PlayAnimDeconstruct, "Deconstruct"}}) {
+        SCOPED_TRACE(t.name);
+        (unit.*t.hook)();
+        EXPECT_TRUE(animator.IsTriggerSet(t.name));
+    }
+    EXPECT_EQ(unit.PlayAnimDestroyed(), 1.5f);
+    EXPECT_TRUE(animator.GetBool("Destroyed"));
+    EXPECT_EQ(unit.PlayAnimDestination(), 2.5f);
+    EXPECT_TRUE(animator.GetBool("Destination"));
+}
+
+TEST_F(UnitAnimationHookTest, TurretFacingPicksTheAttackAnimation) {
+    Unit& unit = MakeUnit();
+    Animator& animator = *Animate(unit).animator;
+    unit.SetFlip(true);
+    EXPECT_EQ(unit.PlayAnimAttack(), 0.3f);
+    EXPECT_TRUE(animator.IsTriggerSet("Attack"));
+    EXPECT_FALSE(animator.IsTriggerSet("Attack2"));
+    animator.ResetTrigger("Attack");
+    unit.SetFlip(false);
+    EXPECT_EQ(unit.PlayAnimAttack(), 0.3f);
+    EXPECT_TRUE(animator.IsTriggerSet("Attack2"));
+    EXPECT_FALSE(animator.IsTriggerSet("Attack"));
+}
+
+TEST_F(UnitAnimationHookTest, HitsAndDirectDamagePlayTheHitAnimation) {
+    Unit& unit = MakeUnit();
+    Animator& animator = *Animate(unit).animator;
+    AttackInstance missed = Hit(0, 1);
+    missed.missed = true;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"hit", [&] { unit.ApplyEffect(Hit(0, 1)); }, true},
+        {"direct damage", [&] { unit.DamageHP(1); }, true},
+        {"miss", [&] { unit.ApplyEffect(missed); }, false},
+        {"healing", [&] { unit.RestoreHP(1); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        animator.ResetTrigger("Hit");
+        c.act();
+        EXPECT_EQ(animator.IsTriggerSet("Hit"), c.plays);
+    }
 }
 
 }  // namespace
