@@ -159,6 +159,23 @@ TEST_F(ShootObjectScenarioTest, ProjectileStillFlyingAfterThreeAndAHalfSecondsTu
     EXPECT_EQ(DamagedCount(creep), 1);
 }
 
+TEST_F(ShootObjectScenarioTest, MissileEasesIntoSpeedSwervesOutAndThenHomesIn) {
+    Unit& tower = scene.AddTower("Tower", {0, 0, 0});
+    Unit& creep = scene.AddCreep("Creep", {0, 0, 20});
+    ShootObject& missile = Fire("Missile", tower, creep);
+    EXPECT_FLOAT_EQ(missile.missileSpeedModifier, 0);
+    scene.RunSeconds(0.5);
+    EXPECT_GT(missile.missileSpeedModifier, 0.5f);
+    EXPECT_LT(missile.missileSpeedModifier, 1.0f);
+    const glm::vec3 swerved = missile.GetTransform().GetPosition();
+    EXPECT_GT(swerved.y, 0.1f);            // climbed off the line to the target
+    EXPECT_GT(std::abs(swerved.x), 0.1f);  // and out to one side
+    scene.RunSeconds(0.6);
+    EXPECT_FLOAT_EQ(missile.missileSpeedModifier, 1);
+    scene.RunUntilParked(missile.GetGameObject());
+    EXPECT_EQ(DamagedCount(creep), 1);
+}
+
 TEST_F(ShootObjectScenarioTest, SplashResolvesEveryBystanderOnItsOwn) {
     Unit& tower = scene.AddTower("Tower", {0, 0, 0}, [](Unit& unit) { unit.stats[0].aoeRadius = 2; });
     Unit& creep = scene.AddCreep("Target", {0, 0, 6});
