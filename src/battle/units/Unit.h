@@ -161,6 +161,9 @@ public:
     void ScanForTarget();
     Routine ScanForTargetRoutine();
     Routine TurretRoutine();
+    // The aim of each physics step, after regeneration: turns the turret (and pitches the barrel) towards the
+    // target and sets `targetInLOS` once within `aimTolerance`; an idle creep's turret drifts back to rest.
+    void AimAtTarget();
     // The pitch aid of the shoot object in force: range 1 and angle 0 without one.
     float GetSOMaxRange() const;
     float GetSOMaxAngle() const;

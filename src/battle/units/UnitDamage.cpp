@@ -49,7 +49,10 @@ void SpawnEffect(GameObject* effect, glm::vec3 position, glm::quat rotation, boo
 
 }  // namespace
 
-void Unit::FixedUpdate() { Regenerate(Time::FixedDeltaTime()); }
+void Unit::FixedUpdate() {
+    Regenerate(Time::FixedDeltaTime());
+    AimAtTarget();
+}
 
 // A support buff heals through stagger; the unit's own regeneration waits for the stagger to run out.
 void Unit::Regenerate(float delta) {
