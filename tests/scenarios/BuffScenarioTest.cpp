@@ -1,5 +1,5 @@
 // A support tower and two towers loaded from a scene file and run headless: the buff follows the towers as they
-// move in and out of its range, an ability widens that range for a while, and the support's end takes it all back.
+// move in and out of its range, an ability widens that range for a while, and its destruction takes it all back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,12 +97,14 @@ TEST_F(BuffScenarioTest, TheBuffFollowsTheTowersInAndOutOfRange) {
     ExpectEffective(*cannon, kPlain);
     ExpectEffective(*mortar, kBuffed);
 
-    // The support's destruction takes back what it handed out, once.
-    support->destroyed = true;
-    support->UnbuffAll();
-    Run(0.5);
+    // Destroyed, the support takes back what it handed out at once and leaves play after the delay.
+    const Ref<Unit> destroyedSupport = support;
+    support->Destroyed(1);
     ExpectEffective(*mortar, kPlain);
-    EXPECT_FLOAT_EQ(support->damageBuffMul, 0);
+    EXPECT_FLOAT_EQ(support->damageBuffMul, 0) << "its own buff too";
+    Run(1.5);
+    EXPECT_FALSE(destroyedSupport);
+    ExpectEffective(*mortar, kPlain);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,16 @@ protected:
 
 constexpr float kFullHP = ShootObjectTestScene::kHP;
 constexpr float kDamage = ShootObjectTestScene::kDamage;
+
+TEST_F(ShootObjectScenarioTest, EachTemplateCarriesTheKindItIsNamedFor) {
+    for (const char* kind : EnumNames(_ShootObjectType{})) {
+        SCOPED_TRACE(kind);
+        const ShootObject* shot = Template(kind).GetComponent<ShootObject>();
+        ASSERT_NE(shot, nullptr);
+        EXPECT_STREQ(EnumNames(shot->type)[static_cast<size_t>(shot->type)], kind);
+        EXPECT_TRUE(shot->hitEffect);
+    }
+}
 
 TEST_F(ShootObjectScenarioTest, EveryUnitKindDeliversItsResolvedRecordAndReturnsToThePool) {
     for (const char* kind : {"Projectile", "Missile", "Beam", "Effect"}) {
@@ -148,6 +159,23 @@ TEST_F(ShootObjectScenarioTest, ProjectileStillFlyingAfterThreeAndAHalfSecondsTu
     EXPECT_EQ(DamagedCount(creep), 1);
 }
 
+TEST_F(ShootObjectScenarioTest, MissileEasesIntoSpeedSwervesOutAndThenHomesIn) {
+    Unit& tower = scene.AddTower("Tower", {0, 0, 0});
+    Unit& creep = scene.AddCreep("Creep", {0, 0, 20});
+    ShootObject& missile = Fire("Missile", tower, creep);
+    EXPECT_FLOAT_EQ(missile.missileSpeedModifier, 0);
+    scene.RunSeconds(0.5);
+    EXPECT_GT(missile.missileSpeedModifier, 0.5f);
+    EXPECT_LT(missile.missileSpeedModifier, 1.0f);
+    const glm::vec3 swerved = missile.GetTransform().GetPosition();
+    EXPECT_GT(swerved.y, 0.1f);            // climbed off the line to the target
+    EXPECT_GT(std::abs(swerved.x), 0.1f);  // and out to one side
+    scene.RunSeconds(0.6);
+    EXPECT_FLOAT_EQ(missile.missileSpeedModifier, 1);
+    scene.RunUntilParked(missile.GetGameObject());
+    EXPECT_EQ(DamagedCount(creep), 1);
+}
+
 TEST_F(ShootObjectScenarioTest, SplashResolvesEveryBystanderOnItsOwn) {
     Unit& tower = scene.AddTower("Tower", {0, 0, 0}, [](Unit& unit) { unit.stats[0].aoeRadius = 2; });
     Unit& creep = scene.AddCreep("Target", {0, 0, 6});
@@ -167,6 +195,25 @@ TEST_F(ShootObjectScenarioTest, SplashResolvesEveryBystanderOnItsOwn) {
     EXPECT_FLOAT_EQ(far.HP, kFullHP);
     EXPECT_FLOAT_EQ(ally.HP, kFullHP);
     EXPECT_EQ(DamagedCount(creep) + DamagedCount(near), 2);
+}
+
+TEST_F(ShootObjectScenarioTest, KillingHitsShowTheDestroyEffectWhereEachUnitFell) {
+    std::unique_ptr<GameObject> library = GameObject::MakeHolder("Templates", nullptr);
+    GameObject& wreck = library->GetTransform().AdoptChild(std::make_unique<GameObject>("Wreck"));
+    Unit& tower = scene.AddTower("Tower", {0, 0, 0}, [](Unit& unit) { unit.stats[0].aoeRadius = 2; });
+    auto weak = [](Unit& unit) { unit.defaultHP = 5; };
+    Unit& creep = scene.AddCreep("Target", {0, 0, 6}, weak);
+    scene.AddCreep("Near", {1.5f, 0, 6}, weak);
+    scene.AddCreep("Survivor", {-1.5f, 0, 6});
+    GameObject& muzzle = scene.AddMuzzle({0, 0, 0});
+    ShootObject& shot = scene.Spawn(Template("Effect"), muzzle);
+    shot.destroyEffect = &wreck;
+    shot.Shoot(ShootObjectTestScene::Resolved(tower, creep), &muzzle);
+    scene.RunUntilParked(shot.GetGameObject());
+    Pool& wrecks = PoolOf(wreck);
+    ASSERT_EQ(wrecks.activeList.size(), 2u);
+    EXPECT_LT(glm::distance(wrecks.activeList[0]->GetTransform().GetPosition(), glm::vec3(0, 0, 6)), 1e-4f);
+    EXPECT_LT(glm::distance(wrecks.activeList[1]->GetTransform().GetPosition(), glm::vec3(1.5f, 0, 6)), 1e-4f);
 }
 
 TEST_F(ShootObjectScenarioTest, TargetVanishingMidFlightIsNotTrackedAndNotHitButSplashStillIs) {

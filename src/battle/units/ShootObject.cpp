@@ -53,13 +53,13 @@ glm::quat LookRotation(glm::vec3 direction) { return EulerDegrees(PitchOf(direct
 
 Unit* UnitOf(const Collider* collider) { return collider ? collider->GetGameObject().GetComponent<Unit>() : nullptr; }
 
-// Shots must pass through each other and through the carriers of their own volley.
+// First-person casts pass through every shoot object, the carriers of the same volley included.
 LayerMask FPSCastMask() { return {LayerMask::All().bits & ~LayerMask::Of(Citadel::GetLayerShootObject()).bits}; }
 
 LayerMask CreepMask() { return LayerMask::Of(Citadel::GetLayerCreep()) | LayerMask::Of(Citadel::GetLayerCreepF()); }
 
-// The units hit by a splash, each once even when several of its colliders overlap, in the order found. Handles:
-// applying a hit can destroy the units met before.
+// The units hit by a splash, each once even when several of its colliders overlap, in the order found. Handles,
+// as applying one hit can destroy units met before.
 std::vector<Ref<Unit>> UnitsOverlapping(glm::vec3 center, float radius, LayerMask mask) {
     std::vector<Ref<Unit>> units;
     for (Collider* collider : Physics::OverlapSphere(center, radius, mask)) {

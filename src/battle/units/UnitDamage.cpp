@@ -31,6 +31,12 @@ float TimedIfSet(const Ref<UnitAnimation>& animation, float (UnitAnimation::*hoo
     return target ? (target->*hook)() : 0.0f;
 }
 
+// Where attackers aim; the unit itself when the aim point is gone.
+glm::vec3 AimPosition(const Unit& unit) {
+    const GameObject* aim = unit.GetTargetT().Get();
+    return aim ? aim->GetTransform().GetPosition() : unit.GetPosition();
+}
+
 bool SameSlow(const Slow& a, const Slow& b) {
     return a.effectID == b.effectID && a.duration == b.duration && a.slowMultiplier == b.slowMultiplier;
 }
@@ -105,11 +111,7 @@ void Unit::ShowNumber(float value, glm::vec4 color) {
     TextOverlay(GetTextOverlayPos(), fmt::format("{:.0f}", value), color);
 }
 
-glm::vec3 Unit::GetTextOverlayPos() const {
-    const GameObject* aim = GetTargetT().Get();
-    const glm::vec3 base = aim ? aim->GetTransform().GetPosition() : GetPosition();
-    return base + kTextOverlayOffset;
-}
+glm::vec3 Unit::GetTextOverlayPos() const { return AimPosition(*this) + kTextOverlayOffset; }
 
 // A new stun replaces what is left of the one in force, even when it is shorter.
 void Unit::ApplyStun(float duration) {
@@ -178,9 +180,8 @@ void Unit::Destroyed(float delay) {
 }
 
 void Unit::SpawnDestroyedEffect() {
-    const GameObject* aim = GetTargetT().Get();
-    const glm::vec3 position = aim ? aim->GetTransform().GetPosition() : GetPosition();
-    SpawnEffect(destroyedEffObj.Get(), position, GetTransform().GetRotation(), autoDestroyEff, destroyEffDuration);
+    SpawnEffect(destroyedEffObj.Get(), AimPosition(*this), GetTransform().GetRotation(), autoDestroyEff,
+                destroyEffDuration);
 }
 
 void Unit::SpawnEffectObject() {

@@ -307,9 +307,12 @@ TEST_F(UnitDamageTest, DotIgnoresTheShieldAndKills) {
     Unit& unit = MakeUnit([](Unit& u) { u.defaultShield = 50; });
     unit.HP = 5;
     unit.ApplyDot(Dot(5, 1, 3));
-    Run(5);
-    EXPECT_TRUE(unit.IsDestroyed());
+    const Ref<Unit> ref = &unit;
+    Run(1.5);
+    EXPECT_EQ(unit.HP, 2);
     EXPECT_EQ(unit.shield, 50);
+    Run(3.5);
+    EXPECT_FALSE(ref) << "destroyed at the second tick: a unit no pool knows is removed";
     EXPECT_EQ(damagedAt.size(), 2u);
 }
 
