@@ -482,7 +482,8 @@ TEST_F(UnitTargetingTest, PitchAimsAboveTheTargetByTheShootObjectsAid) {
 }
 
 TEST_F(UnitTargetingTest, TheTurretFacesLeftWhileItsYawIsNegative) {
-    const std::vector<std::pair<float, bool>> cases = {{-90, true}, {-10, true},  {10, false},
+    // Straight ahead is not left.
+    const std::vector<std::pair<float, bool>> cases = {{-90, true}, {-10, true},  {0, false},  {10, false},
                                                        {90, false}, {170, false}, {-170, true}};
     for (const auto& [yaw, left] : cases) {
         SCOPED_TRACE(yaw);
