@@ -1,0 +1,101 @@
+#include "battle/field/GridNodeGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+#include "battle/core/Citadel.h"
+#include "battle/field/PlatformTD.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Physics.h"
+
+namespace citadel {
+
+CITADEL_REGISTER_COMPONENT(GridNodeGenerator);
+
+namespace {
+
+// The same share of a cell the build manager tests when it asks whether a tile is taken.
+constexpr float kObstacleRadiusRatio = 0.45f;
+
+glm::vec3 WorldScale(const Transform& transform) {
+    glm::vec3 scale = transform.GetLocalScale();
+    for (const Transform* parent = transform.GetParent(); parent; parent = parent->GetParent())
+        scale *= parent->GetLocalScale();
+    return glm::abs(scale);
+}
+
+int CellCount(float extent, float gridSize) { return std::max(1, static_cast<int>(std::nearbyint(extent / gridSize))); }
+
+struct Grid {
+    int cellsX;
+    int cellsZ;
+    int Index(int x, int z) const { return z * cellsX + x; }
+    bool Contains(int x, int z) const { return x >= 0 && x < cellsX && z >= 0 && z < cellsZ; }
+};
+
+void LayNodes(NodeGraph& graph, const Grid& grid, const Transform& platform, float gridSize) {
+    const glm::vec3 centre = platform.GetPosition();
+    const glm::quat rotation = platform.GetRotation();
+    const LayerMask obstacles = LayerMask::Of(Citadel::GetLayerTower());
+    for (int z = 0; z < grid.cellsZ; ++z) {
+        for (int x = 0; x < grid.cellsX; ++x) {
+            NodeTD& node = graph[static_cast<size_t>(grid.Index(x, z))];
+            node.ID = grid.Index(x, z);
+            const glm::vec3 offset((x - (grid.cellsX - 1) * 0.5f) * gridSize, 0.0f,
+                                   (z - (grid.cellsZ - 1) * 0.5f) * gridSize);
+            node.pos = centre + rotation * offset;
+            node.walkable = Physics::OverlapSphere(node.pos, kObstacleRadiusRatio * gridSize, obstacles).empty();
+        }
+    }
+}
+
+float HorizontalDistance(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+
+void LinkNeighbours(NodeGraph& graph, const Grid& grid, bool diagonal) {
+    for (int z = 0; z < grid.cellsZ; ++z) {
+        for (int x = 0; x < grid.cellsX; ++x) {
+            NodeTD& node = graph[static_cast<size_t>(grid.Index(x, z))];
+            for (int dz = -1; dz <= 1; ++dz) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if ((dx == 0 && dz == 0) || !grid.Contains(x + dx, z + dz)) continue;
+                    if (dx != 0 && dz != 0 && !diagonal) continue;
+                    const int id = grid.Index(x + dx, z + dz);
+                    node.neighbourNode.push_back(id);
+                    node.neighbourCost.push_back(HorizontalDistance(node.pos, graph[static_cast<size_t>(id)].pos));
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void GridNodeGenerator::Fields(FieldVisitor& visitor) {
+    Component::Fields(visitor);
+    visitor.Field("connectDiagonalNeighbour", connectDiagonalNeighbour);
+}
+
+void GridNodeGenerator::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+NodeGraph GridNodeGenerator::GenerateNode(const PlatformTD& platform, float gridSize) {
+    if (!(gridSize > 0)) {
+        spdlog::warn(badGridSizeText, platform.GetGameObject().name, gridSize);
+        return {};
+    }
+    const Transform& transform = platform.GetTransform();
+    const glm::vec3 scale = WorldScale(transform);
+    const Grid grid{CellCount(scale.x, gridSize), CellCount(scale.z, gridSize)};
+    NodeGraph graph(static_cast<size_t>(grid.cellsX * grid.cellsZ));
+    LayNodes(graph, grid, transform, gridSize);
+    LinkNeighbours(graph, grid, instance ? instance->connectDiagonalNeighbour : true);
+    return graph;
+}
+
+}  // namespace citadel

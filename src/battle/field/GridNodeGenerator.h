@@ -1,0 +1,31 @@
+#pragma once
+
+#include "battle/field/NodeTD.h"
+#include "platform/engine/Component.h"
+
+namespace citadel {
+
+class PlatformTD;
+
+// Lays the node graphs of walkable platforms: one node per grid cell, at the cell's centre and the platform's
+// height, linked to its four side neighbours and, with `connectDiagonalNeighbour`, its four corner neighbours.
+// A node is walkable unless a collider on the tower layer stands in its cell when the graph is made.
+class GridNodeGenerator : public Component {
+    CITADEL_COMPONENT(GridNodeGenerator)
+public:
+    static constexpr const char* badGridSizeText = "GridNodeGenerator: platform {}: grid size {} is not positive";
+
+    bool connectDiagonalNeighbour = true;
+
+    static inline GridNodeGenerator* instance = nullptr;
+
+    void Fields(FieldVisitor& visitor) override;
+    void Init() { instance = this; }
+    void OnDestroy() override;
+
+    // The graph of `platform` at `gridSize` spacing, with the scene generator's settings (the defaults when the
+    // scene has none).
+    static NodeGraph GenerateNode(const PlatformTD& platform, float gridSize);
+};
+
+}  // namespace citadel

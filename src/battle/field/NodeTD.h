@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "battle/field/ListStateTD.h"
+
+namespace citadel {
+
+// One cell of a walkable platform's grid. Nodes name each other by `ID`, their index in the graph, so that a
+// graph stays valid when it is copied or moved.
+struct NodeTD {
+    int ID = 0;
+    glm::vec3 pos{0.0f};
+    std::vector<int> neighbourNode;    // IDs of the neighbours
+    std::vector<float> neighbourCost;  // horizontal distance to each neighbour, same order
+    bool walkable = true;
+
+    // Search state, reset after every search.
+    int parent = -1;  // ID of the node the search came from, -1 for none
+    float scoreG = 0;
+    float scoreH = 0;
+    float scoreF = 0;
+    _ListStateTD listState = _ListStateTD::Unassigned;
+    float tempScoreG = 0;
+};
+
+// A platform's nodes, index = `NodeTD::ID`.
+using NodeGraph = std::vector<NodeTD>;
+
+}  // namespace citadel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "battle/field/NodeTD.h"
+#include "battle/field/SubPath.h"
+#include "platform/engine/Component.h"
+
+namespace citadel {
+
+class PathTD;
+class UnitTower;
+
+// A build platform on the platform layer. The build manager snaps it to its grid and places towers on its
+// tiles; when a path crosses it, it is walkable: creeps cross it along sub-paths routed around the towers on it.
+class PlatformTD : public Component {
+    CITADEL_COMPONENT(PlatformTD)
+public:
+    // Building.
+    glm::vec2 size{1.0f, 1.0f};                   // cells along x and z, set when the platform is formatted
+    std::vector<int32_t> unavailableTowerIDList;  // template ids of towers not allowed here
+    std::vector<int32_t> availableTowerIDList;    // computed by the build manager
+
+    // Paths.
+    bool walkable = false;  // set when a path crosses the platform
+    std::vector<SubPath> subPathList;
+    std::shared_ptr<NodeGraph> nodeGraph;  // generated for walkable platforms; shared with searches in flight
+    int nextBuildNode = -1;                // node ID the last block check approved, -1 for none
+    float gridSize = 0;                    // node spacing the graph was generated with
+
+    void Fields(FieldVisitor& visitor) override;
+
+    // Registers a crossing of `pathInstance` at its waypoint `wpID`; returns the new sub-path's index.
+    int AddSubPath(PathTD& pathInstance, int wpID, glm::vec3 startP, glm::vec3 endP);
+    // A copy of the sub-path's current route; empty for an unknown index.
+    std::vector<glm::vec3> GetSubPathPath(int ID) const;
+    // nullptr for an unknown index.
+    SubPath* GetSubPath(int ID);
+    NodeTD* GetNode(int ID);
+
+    // Generates the node graph at `gridSize` spacing, then initialises every sub-path on it. Called by the build
+    // manager for walkable platforms once the platform is formatted.
+    void InitNodeGraph(float spacing);
+
+    // True when building at `pos` would cut a route or stand on a connector; on false the node is approved and
+    // each sub-path whose route passes it holds its alternative in `altPath`.
+    bool CheckForBlock(glm::vec3 pos);
+    // Records `tower` standing at `pos`: on a walkable platform, for towers other than mines, the node there is
+    // occupied (`OccupyNode`) and the tower notes platform and node. Defined with the building behaviour.
+    void BuildTower(glm::vec3 pos, UnitTower& tower);
+    // The walkable node nearest to `pos` becomes unwalkable and the routes through it change: to the approved
+    // alternative when it is `nextBuildNode`, by a new search otherwise. nullptr when the platform is not walkable
+    // or no walkable node is left.
+    NodeTD* OccupyNode(glm::vec3 pos);
+    // The node becomes walkable again and every sub-path searches anew.
+    void UnbuildTower(const NodeTD& node);
+
+private:
+    // True when building on `node` would leave `subPath` without a route; otherwise its `altPath` is ready.
+    bool BlocksSubPath(SubPath& subPath, const NodeTD& node, glm::vec3 pos);
+};
+
+}  // namespace citadel

@@ -1,0 +1,250 @@
+#include "battle/field/PathFinder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "battle/field/GridNodeGenerator.h"
+#include "battle/field/PathTestScene.h"
+#include "platform/engine/LogCapture.h"
+
+namespace citadel {
+namespace {
+
+using Points = std::vector<glm::vec3>;
+
+struct SmoothCase {
+    const char* name;
+    _PathSmoothing smoothing;
+    Points in;
+    Points out;
+};
+
+TEST(PathFinderSmoothing, SmoothsInteriorPointsFrontToBack) {
+    const SmoothCase cases[] = {
+        {"three points", _PathSmoothing::On, {{0, 0, 0}, {3, 0, 0}, {3, 0, 3}}, {{0, 0, 0}, {2, 0, 1}, {3, 0, 3}}},
+        {"each point uses the smoothed one before it",
+         _PathSmoothing::On,
+         {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {6, 0, 3}},
+         {{0, 0, 0}, {3, 0, 0}, {5, 0, 1}, {6, 0, 3}}},
+        {"two points stay", _PathSmoothing::On, {{0, 0, 0}, {3, 0, 3}}, {{0, 0, 0}, {3, 0, 3}}},
+        {"empty stays", _PathSmoothing::On, {}, {}},
+        {"off leaves the route",
+         _PathSmoothing::Off,
+         {{0, 0, 0}, {3, 0, 0}, {3, 0, 3}},
+         {{0, 0, 0}, {3, 0, 0}, {3, 0, 3}}},
+    };
+    test::PathTestScene scene;
+    for (const SmoothCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.finder.pathSmoothing = c.smoothing;
+        const Points smoothed = PathFinder::SmoothPath(c.in);
+        ASSERT_EQ(smoothed.size(), c.out.size());
+        for (size_t i = 0; i < smoothed.size(); ++i) EXPECT_LT(glm::distance(smoothed[i], c.out[i]), 1e-5f) << i;
+    }
+}
+
+TEST(PathFinderNearest, ModesChooseAmongAllWalkableOrBlockedNodes) {
+    NodeGraph graph(4);
+    const glm::vec3 positions[] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {3, 0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        graph[static_cast<size_t>(i)].ID = i;
+        graph[static_cast<size_t>(i)].pos = positions[i];
+    }
+    graph[1].walkable = false;
+    struct Case {
+        const char* name;
+        int mode;
+        glm::vec3 point;
+        int expected;  // -1: none
+    };
+    const Case cases[] = {
+        {"any node, first of equals", 0, {1.2f, 0, 0}, 1},
+        {"walkable skips the blocked one", 1, {1.2f, 0, 0}, 2},
+        {"blocked nodes only", 2, {2.9f, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NodeTD* nearest = PathFinder::GetNearestNode(c.point, graph, c.mode);
+        ASSERT_NE(nearest, nullptr);
+        EXPECT_EQ(nearest->ID, c.expected);
+    }
+    EXPECT_EQ(PathFinder::GetNearestNode({0, 0, 0}, graph)->ID, 0) << "two arguments: walkable nodes";
+    for (NodeTD& node : graph) node.walkable = true;
+    EXPECT_EQ(PathFinder::GetNearestNode({0, 0, 0}, graph, 2), nullptr);
+    NodeGraph empty;
+    EXPECT_EQ(PathFinder::GetNearestNode({0, 0, 0}, empty, 0), nullptr);
+}
+
+// A square platform graph of `cells` x `cells` one-unit cells centred on the origin, without diagonals unless
+// asked, so routes are easy to reason about.
+class PathFinderTest : public ::testing::Test {
+protected:
+    std::shared_ptr<NodeGraph> Grid(int cells, bool diagonal = false) {
+        GridNodeGenerator& generator = scene.Add<GridNodeGenerator>(
+            "Generator", [&](GridNodeGenerator& g) { g.connectDiagonalNeighbour = diagonal; });
+        generator.Init();
+        PlatformTD& platform = scene.Platform({0, 0, 0}, cells, cells, 1.0f);
+        return std::make_shared<NodeGraph>(GridNodeGenerator::GenerateNode(platform, 1.0f));
+    }
+    static int At(int cells, int x, int z) { return z * cells + x; }
+    // Blocks column x except the cell at row `gapZ` (none when -1).
+    static void Wall(NodeGraph& graph, int cells, int x, int gapZ) {
+        for (int z = 0; z < cells; ++z)
+            if (z != gapZ) graph[static_cast<size_t>(At(cells, x, z))].walkable = false;
+    }
+    // Requests a search whose result lands in `out`.
+    static void Request(NodeGraph& graph, const std::shared_ptr<NodeGraph>& shared, int from, int to,
+                        std::optional<Points>& out) {
+        PathFinder::GetPath(graph[static_cast<size_t>(from)], graph[static_cast<size_t>(to)], shared,
+                            [&out](Points route) { out = std::move(route); });
+    }
+    static bool SearchStateIsClear(const NodeGraph& graph) {
+        for (const NodeTD& node : graph)
+            if (node.listState != _ListStateTD::Unassigned || node.parent != -1) return false;
+        return true;
+    }
+
+    test::PathTestScene scene;
+};
+
+TEST_F(PathFinderTest, FindsTheRouteAroundAWallAndClearsTheGraph) {
+    scene.finder.pathSmoothing = _PathSmoothing::Off;
+    auto graph = Grid(5);
+    Wall(*graph, 5, 2, 4);  // the only way across is the top row
+    std::optional<Points> route;
+    Request(*graph, graph, At(5, 0, 0), At(5, 4, 0), route);
+    scene.RunSearches();
+    ASSERT_TRUE(route.has_value());
+    ASSERT_FALSE(route->empty());
+    EXPECT_EQ(route->front(), (*graph)[static_cast<size_t>(At(5, 0, 0))].pos);
+    EXPECT_EQ(route->back(), (*graph)[static_cast<size_t>(At(5, 4, 0))].pos);
+    EXPECT_EQ(route->size(), 13u) << "4 up, 4 across, 4 down: the shortest way through the gap";
+    for (size_t i = 1; i < route->size(); ++i)
+        EXPECT_NEAR(glm::distance((*route)[i - 1], (*route)[i]), 1.0f, 1e-5f) << "neighbouring cells only";
+    EXPECT_TRUE(SearchStateIsClear(*graph));
+    EXPECT_FALSE(scene.finder.searching);
+}
+
+TEST_F(PathFinderTest, DiagonalsShortenTheRoute) {
+    scene.finder.pathSmoothing = _PathSmoothing::Off;
+    auto graph = Grid(4, true);
+    std::optional<Points> route;
+    Request(*graph, graph, At(4, 0, 0), At(4, 3, 3), route);
+    scene.RunSearches();
+    ASSERT_TRUE(route.has_value());
+    EXPECT_EQ(route->size(), 4u) << "straight along the diagonal";
+}
+
+TEST_F(PathFinderTest, NoRouteDeliversAnEmptyList) {
+    auto graph = Grid(4);
+    Wall(*graph, 4, 1, -1);
+    std::optional<Points> route;
+    Request(*graph, graph, At(4, 0, 0), At(4, 3, 0), route);
+    scene.RunSearches();
+    ASSERT_TRUE(route.has_value());
+    EXPECT_TRUE(route->empty());
+    EXPECT_TRUE(SearchStateIsClear(*graph));
+}
+
+TEST_F(PathFinderTest, StartEqualToEndIsARouteOfOnePoint) {
+    auto graph = Grid(3);
+    std::optional<Points> route;
+    Request(*graph, graph, 4, 4, route);
+    scene.RunSearches();
+    ASSERT_TRUE(route.has_value());
+    EXPECT_EQ(*route, Points{(*graph)[4].pos});
+}
+
+TEST_F(PathFinderTest, FrameBudgetSpreadsASearchAndQueuesTheNext) {
+    scene.finder.ScanNodeLimitPerFrame = 5;
+    auto graph = Grid(10);
+    std::optional<Points> first;
+    std::optional<Points> second;
+    std::vector<int> order;
+    PathFinder::GetPath((*graph)[0], (*graph)[99], graph, [&](Points route) {
+        first = std::move(route);
+        order.push_back(1);
+    });
+    PathFinder::GetPath((*graph)[9], (*graph)[90], graph, [&](Points route) {
+        second = std::move(route);
+        order.push_back(2);
+    });
+    EXPECT_TRUE(scene.finder.searching);
+    EXPECT_FALSE(first.has_value()) << "more nodes than one frame's budget";
+    EXPECT_EQ(scene.finder.searchQueueList.size(), 1u) << "the second request waits";
+    int frames = 0;
+    while (!first && frames < 200) {
+        scene.engine.Frame(test::kFrame);
+        ++frames;
+    }
+    EXPECT_GT(frames, 2);
+    EXPECT_FALSE(second.has_value()) << "the second search starts only after the first delivered";
+    scene.RunSearches();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(first->empty());
+    EXPECT_FALSE(second->empty());
+}
+
+TEST_F(PathFinderTest, ForceSearchAvoidsTheBlockedNodeAndLeavesAPausedSearchAlone) {
+    scene.finder.ScanNodeLimitPerFrame = 3;
+    auto graph = Grid(6);
+    std::optional<Points> queued;
+    Request(*graph, graph, 0, 35, queued);
+    ASSERT_TRUE(scene.finder.searching);
+
+    NodeGraph& nodes = *graph;
+    const Points direct = PathFinder::ForceSearch(nodes[0], nodes[5], nullptr, nodes);
+    EXPECT_EQ(direct.size(), 6u);
+    const Points around = PathFinder::ForceSearch(nodes[0], nodes[5], &nodes[2], nodes);
+    ASSERT_FALSE(around.empty());
+    for (const glm::vec3& point : around) EXPECT_GT(glm::distance(point, nodes[2].pos), 0.5f);
+    EXPECT_TRUE(PathFinder::ForceSearch(nodes[0], nodes[5], &nodes[5], nodes).empty()) << "blocked end";
+    EXPECT_TRUE(PathFinder::ForceSearch(nodes[0], nodes[5], &nodes[0], nodes).empty()) << "blocked start";
+
+    scene.RunSearches();
+    ASSERT_TRUE(queued.has_value());
+    EXPECT_EQ(queued->size(), 11u) << "the paused search still finds the shortest route";
+    EXPECT_TRUE(SearchStateIsClear(nodes));
+}
+
+TEST_F(PathFinderTest, DisablingMidSearchQueuesTheRequestAgain) {
+    scene.finder.ScanNodeLimitPerFrame = 2;
+    auto graph = Grid(6);
+    std::optional<Points> route;
+    Request(*graph, graph, 0, 35, route);
+    scene.finder.SetEnabled(false);
+    EXPECT_FALSE(scene.finder.searching);
+    EXPECT_EQ(scene.finder.searchQueueList.size(), 1u);
+    EXPECT_TRUE(SearchStateIsClear(*graph));
+    scene.finder.SetEnabled(true);
+    scene.RunSearches();
+    ASSERT_TRUE(route.has_value());
+    EXPECT_FALSE(route->empty());
+}
+
+TEST_F(PathFinderTest, BadRequestsAreReportedNotSearched) {
+    LogCapture log;
+    auto graph = Grid(3);
+    NodeTD outside;
+    outside.ID = 42;
+    std::optional<Points> route;
+    PathFinder::GetPath((*graph)[0], outside, graph, [&](Points points) { route = std::move(points); });
+    ASSERT_TRUE(route.has_value());
+    EXPECT_TRUE(route->empty());
+    EXPECT_TRUE(PathFinder::ForceSearch(outside, (*graph)[0], nullptr, *graph).empty());
+    EXPECT_EQ(log.Count(PathFinder::badRequestText), 2u);
+
+    PathFinder::instance = nullptr;
+    route.reset();
+    Request(*graph, graph, 0, 8, route);
+    EXPECT_FALSE(route.has_value());
+    EXPECT_TRUE(log.Contains(PathFinder::noPathFinderText));
+}
+
+}  // namespace
+}  // namespace citadel
