@@ -77,6 +77,8 @@ void EventSystem::OnEnable() { EnabledSystems().push_back(this); }
 
 void EventSystem::OnDisable() {
     std::erase(EnabledSystems(), this);
+    // Hovered elements hear the pointer leave, so that no highlight stays on when another system takes over.
+    for (auto& [id, state] : pointers) ExitAll(state, id);
     pointers.clear();
 }
 
@@ -98,6 +100,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 }
 
 void EventSystem::Update() {
+    if (Current() != this) return;  // a second system (an added scene's) would deliver every event twice
     for (auto& [id, state] : pointers) state.seen = false;
     Process({-1, Input::MousePosition(), Input::GetMouseButtonDown(0), Input::GetMouseButton(0),
              Input::GetMouseButtonUp(0), true, false});

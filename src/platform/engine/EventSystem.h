@@ -18,7 +18,7 @@ class GameObject;
 // of a pointer is the top-most active element with an enabled `Image` whose `raycastTarget` is set, whose
 // canvas groups block raycasts, and whose rectangle (inside any scroll view's) holds the pointer: later
 // canvases (by sorting order) over earlier ones, later siblings over earlier ones, children over parents.
-// The scene holds one on an object of its interface; the last one enabled is `Current()`.
+// The scene holds one on an object of its interface; the last one enabled is `Current()`, and only it delivers.
 // A touch is over its element from the frame it begins to the frame it ends; the mouse hovers all the time.
 class EventSystem : public Component {
     CITADEL_COMPONENT(EventSystem)

@@ -134,6 +134,17 @@ TEST_F(EventSystemTest, MovingBetweenChildrenLeavesTheCommonParentEntered) {
     EXPECT_EQ(log, (Log{"Bar enter -1", "Left enter -1", "Left exit -1", "Right enter -1"}));
 }
 
+TEST_F(EventSystemTest, OnlyTheCurrentSystemDelivers) {
+    Record(Element("Button", {0, 0}, {100, 100}));
+    EventSystem& added = GameObject::Create("Added").AddComponent<EventSystem>();
+    Input::SetMousePosition({50, 50});
+    Frame();
+    added.SetEnabled(false);
+    Input::SetMousePosition({150, 50});
+    Frame();
+    EXPECT_EQ(log, (Log{"Button enter -1", "Button exit -1"}));
+}
+
 TEST_F(EventSystemTest, TouchTapIsEnterDownUpClickExit) {
     Record(Element("Button", {0, 0}, {100, 100}));
     Input::SetMousePosition({500, 500});  // the mouse is elsewhere

@@ -103,9 +103,10 @@ TEST_F(WidgetTest, SliderFollowsThePointerWithinItsRange) {
     slider.fillRect = Element("Fill", object.GetTransform(), {0, 0}, {0, 20}).GetComponent<RectTransform>();
     std::vector<float> changes;
     Subscription sub = slider.onValueChanged.Subscribe([&](float value) { changes.push_back(value); });
-    // Down at 2.5 of 10 rounds to 3; the drag waits for the threshold, then follows and stops at the ends.
-    Drag({{150, 110}, {155, 110}, {250, 110}, {251, 110}, {900, 110}});
-    EXPECT_EQ(changes, (std::vector<float>{3, 8, 10}));
+    // Down at 2.4 of 10 rounds to 2; a move under the drag threshold (to 2.6) changes nothing; then the value
+    // follows the pointer and stops at the end.
+    Drag({{148, 110}, {152, 110}, {250, 110}, {251, 110}, {900, 110}});
+    EXPECT_EQ(changes, (std::vector<float>{2, 8, 10}));
     EXPECT_EQ(slider.value, 10);
     slider.SetValue(-4);
     EXPECT_EQ(slider.value, 0);
