@@ -60,6 +60,10 @@ std::vector<float> PerkManager::GetRscGain() {
     return Ask(std::vector<float>{}, [](const PerkManager& manager) { return manager.rscGain; });
 }
 
+std::vector<float> PerkManager::GetRscTowerGain() {
+    return Ask(std::vector<float>{}, [](const PerkManager& manager) { return manager.rscTowerGain; });
+}
+
 float PerkManager::TowerQuery(int32_t prefabID, TowerField field) {
     return Ask(0.0f, [&](const PerkManager& manager) { return manager.TowerTerm(prefabID, field); });
 }
@@ -85,6 +89,14 @@ float PerkManager::GetTowerShieldBreakMultiplier(int32_t prefabID) {
 }
 float PerkManager::GetTowerShieldPierceMultiplier(int32_t prefabID) {
     return TowerQuery(prefabID, TowerField::ShieldPierce);
+}
+
+float PerkManager::GetTowerBuildCost([[maybe_unused]] int32_t prefabID) {
+    return Ask(0.0f, [](const PerkManager& manager) { return manager.towerBuildCost; });
+}
+
+float PerkManager::GetTowerUpgradeCost([[maybe_unused]] int32_t prefabID) {
+    return Ask(0.0f, [](const PerkManager& manager) { return manager.towerUpgradeCost; });
 }
 
 Stun PerkManager::GetTowerStunMultiplier(int32_t prefabID) {

@@ -14,10 +14,10 @@ namespace citadel {
 
 // The query point through which units, resources and life read the bonuses of purchased perks. Without a perk
 // manager in the scene every query answers 0, an empty list or its argument unchanged, so everything keeps its base
-// values. With one, the life and resource queries answer the manager's totals below, and the tower queries and the
-// effect bonuses answer `TowerTerm` and the four `...Modifier` members. The perk records and their purchase are not
-// part of this yet: the totals stay 0 or empty and those members answer zeros, so a manager answers as an absent one
-// does. Filling in those members and totals is all the perks need; no caller changes.
+// values. With one, the life, resource and tower price queries answer the manager's totals below, and the tower queries
+// and the effect bonuses answer `TowerTerm` and the four `...Modifier` members. The perk records and their purchase are
+// not part of this yet: the totals stay 0 or empty and those members answer zeros, so a manager answers as an absent
+// one does. Filling in those members and totals is all the perks need; no caller changes.
 class PerkManager : public Component {
     CITADEL_COMPONENT(PerkManager)
 public:
@@ -29,6 +29,10 @@ public:
     float lifeRegen = 0;
     std::vector<float> rscRegen;
     std::vector<float> rscGain;
+    std::vector<float> rscTowerGain;  // extra yield of resource towers, per resource
+    // Fractions taken off tower prices, for every tower template.
+    float towerBuildCost = 0;
+    float towerUpgradeCost = 0;
 
     void Awake() override;
     void OnDestroy() override;
@@ -38,6 +42,7 @@ public:
     // Copies: a caller may change what it gets.
     static std::vector<float> GetRscRegen();
     static std::vector<float> GetRscGain();
+    static std::vector<float> GetRscTowerGain();
 
     // Tower terms by tower template id. The Mul rule applies: HP, shield, regeneration, damage, range and AOE
     // radius are fractions added to 1; stagger, cooldown and reload fractions are taken from 1; hit, dodge and the
@@ -60,6 +65,9 @@ public:
     static float GetTowerCritMultiplier(int32_t prefabID);
     static float GetTowerShieldBreakMultiplier(int32_t prefabID);
     static float GetTowerShieldPierceMultiplier(int32_t prefabID);
+    // Fractions taken off the build and the upgrade price of a tower template.
+    static float GetTowerBuildCost(int32_t prefabID);
+    static float GetTowerUpgradeCost(int32_t prefabID);
 
     // Multiplier records of the tower effect bonuses (all zeros: no bonus).
     static Stun GetTowerStunMultiplier(int32_t prefabID);

@@ -31,8 +31,10 @@ std::vector<Unit*> Citadel::GetUnitInRange(glm::vec3 pos, float range, LayerMask
 }
 
 std::vector<Unit*> Citadel::GetUnitInRange(glm::vec3 pos, float range, float minRange, LayerMask mask) {
+    const std::vector<Collider*> colliders = Physics::OverlapSphere(pos, range, mask);
     std::vector<Unit*> units;
-    for (Collider* collider : Physics::OverlapSphere(pos, range, mask)) {
+    units.reserve(colliders.size());
+    for (Collider* collider : colliders) {
         Unit* unit = collider->GetGameObject().GetComponent<Unit>();
         // A destroyed unit keeps its collider until the pool takes it back; it is no target any more.
         if (unit == nullptr || unit->IsDestroyed()) continue;

@@ -306,8 +306,10 @@ bool PhysicsWorld::IsQueryable(const Entry& entry, LayerMask mask) const {
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask) {
     if (!IsFinite(center) || !(radius >= 0)) return {};
     Refresh();
-    // Sorted by a copy of the sequence: the entries themselves lie scattered in memory.
-    std::vector<std::pair<uint64_t, Collider*>> found;
+    // Sorted by a copy of the sequence: the entries themselves lie scattered in memory. The buffer is kept
+    // between queries: towers scan many times a second and growing a fresh one each time is most of the cost.
+    std::vector<std::pair<uint64_t, Collider*>>& found = overlapScratch;
+    found.clear();
     const CellRect rect = RectOf(center - radius, center + radius);
     ForEachCandidate(rect, [&](const Entry& entry) {
         // The shape sits in the entry; the layer is behind two pointers, so it is read only for overlaps.

@@ -118,8 +118,9 @@ private:
     uint64_t nextSequence = 1;
     uint32_t stamp = 0;
     size_t count = 0;
-    std::array<uint32_t, 32> ignoredLayers{};  // bit b of row a: layers a and b do not collide
-    std::vector<Contact> contacts;             // touching in the last trigger pass, sorted
+    std::array<uint32_t, 32> ignoredLayers{};                    // bit b of row a: layers a and b do not collide
+    std::vector<std::pair<uint64_t, Collider*>> overlapScratch;  // OverlapSphere's sort buffer
+    std::vector<Contact> contacts;                               // touching in the last trigger pass, sorted
 };
 
 }  // namespace citadel

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/FieldVisitor.h"
+#include "platform/engine/GameObject.h"
+
+namespace citadel {
+
+// The creep database "DB_Citadel/CreepDB": every creep template of the game, in database order. Read once per
+// process; the templates themselves are the shared, live ones.
+class CreepDB {
+public:
+    static constexpr const char* resourcePath = "DB_Citadel/CreepDB";
+
+    std::vector<Ref<GameObject>> creepList;
+
+    void Fields(FieldVisitor& visitor) { visitor.Field("creepList", creepList); }
+
+    // The database, loaded on first use. A broken or missing file is logged and gives an empty database.
+    static const CreepDB& Get();
+};
+
+}  // namespace citadel

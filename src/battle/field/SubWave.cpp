@@ -1,0 +1,16 @@
+#include "battle/field/SubWave.h"
+
+namespace citadel {
+
+void SubWave::Fields(FieldVisitor& visitor) {
+    visitor.Field("unit", unit);
+    visitor.Field("count", count, FieldRange::AtLeast(0));
+    visitor.Field("interval", interval, FieldRange::AtLeast(0));
+    visitor.Field("delay", delay, FieldRange::AtLeast(0));
+    visitor.Field("path", path);
+    visitor.Field("overrideHP", overrideHP);
+    visitor.Field("overrideShield", overrideShield);
+    visitor.Field("overrideMoveSpd", overrideMoveSpd);
+}
+
+}  // namespace citadel

@@ -1,0 +1,341 @@
+#include "battle/field/UnitTower.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "battle/abilities/PerkManager.h"
+#include "battle/core/Citadel.h"
+#include "battle/core/GameControl.h"
+#include "battle/core/ObjectPoolManager.h"
+#include "battle/core/ResourceManager.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/Time.h"
+
+namespace citadel {
+
+CITADEL_REGISTER_COMPONENT(UnitTower);
+
+namespace {
+
+const glm::vec3 kSampleParking{0.0f, 99999.0f, 0.0f};  // far out of sight
+
+// Discounts are rounded to the nearest whole amount, halves to the even neighbour, as the price tables assume.
+std::vector<int> Discounted(const std::vector<int32_t>& cost, float reduction) {
+    std::vector<int> price;
+    price.reserve(cost.size());
+    for (int32_t amount : cost)
+        price.push_back(static_cast<int>(std::nearbyint(static_cast<float>(amount) * (1.0f - reduction))));
+    return price;
+}
+
+// Brings a per-resource list to exactly `count` entries.
+void Fit(std::vector<int32_t>& list, size_t count) { list.resize(count, 0); }
+
+}  // namespace
+
+UnitTower* UnitTower::Of(const Ref<GameObject>& towerObject) {
+    const GameObject* object = towerObject.Get();
+    return object ? object->GetComponent<UnitTower>() : nullptr;
+}
+
+void UnitTower::Awake() {
+    isTower = true;
+    GetGameObject().layer = Citadel::GetLayerTower();
+    Unit::Awake();
+    std::erase_if(nextLevelTowerList, [](const Ref<GameObject>& tower) { return !tower; });
+}
+
+void UnitTower::InitTower(int ID) {
+    Init();
+    instanceID = ID;
+    FitResourceLists();
+    value = ActiveStat().cost;
+    for (UnitStat& stat : stats) {
+        stat.slow.effectID = instanceID;
+        stat.dot.effectID = instanceID;
+        stat.buff.effectID = instanceID;
+    }
+    StartBehaviour();
+}
+
+// Without a resource manager there is nothing to fit the lists to; they stay as authored.
+void UnitTower::FitResourceLists() {
+    if (ResourceManager::instance == nullptr) return;
+    const size_t count = static_cast<size_t>(ResourceManager::GetResourceCount());
+    for (UnitStat& stat : stats) {
+        Fit(stat.rscGain, count);
+        Fit(stat.cost, count);
+    }
+}
+
+uint32_t UnitTower::MaskFromTargetMode() const {
+    const LayerMask ground = LayerMask::Of(Citadel::GetLayerCreep());
+    const LayerMask flying = LayerMask::Of(Citadel::GetLayerCreepF());
+    switch (targetMode) {
+        case _TargetMode::Air:
+            return flying.bits;
+        case _TargetMode::Ground:
+            return ground.bits;
+        case _TargetMode::Hybrid:
+            break;
+    }
+    return (ground | flying).bits;
+}
+
+void UnitTower::StartBehaviour() {
+    switch (type) {
+        case _TowerType::Turret:
+            maskTarget = MaskFromTargetMode();
+            StartRoutine(ScanForTargetRoutine());
+            StartRoutine(TurretRoutine());
+            break;
+        case _TowerType::AOE:
+            maskTarget = MaskFromTargetMode();
+            StartRoutine(AOETowerRoutine());
+            break;
+        case _TowerType::Support:
+            maskTarget = LayerMask::Of(Citadel::GetLayerTower()).bits;
+            StartRoutine(SupportRoutine());
+            break;
+        case _TowerType::Resource:
+            StartRoutine(ResourceTowerRoutine());
+            break;
+        case _TowerType::Mine:
+            maskTarget = LayerMask::Of(Citadel::GetLayerCreep()).bits;
+            StartRoutine(MineRoutine());
+            break;
+        case _TowerType::Block:
+            break;
+    }
+}
+
+void UnitTower::Build(bool isUpgrade) { StartRoutine(Building(isUpgrade, ActiveStat().buildDuration, false)); }
+
+void UnitTower::UnBuild() { StartRoutine(Building(false, ActiveStat().unBuildDuration, true)); }
+
+void UnitTower::Sell() {
+    if (canBeSold) UnBuild();
+}
+
+// A sale shows the same progress bar as a build, running backwards, so it raises the constructing event too.
+Routine UnitTower::Building(bool isUpgrade, float duration, bool reverse) {
+    construction = reverse ? _Construction::Deconstructing : _Construction::Constructing;
+    buildProgress = 0;
+    float elapsed = 0;
+    if (hideWhenBuilding) SetRenderersEnabled(false);
+    if (isUpgrade)
+        Citadel::OnTowerUpgrading(*this);
+    else
+        Citadel::OnTowerConstructing(*this);
+    ShowEffect(buildingEffect.Get(), destroyBuildingEffect, destroyBuildingDuration);
+
+    co_await NextFrame();
+    if (reverse)
+        PlayAnimDeconstruct();
+    else
+        PlayAnimConstruct();
+    co_await NextFrame();
+
+    while (true) {
+        elapsed += Time::DeltaTime();
+        // A zero duration completes in this frame; the progress would otherwise divide by zero.
+        const float done = duration > 0 ? std::min(elapsed / duration, 1.0f) : 1.0f;
+        buildProgress = reverse ? 1.0f - done : done;
+        if (elapsed > duration) break;
+        co_await NextFrame();
+    }
+
+    construction = _Construction::None;
+    buildProgress = 1;
+    if (reverse)
+        FinishSale();
+    else
+        FinishBuilding(isUpgrade);
+}
+
+void UnitTower::FinishBuilding(bool isUpgrade) {
+    SetRenderersEnabled(true);
+    if (isUpgrade)
+        Citadel::OnTowerUpgraded(*this);
+    else
+        Citadel::OnTowerConstructed(*this);
+    ShowEffect(builtEffect.Get(), destroyBuiltEffect, destroyBuiltDuration);
+}
+
+void UnitTower::FinishSale() {
+    std::vector<int> refund = GetValue();
+    ResourceManager::GainResource(refund, nullptr, true);
+    Citadel::OnTowerSold(*this);
+    RemoveFromGame();
+}
+
+void UnitTower::SetRenderersEnabled(bool flag) {
+    for (MeshRenderer* renderer : GetGameObject().GetComponentsInChildren<MeshRenderer>(true))
+        renderer->SetEnabled(flag);
+}
+
+void UnitTower::ShowEffect(GameObject* effect, bool autoDestroy, float duration) {
+    if (!effect) return;
+    ObjectPoolManager::Spawn(effect, GetPosition(), GetTransform().GetRotation(), autoDestroy ? duration : -1.0f);
+}
+
+bool UnitTower::AtLastLevel() const { return static_cast<size_t>(currentActiveStat) + 1 >= stats.size(); }
+
+std::vector<int> UnitTower::GetCost(int ID) const { return isSampleTower ? BuildCost() : UpgradeCost(ID); }
+
+std::vector<int> UnitTower::BuildCost() const {
+    return Discounted(ActiveStat().cost, PerkManager::GetTowerBuildCost(prefabID));
+}
+
+std::vector<int> UnitTower::UpgradeCost(int ID) const {
+    const std::vector<int32_t> cost =
+        AtLastLevel() ? NextTowerCost(ID) : stats[static_cast<size_t>(currentActiveStat) + 1].cost;
+    return Discounted(cost, PerkManager::GetTowerUpgradeCost(prefabID));
+}
+
+std::vector<int32_t> UnitTower::NextTowerCost(int ID) const {
+    const UnitTower* next =
+        ID >= 0 && static_cast<size_t>(ID) < nextLevelTowerList.size() ? Of(nextLevelTowerList[ID]) : nullptr;
+    if (next == nullptr || next->stats.empty()) {
+        spdlog::warn(noNextLevelText);
+        return {};
+    }
+    return next->stats.front().cost;
+}
+
+std::vector<int> UnitTower::GetValue() const {
+    const float ratio = GameControl::GetSellTowerRefundRatio();
+    std::vector<int> refund;
+    refund.reserve(value.size());
+    for (int32_t amount : value) refund.push_back(static_cast<int>(std::trunc(ratio * static_cast<float>(amount))));
+    return refund;
+}
+
+void UnitTower::AddValue(const std::vector<int32_t>& list) {
+    if (value.size() < list.size()) value.resize(list.size(), 0);
+    for (size_t i = 0; i < list.size(); ++i) value[i] += list[i];
+}
+
+int UnitTower::ReadyToBeUpgrade() const {
+    if (!AtLastLevel()) return 1;
+    if (nextLevelTowerList.size() >= 2 && nextLevelTowerList[1]) return 2;
+    return !nextLevelTowerList.empty() && nextLevelTowerList[0] ? 1 : 0;
+}
+
+std::string UnitTower::Upgrade(int ID) {
+    if (nextLevelTowerList.empty() && AtLastLevel()) return maxLevelText;
+    std::vector<int> price = GetCost(ID);
+    if (ResourceManager::HasSufficientResource(price) != -1) return insufficientResourceText;
+    ResourceManager::SpendResource(price);
+    if (AtLastLevel()) {
+        UpgradeToTower(ID);
+        return "";
+    }
+    currentActiveStat += 1;
+    level += 1;
+    AddValue(ActiveStat().cost);
+    Build(true);
+    return "";
+}
+
+// The new tower takes this one's place, id and investment; this one leaves without a removal sequence or event.
+void UnitTower::UpgradeToTower(int ID) {
+    const int option = std::clamp(ID, 0, static_cast<int>(nextLevelTowerList.size()) - 1);
+    GameObject& object = Instantiate(*nextLevelTowerList[option].Get(), GetPosition(), GetTransform().GetRotation());
+    UnitTower& tower = *object.GetComponent<UnitTower>();
+    tower.InitTower(instanceID);
+    tower.AddValue(value);
+    tower.level = level + 1;
+    tower.Build(true);
+    GetGameObject().SetActive(false);
+    citadel::Destroy(GetGameObject());
+}
+
+bool UnitTower::DealDamage() const {
+    return type == _TowerType::Turret || type == _TowerType::AOE || type == _TowerType::Mine;
+}
+
+void UnitTower::SetAsSampleTower(Ref<GameObject> tower) {
+    isSampleTower = true;
+    srcTower = tower;
+    SetPosition(kSampleParking);
+    FitResourceLists();
+}
+
+void UnitTower::Destroyed([[maybe_unused]] float delay) {
+    Citadel::OnUnitTowerDestroyed(*this);
+    RemoveFromGame();
+}
+
+void UnitTower::RemoveFromGame() {
+    if (destroyed) return;
+    destroyed = true;
+    Unit::Destroyed(PlayAnimDestroyed());
+}
+
+void UnitTower::Hit(Unit& unit) {
+    AttackInstance attack(this, &unit);
+    attack.Process();
+    unit.ApplyEffect(attack);
+}
+
+Routine UnitTower::AOETowerRoutine() {
+    co_await Seconds(GetCooldown());
+    while (!destroyed) {
+        co_await While([this] { return Idle(); });
+        for (Unit* unit : Citadel::GetUnitInRange(GetPosition(), GetRange(), LayerMask{maskTarget})) Hit(*unit);
+        SpawnEffectObject();
+        co_await Seconds(GetCooldown());
+    }
+}
+
+Routine UnitTower::ResourceTowerRoutine() {
+    co_await Seconds(GetCooldown());
+    while (!destroyed) {
+        co_await While([this] { return Idle(); });
+        SpawnEffectObject();
+        std::vector<int> gain(GetResourceGain().begin(), GetResourceGain().end());
+        const std::vector<float> towerGain = PerkManager::GetRscTowerGain();
+        ResourceManager::GainResource(gain, &towerGain, true);
+        co_await Seconds(GetCooldown());
+    }
+}
+
+// A destroyed creep keeps its collider until the pool takes it back; it sets off nothing.
+Routine UnitTower::MineRoutine() {
+    constexpr float kCheckInterval = 0.1f;
+    const LayerMask mask{maskTarget};
+    while (!destroyed) {
+        co_await Seconds(kCheckInterval);
+        if (destroyed || IsConstructing()) continue;
+        if (Citadel::GetUnitInRange(GetPosition(), GetRange(), mask).empty()) continue;
+        for (Unit* unit : Citadel::GetUnitInRange(GetPosition(), GetAOERadius(), mask)) Hit(*unit);
+        SpawnEffectObject();
+        Destroyed(0);
+    }
+}
+
+void UnitTower::Fields(FieldVisitor& visitor) {
+    Unit::Fields(visitor);
+    const FieldRange nonNegative = FieldRange::AtLeast(0);
+    visitor.Field("towerType", type);
+    visitor.Field("targetMode", targetMode);
+    visitor.Field("disableInBuildManager", disableInBuildManager);
+    visitor.Field("canBeSold", canBeSold);
+    visitor.Field("FPSWeaponID", FPSWeaponID, FieldRange::AtLeast(-1));
+    visitor.Field("nextLevelTowerList", nextLevelTowerList);
+    visitor.Field("prevLevelTower", prevLevelTower);
+    visitor.Field("hideWhenBuilding", hideWhenBuilding);
+    visitor.Field("buildingEffect", buildingEffect);
+    visitor.Field("destroyBuildingEffect", destroyBuildingEffect);
+    visitor.Field("destroyBuildingDuration", destroyBuildingDuration, nonNegative);
+    visitor.Field("builtEffect", builtEffect);
+    visitor.Field("destroyBuiltEffect", destroyBuiltEffect);
+    visitor.Field("destroyBuiltDuration", destroyBuiltDuration, nonNegative);
+}
+
+}  // namespace citadel

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/field/Construction.h"
+#include "battle/field/TargetMode.h"
+#include "battle/field/TowerType.h"
+#include "battle/units/Unit.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+
+namespace citadel {
+
+// The player's defensive unit. On top of the common unit it has a kind, a construction phase shared by building,
+// upgrading and selling, prices (build and upgrade costs with perk discounts, the accumulated value and the sell
+// refund) and upgrades either to its next level or into another tower. Preview copies (`isSampleTower`) stand for
+// a database template while the player chooses where to build it.
+//
+// Tower templates are the objects carrying the tower, as every other template.
+class UnitTower : public Unit {
+    CITADEL_COMPONENT(UnitTower)
+public:
+    static constexpr const char* maxLevelText = "Tower is at maximum level!";
+    static constexpr const char* insufficientResourceText = "Insufficient Resource";
+    static constexpr const char* noNextLevelText = "no next level tower?";
+
+    _TowerType type = _TowerType::Turret;
+    _TargetMode targetMode = _TargetMode::Hybrid;
+    bool disableInBuildManager = false;
+    bool canBeSold = true;
+    int32_t FPSWeaponID = -1;
+    std::vector<Ref<GameObject>> nextLevelTowerList;  // at most two are offered
+    Ref<GameObject> prevLevelTower;                   // authored content only
+    std::vector<int32_t> value;                       // base prices invested so far, per resource
+
+    bool hideWhenBuilding = false;
+    Ref<GameObject> buildingEffect;
+    bool destroyBuildingEffect = true;
+    float destroyBuildingDuration = 1.5f;
+    Ref<GameObject> builtEffect;
+    bool destroyBuiltEffect = true;
+    float destroyBuiltDuration = 1.5f;
+
+    _Construction construction = _Construction::None;
+    float buildProgress = 0;  // 0 to 1 while constructing, 1 to 0 while deconstructing
+
+    bool isSampleTower = false;
+    Ref<GameObject> srcTower;  // for a preview copy: the template it stands for
+
+    int32_t level = 1;  // displayed level; one more per upgrade of either kind
+
+    static inline bool inDragNDropRoutine = false;
+
+    // The tower of a template object, or nullptr.
+    static UnitTower* Of(const Ref<GameObject>& towerObject);
+
+    void Awake() override;
+
+    // Prepares a newly placed tower (built, designer-placed or the result of a tower-to-tower upgrade); `ID` becomes
+    // its instance id. Starts the routine of its kind.
+    void InitTower(int ID);
+
+    void Build(bool isUpgrade);
+    // Deconstruction ending in a sale; the caller checks `canBeSold`.
+    void UnBuild();
+    void Sell();
+    // "" on success, otherwise the reason. `ID` picks the next-level tower once the tower's own levels are spent.
+    std::string Upgrade(int ID = 0);
+    int ReadyToBeUpgrade() const;
+
+    // The build price for a preview copy, the upgrade price (option `ID`) for a built tower; a new list each call.
+    std::vector<int> GetCost(int ID = 0) const;
+    // The sell refund; a new list each call.
+    std::vector<int> GetValue() const;
+    void AddValue(const std::vector<int32_t>& list);
+
+    float GetBuildProgress() const { return IsConstructing() ? buildProgress : 0; }
+    bool IsInConstruction() override { return IsConstructing(); }
+    bool IsConstructing() const { return construction != _Construction::None; }
+    bool DealDamage() const;
+    int GetLevel() const { return level; }
+    void SetLevel(int lvl) { level = lvl; }
+
+    void SetAsSampleTower(Ref<GameObject> tower);
+
+    // A tower destroyed by creeps, or a mine that went off: no refund.
+    void Destroyed(float delay = 0) override;
+    void RemoveFromGame();
+
+    void Fields(FieldVisitor& visitor) override;
+
+private:
+    bool AtLastLevel() const;
+    std::vector<int> BuildCost() const;
+    std::vector<int> UpgradeCost(int ID) const;
+    // The first-level price of next-level tower `ID`; empty when there is no such tower.
+    std::vector<int32_t> NextTowerCost(int ID) const;
+    void UpgradeToTower(int ID);
+
+    void FitResourceLists();
+    void StartBehaviour();
+    uint32_t MaskFromTargetMode() const;
+
+    Routine Building(bool isUpgrade, float duration, bool reverse);
+    void FinishBuilding(bool isUpgrade);
+    void FinishSale();
+    void SetRenderersEnabled(bool flag);
+    void ShowEffect(GameObject* effect, bool autoDestroy, float duration);
+
+    Routine AOETowerRoutine();
+    Routine ResourceTowerRoutine();
+    Routine MineRoutine();
+    bool Idle() const { return stunned || IsConstructing(); }
+    void Hit(Unit& unit);
+};
+
+}  // namespace citadel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/EventList.h"
+#include "platform/engine/PointerHandler.h"
+
+namespace citadel {
+
+// Raises `onClick` when clicked while interactable (itself and every canvas group above it).
+class Button : public Component, public PointerHandler {
+    CITADEL_COMPONENT(Button)
+public:
+    Button() = default;
+    // Handlers belong to the running object: a copy starts without any.
+    Button(const Button& other) : Component(other), PointerHandler(other), interactable(other.interactable) {}
+
+    bool interactable = true;
+    EventList<> onClick;
+
+    void Fields(FieldVisitor& visitor) override;
+    bool IsInteractable() const;
+
+    void OnPointerClick(const Event& event) override;
+};
+
+}  // namespace citadel

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/TextAnchor.h"
+
+namespace citadel {
+
+// Lines the active child elements up left to right inside this element, `spacing` apart, inside `padding`
+// (left, right, top, bottom). The row as a whole and each child across it sit where `childAlignment` says.
+// Force-expanding gives every child the same width, together filling the row, / the full inner height; otherwise
+// each child keeps its size.
+class HorizontalLayoutGroup : public Component {
+    CITADEL_COMPONENT(HorizontalLayoutGroup)
+public:
+    glm::vec4 padding{0.0f};  // left, right, top, bottom
+    float spacing = 0;
+    _TextAnchor childAlignment = _TextAnchor::UpperLeft;
+    bool childForceExpandWidth = false;
+    bool childForceExpandHeight = false;
+
+    void Fields(FieldVisitor& visitor) override;
+
+    // Places the children now; the canvas calls it every frame.
+    void Arrange();
+};
+
+}  // namespace citadel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/EventList.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/PointerHandler.h"
+#include "platform/engine/Ref.h"
+
+namespace citadel {
+
+// An on/off switch flipped by a click while interactable; `graphic` (the check mark) is shown only while on.
+class Toggle : public Component, public PointerHandler {
+    CITADEL_COMPONENT(Toggle)
+public:
+    Toggle() = default;
+    // Handlers belong to the running object: a copy starts without any.
+    Toggle(const Toggle& other)
+        : Component(other),
+          PointerHandler(other),
+          isOn(other.isOn),
+          interactable(other.interactable),
+          graphic(other.graphic) {}
+
+    bool isOn = true;
+    bool interactable = true;
+    Ref<Image> graphic;
+    EventList<bool> onValueChanged;  // raised with the new state when it changes
+
+    void Fields(FieldVisitor& visitor) override;
+    bool IsInteractable() const;
+
+    void SetIsOn(bool on);
+    void UpdateGraphic();
+
+    void OnPointerClick(const Event& event) override;
+};
+
+}  // namespace citadel
