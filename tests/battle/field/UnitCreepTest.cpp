@@ -14,6 +14,9 @@
 #include "battle/core/ObjectPoolManager.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/PathTD.h"
+#include "battle/field/PathTestScene.h"
+#include "battle/field/PlatformTD.h"
+#include "battle/field/SubPath.h"
 #include "battle/field/UnitCreep.h"
 #include "battle/units/UnitAnimation.h"
 #include "platform/engine/Animator.h"
@@ -428,6 +431,97 @@ TEST_F(UnitCreepTest, AnAttackerThatStopsToAttackStandsWhileItHasATarget) {
     towerUnit.Destroyed();
     Steps(20);
     EXPECT_GT(creep.GetPosition().x, 0) << "walks on once the target is gone";
+}
+
+// Creeps crossing a 5 x 3 platform of one-unit cells between (-5, 0, 0) and (5, 0, 0); the first route runs along
+// the middle row, unsmoothed.
+class UnitCreepRerouteTest : public ::testing::Test {
+protected:
+    UnitCreepRerouteTest() {
+        Time::SetFixedDeltaTime(kStep);
+        ObjectPoolManager::Init();
+        scene.finder.pathSmoothing = _PathSmoothing::Off;
+        platform = &scene.Platform({0, 0, 0}, 5, 3, 1.0f);
+        path = &scene.Path({&scene.Waypoint({-5, 0, 0}), &platform->GetGameObject(), &scene.Waypoint({5, 0, 0})});
+        path->dynamicOffset = 0;
+        path->Init();
+        platform->InitNodeGraph(1.0f);
+        scene.RunSearches();
+        UnitCreep& creep = prefab.AddComponent<UnitCreep>();
+        creep.stats.emplace_back();
+        creep.moveSpeed = 2;
+    }
+
+    UnitCreep& Spawn() {
+        GameObject* spawned = ObjectPoolManager::Spawn(&prefab, {-5, 0, 0}, glm::quat(1, 0, 0, 0));
+        UnitCreep& creep = *spawned->GetComponent<UnitCreep>();
+        creep.Init(*path, 0, 0);
+        return creep;
+    }
+    void Steps(int count) {
+        for (int i = 0; i < count; ++i) scene.engine.Frame(kStep);
+    }
+    static bool Passes(const std::vector<glm::vec3>& route, glm::vec3 pos) {
+        return std::any_of(route.begin(), route.end(), [&](glm::vec3 p) { return glm::distance(p, pos) < 0.5f; });
+    }
+
+    test::PathTestScene scene;
+    std::unique_ptr<GameObject> library = GameObject::MakeHolder("Templates", nullptr);
+    GameObject& prefab = library->GetTransform().AdoptChild(std::make_unique<GameObject>("Creep"));
+    PlatformTD* platform = nullptr;
+    PathTD* path = nullptr;
+};
+
+TEST_F(UnitCreepRerouteTest, ACreepOnThePlatformTakesANewRouteFromJustAheadOfItself) {
+    UnitCreep& creep = Spawn();
+    ASSERT_EQ(creep.subPath.size(), 5u) << "the platform's route, entry to exit";
+    EXPECT_FLOAT_EQ(creep.GetDistFromDestination(), 3 + 4 + 3);
+    scene.engine.RunFor(10, kStep, [&] { return creep.GetPosition().x > -1.5f; });
+    ASSERT_EQ(creep.waypointID, 1);
+    ASSERT_TRUE(Passes(creep.subPath, {0, 0, 0}));
+
+    ASSERT_FALSE(platform->CheckForBlock({0, 0, 0}));
+    platform->OccupyNode({0, 0, 0});  // a tower in the middle of the route
+    scene.RunSearches();
+    EXPECT_FALSE(Passes(creep.subPath, {0, 0, 0}));
+    EXPECT_EQ(creep.subWaypointID, 0);
+    EXPECT_NE(creep.subPath, platform->subPathList[0].path) << "its own route, from where it is";
+    EXPECT_LT(glm::distance(creep.subPath.front(), creep.GetPosition()), 1.5f);
+    EXPECT_EQ(creep.subPath.back(), glm::vec3(2, 0, 0));
+    EXPECT_NEAR(creep.GetDistFromDestination(), creep.CalculateDistFromDestination(), kNear);
+
+    float nearest = 10;
+    scene.engine.RunFor(10, kStep, [&] {
+        nearest = std::min(nearest, glm::distance(creep.GetPosition(), glm::vec3(0, 0, 0)));
+        return creep.IsDestroyed();
+    });
+    EXPECT_TRUE(creep.IsDestroyed()) << "arrived";
+    EXPECT_GT(nearest, 0.5f) << "around the tower, not through it";
+}
+
+TEST_F(UnitCreepRerouteTest, CreepsPastThePlatformKeepTheirWay) {
+    UnitCreep& creep = Spawn();
+    scene.engine.RunFor(10, kStep, [&] { return creep.waypointID == 2; });
+    const std::vector<glm::vec3> before = creep.subPath;
+    ASSERT_FALSE(platform->CheckForBlock({0, 0, 0}));
+    platform->OccupyNode({0, 0, 0});
+    scene.RunSearches();
+    EXPECT_EQ(creep.subPath, before);
+    EXPECT_EQ(creep.subPath, (std::vector<glm::vec3>{{5, 0, 0}}));
+}
+
+TEST_F(UnitCreepRerouteTest, ARouteThatArrivesAfterTheCreepLeftThePlatformIsDropped) {
+    UnitCreep& creep = Spawn();
+    scene.engine.RunFor(10, kStep, [&] { return creep.GetPosition().x > 1.2f; });
+    ASSERT_EQ(creep.waypointID, 1);
+    scene.finder.searching = true;  // busy with another platform: the creep's request waits in the queue
+    ASSERT_FALSE(platform->CheckForBlock({-1, 0, 0}));
+    platform->OccupyNode({-1, 0, 0});  // behind the creep: its sub-path still changes
+    ASSERT_EQ(scene.finder.searchQueueList.size(), 1u);
+    scene.engine.RunFor(10, kStep, [&] { return creep.waypointID == 2; });
+    scene.finder.searching = false;
+    scene.RunSearches();
+    EXPECT_EQ(creep.subPath, (std::vector<glm::vec3>{{5, 0, 0}})) << "walking on to the exit waypoint";
 }
 
 }  // namespace
