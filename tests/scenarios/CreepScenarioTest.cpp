@@ -12,6 +12,7 @@
 #include "battle/core/GameControl.h"
 #include "battle/core/ObjectPoolManager.h"
 #include "battle/core/ResourceManager.h"
+#include "battle/field/CreepDB.h"
 #include "battle/field/PathTD.h"
 #include "battle/field/UnitCreep.h"
 #include "battle/field/UnitTower.h"
@@ -19,8 +20,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LogCapture.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SphereCollider.h"
 #include "platform/engine/Subscription.h"
 #include "platform/engine/Time.h"
 
@@ -105,6 +108,29 @@ protected:
     Subscription arrivedSub = Citadel::onCreepDestinationE.Subscribe([this](UnitCreep& c) { arrived.push_back(&c); });
     Subscription killedSub = Citadel::onCreepDestroyedE.Subscribe([this](UnitCreep& c) { killed.push_back(&c); });
 };
+
+TEST_F(CreepScenarioTest, EveryCreepOfTheDatabaseIsACollidableModelWithARoleOfItsOwn) {
+    const CreepDB& database = CreepDB::Get();
+    ASSERT_GE(database.creepList.size(), 8u);
+    std::set<std::vector<float>> roles;
+    for (size_t i = 0; i < database.creepList.size(); ++i) {
+        const GameObject* prefab = database.creepList[i].Get();
+        ASSERT_NE(prefab, nullptr) << i;
+        SCOPED_TRACE(prefab->name);
+        const UnitCreep* creep = prefab->GetComponent<UnitCreep>();
+        ASSERT_NE(creep, nullptr);
+        EXPECT_EQ(creep->prefabID, static_cast<int>(i));
+        EXPECT_EQ(prefab->layer, creep->flying ? Citadel::GetLayerCreepF() : Citadel::GetLayerCreep());
+        EXPECT_NE(prefab->GetComponent<SphereCollider>(), nullptr);
+        EXPECT_FALSE(prefab->GetComponentsInChildren<MeshRenderer>(true).empty());
+        ASSERT_EQ(creep->valueRscMin.size(), 1u) << "one bounty per resource";
+        EXPECT_LT(creep->valueRscMin[0], creep->valueRscMax[0]);
+        roles.insert({creep->defaultHP, creep->defaultShield, creep->HPRegenRate, creep->moveSpeed,
+                      static_cast<float>(creep->armorType), static_cast<float>(creep->type),
+                      static_cast<float>(creep->flying), static_cast<float>(creep->spawnUponDestroyedCount)});
+    }
+    EXPECT_EQ(roles.size(), database.creepList.size()) << "no two kinds alike";
+}
 
 TEST_F(CreepScenarioTest, CreepsWalkTheRoadOnTheirOwnLinesAndCostLifeAtTheGate) {
     Load("Road");

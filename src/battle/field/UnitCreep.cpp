@@ -112,6 +112,7 @@ void UnitCreep::Destroyed(float delay) {
     SpawnChildren();
     if (onUnitDestroyed) onUnitDestroyed(*this);
     Citadel::OnUnitCreepDestroyed(*this);
+    // The object stays in play until the destroyed animation has run, or longer if the caller asks.
     const float animation = PlayAnimDestroyed();
     Unit::Destroyed(std::max(delay, animation));
 }
@@ -286,7 +287,7 @@ void UnitCreep::Reroute(SubPath& changed) {
 void UnitCreep::Fields(FieldVisitor& visitor) {
     Unit::Fields(visitor);
     const FieldRange nonNegative = FieldRange::AtLeast(0);
-    visitor.Field("creepType", type);  // "type" names the component in content files
+    visitor.Field("creepType", type);
     visitor.Field("flying", flying);
     visitor.Field("stopToAttack", stopToAttack);
     visitor.Field("rotateSpd", rotateSpd, nonNegative);

@@ -15,7 +15,7 @@
 namespace citadel {
 
 class PathTD;
-class SubPath;
+struct SubPath;
 
 // The enemy unit: walks its path from the spawn point to the destination on its own sideways line, re-routes when
 // the platform it crosses gets a new sub-path, costs life on arrival and pays its rewards (and may split into
@@ -36,8 +36,8 @@ public:
     // path arrives again and again; only the first arrival is reported.
     static inline std::function<void(UnitCreep& creep)> onCreepReachDestination;
 
-    _CreepType type = _CreepType::Default;
-    int32_t waveID = 0;  // 0-based
+    _CreepType type = _CreepType::Default;  // authored as "creepType": "type" names the component in content
+    int32_t waveID = 0;                     // 0-based
     bool flying = false;
     bool stopToAttack = false;  // an `Offense` creep stands still while it has a target
     float rotateSpd = 12;
