@@ -64,6 +64,10 @@ std::vector<float> PerkManager::GetRscTowerGain() {
     return Ask(std::vector<float>{}, [](const PerkManager& manager) { return manager.rscTowerGain; });
 }
 
+std::vector<Ref<GameObject>> PerkManager::GetUnlockedTowerList() {
+    return Ask(std::vector<Ref<GameObject>>{}, [](const PerkManager& manager) { return manager.unlockedTowerList; });
+}
+
 float PerkManager::TowerQuery(int32_t prefabID, TowerField field) {
     return Ask(0.0f, [&](const PerkManager& manager) { return manager.TowerTerm(prefabID, field); });
 }

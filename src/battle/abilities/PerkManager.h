@@ -8,6 +8,7 @@
 #include "battle/units/Slow.h"
 #include "battle/units/Stun.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 
 namespace citadel {
@@ -33,6 +34,7 @@ public:
     // Fractions taken off tower prices, for every tower template.
     float towerBuildCost = 0;
     float towerUpgradeCost = 0;
+    std::vector<Ref<GameObject>> unlockedTowerList;  // tower templates the perks made buildable
 
     void Awake() override;
     void OnDestroy() override;
@@ -43,6 +45,7 @@ public:
     static std::vector<float> GetRscRegen();
     static std::vector<float> GetRscGain();
     static std::vector<float> GetRscTowerGain();
+    static std::vector<Ref<GameObject>> GetUnlockedTowerList();
 
     // Tower terms by tower template id. The Mul rule applies: HP, shield, regeneration, damage, range and AOE
     // radius are fractions added to 1; stagger, cooldown and reload fractions are taken from 1; hit, dodge and the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -10,9 +11,15 @@
 #include "battle/core/GameControl.h"
 #include "battle/core/ObjectPoolManager.h"
 #include "battle/core/ResourceManager.h"
+#include "battle/field/BuildInfo.h"
+#include "battle/field/BuildManager.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/MeshRenderer.h"
+#include "platform/engine/Physics.h"
 #include "platform/engine/Time.h"
 
 namespace citadel {
@@ -22,6 +29,7 @@ CITADEL_REGISTER_COMPONENT(UnitTower);
 namespace {
 
 const glm::vec3 kSampleParking{0.0f, 99999.0f, 0.0f};  // far out of sight
+constexpr float kDragFallbackDistance = 30;            // along the cursor ray when it hits nothing
 
 // Discounts are rounded to the nearest whole amount, halves to the even neighbour, as the price tables assume.
 std::vector<int> Discounted(const std::vector<int32_t>& cost, float reduction) {
@@ -248,6 +256,8 @@ void UnitTower::UpgradeToTower(int ID) {
     GameObject& object = Instantiate(*nextLevelTowerList[option].Get(), GetPosition(), GetTransform().GetRotation());
     UnitTower& tower = *object.GetComponent<UnitTower>();
     tower.InitTower(instanceID);
+    tower.occupiedPlatform = occupiedPlatform;
+    tower.occupiedNode = occupiedNode;
     tower.AddValue(value);
     tower.level = level + 1;
     tower.Build(true);
@@ -266,6 +276,72 @@ void UnitTower::SetAsSampleTower(Ref<GameObject> tower) {
     FitResourceLists();
 }
 
+void UnitTower::SetPlatform(PlatformTD* platform, int nodeID) {
+    occupiedPlatform = platform;
+    occupiedNode = nodeID;
+}
+
+Routine UnitTower::DragNDropRoutine(int pointerID) {
+    co_await NextFrame();
+    Citadel::OnDragNDrop(true);
+    inDragNDropRoutine = true;
+    const int towerID = UnitTower::Of(srcTower) ? UnitTower::Of(srcTower)->prefabID : -1;
+    while (inDragNDropRoutine && !Input::GetKeyDown(_KeyCode::Escape)) {
+        const glm::vec3 cursor = DragCursor(pointerID);
+        const BuildInfo info = BuildManager::instance->CheckBuildPoint(cursor, towerID);
+        FollowCursor(cursor, info);
+        const DragStep step = ReadDragInput(pointerID);
+        if (step == DragStep::Place && !IsOverInterface(pointerID)) PlaceDraggedTower(info);
+        if (step != DragStep::Continue) break;
+        co_await NextFrame();
+    }
+    inDragNDropRoutine = false;
+    Citadel::OnDragNDrop(false);
+    if (BuildManager* manager = BuildManager::instance.Get()) manager->ClearBuildTileIndicator();
+    GetGameObject().SetActive(false);
+}
+
+glm::vec3 UnitTower::DragCursor(int pointerID) {
+    if (pointerID >= 0) return Citadel::GetTouchPosition(pointerID);
+    const glm::vec2 mouse = Input::MousePosition();
+    return {mouse.x, mouse.y, 0.0f};
+}
+
+UnitTower::DragStep UnitTower::ReadDragInput(int pointerID) {
+    if (pointerID >= 0) return Citadel::IsTouchEnding(pointerID) ? DragStep::Place : DragStep::Continue;
+    if (Input::GetMouseButtonDown(0)) return DragStep::Place;
+    return Input::GetMouseButtonDown(1) ? DragStep::Cancel : DragStep::Continue;
+}
+
+// A click or lift on a button belongs to the interface: it ends the drag without building.
+bool UnitTower::IsOverInterface(int pointerID) {
+    const EventSystem* events = EventSystem::Current();
+    return events != nullptr && events->IsPointerOverGameObject(pointerID < 0 ? -1 : pointerID);
+}
+
+// Off the platforms the preview rides on whatever the cursor points at, so the player sees where it is.
+void UnitTower::FollowCursor(glm::vec3 cursor, const BuildInfo& info) {
+    BuildManager& manager = *BuildManager::instance.Get();
+    manager.ShowBuildTileIndicator(info);
+    if (const PlatformTD* platform = info.platform.Get()) {
+        GetTransform().SetPositionAndRotation(info.position, platform->GetTransform().GetRotation());
+        return;
+    }
+    const Camera* camera = Camera::main();
+    if (camera == nullptr) return;
+    const Ray ray = camera->ScreenPointToRay(cursor);
+    RaycastHit hit;
+    const bool hitSomething = Physics::Raycast(ray, std::numeric_limits<float>::infinity(), manager.maskAll, hit);
+    SetPosition(hitSomething ? hit.point : ray.origin + ray.direction * kDragFallbackDistance);
+}
+
+void UnitTower::PlaceDraggedTower(const BuildInfo& info) {
+    const UnitTower* source = Of(srcTower);
+    if (source == nullptr) return;
+    const std::string answer = BuildManager::instance->_BuildTower(*source, &info);
+    if (!answer.empty()) Citadel::OnGameMessage(answer);
+}
+
 void UnitTower::Destroyed([[maybe_unused]] float delay) {
     Citadel::OnUnitTowerDestroyed(*this);
     RemoveFromGame();
@@ -274,6 +350,8 @@ void UnitTower::Destroyed([[maybe_unused]] float delay) {
 void UnitTower::RemoveFromGame() {
     if (destroyed) return;
     destroyed = true;
+    PlatformTD* platform = occupiedPlatform.Get();
+    if (const NodeTD* node = platform ? platform->GetNode(occupiedNode) : nullptr) platform->UnbuildTower(*node);
     Unit::Destroyed(PlayAnimDestroyed());
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/field/Construction.h"
+#include "battle/field/PlatformTD.h"
 #include "battle/field/TargetMode.h"
 #include "battle/field/TowerType.h"
 #include "battle/units/Unit.h"
@@ -12,6 +13,8 @@
 #include "platform/engine/Ref.h"
 
 namespace citadel {
+
+class BuildInfo;
 
 // The player's defensive unit. On top of the common unit it has a kind, a construction phase shared by building,
 // upgrading and selling, prices (build and upgrade costs with perk discounts, the accumulated value and the sell
@@ -44,7 +47,9 @@ public:
     float destroyBuiltDuration = 1.5f;
 
     _Construction construction = _Construction::None;
-    float buildProgress = 0;  // 0 to 1 while constructing, 1 to 0 while deconstructing
+    Ref<PlatformTD> occupiedPlatform;
+    int32_t occupiedNode = -1;  // ID of the platform node the tower occupies; -1 for none
+    float buildProgress = 0;    // 0 to 1 while constructing, 1 to 0 while deconstructing
 
     bool isSampleTower = false;
     Ref<GameObject> srcTower;  // for a preview copy: the template it stands for
@@ -83,7 +88,15 @@ public:
     int GetLevel() const { return level; }
     void SetLevel(int lvl) { level = lvl; }
 
+    // Where the tower stands; `nodeID` -1 when it occupies no route node.
+    void SetPlatform(PlatformTD* platform, int nodeID);
+
     void SetAsSampleTower(Ref<GameObject> tower);
+    // Run on a preview copy: it follows the cursor (the mouse for a negative `pointerID`, else that finger) over
+    // the build tiles until a click or lift builds its template there, or the placement is cancelled.
+    Routine DragNDropRoutine(int pointerID);
+    static void ExitDragNDrop() { inDragNDropRoutine = false; }
+    static bool InDragNDrop() { return inDragNDropRoutine; }
 
     // A tower destroyed by creeps, or a mine that went off: no refund.
     void Destroyed(float delay = 0) override;
@@ -114,6 +127,14 @@ private:
     Routine MineRoutine();
     bool Idle() const { return stunned || IsConstructing(); }
     void Hit(Unit& unit);
+
+    // The outcome of one frame of drag-and-drop: keep dragging, stop, or stop and build.
+    enum class DragStep { Continue, Cancel, Place };
+    static DragStep ReadDragInput(int pointerID);
+    static glm::vec3 DragCursor(int pointerID);
+    static bool IsOverInterface(int pointerID);
+    void FollowCursor(glm::vec3 cursor, const BuildInfo& info);
+    void PlaceDraggedTower(const BuildInfo& info);
 };
 
 }  // namespace citadel

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "battle/core/Citadel.h"
+#include "battle/field/BuildInfo.h"
+#include "battle/field/BuildMode.h"
+#include "battle/field/PlatformTD.h"
+#include "battle/field/UnitTower.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/LayerMask.h"
+#include "platform/engine/Ref.h"
+
+namespace citadel {
+
+// The scene's authority on where and what the player may build: the buildable towers (the database minus this
+// level's exclusions, plus perk unlocks) with one hidden preview copy each, and the build platforms, snapped to a
+// square grid. Tells what may be built under a screen point and builds it: price test and payment, creation and
+// initialisation of the tower and occupation of its tile (which on walkable platforms re-routes the creeps).
+class BuildManager : public Component {
+    CITADEL_COMPONENT(BuildManager)
+public:
+    static constexpr const char* selectBuildPointText = "Select a Build Point First";
+    static constexpr const char* invalidPositionText = "Invalid build position";
+    static constexpr const char* beforeSpawnText = "Cant Build Tower before spawn start";
+    static constexpr const char* insufficientResourceText = "Insufficient Resource";
+    static constexpr const char* noPlatformText = "no platform found for pre-placed tower";
+
+    _BuildMode buildMode = _BuildMode::PointNBuild;
+    float gridSize = 1.5f;  // raised to at least 0.25 at `Init`
+    bool disableBuildWhenInPlay = false;
+    bool autoAdjustTextureToGrid = true;  // kept for content; the renderer draws platforms untextured
+    std::vector<Ref<PlatformTD>> buildPlatforms;
+    std::vector<int32_t> unavailableTowerIDList;  // template ids excluded from this level
+    std::vector<int32_t> availableTowerIDList;
+    std::vector<Ref<GameObject>> towerList;  // buildable templates: database order, perk unlocks appended
+    int32_t towerCount = 0;                  // only grows; the source of tower instance ids
+    std::vector<Ref<UnitTower>> sampleTowerList;
+    int32_t currentSampleID = -1;
+
+    LayerMask maskPlatform = LayerMask::Of(Citadel::GetLayerPlatform());
+    LayerMask maskAll = maskPlatform | LayerMask::Of(Citadel::GetLayerTerrain());
+    // Units and shoot objects pass over tiles; only other things on a tile hide the hover indicator.
+    LayerMask maskIndicator = maskAll | LayerMask::Of(Citadel::GetLayerTower()) |
+                              LayerMask::Of(Citadel::GetLayerCreep()) | LayerMask::Of(Citadel::GetLayerCreepF()) |
+                              LayerMask::Of(Citadel::GetLayerShootObject());
+
+    // The hover indicator and the build-tile indicator: plain objects under the manager, hidden when cleared.
+    Ref<GameObject> indicatorCursor;
+    Ref<GameObject> indicatorBuildTile;
+
+    static inline Ref<BuildManager> instance;
+
+    void Fields(FieldVisitor& visitor) override;
+    // Scene initialisation, after the paths: buildable towers, platforms and indicators.
+    void Init();
+    // The preview copies.
+    void Start() override;
+    void OnDestroy() override;
+
+    float GetGridSize() const { return gridSize; }
+    bool UseDragNDrop() const { return buildMode == _BuildMode::DragNDrop; }
+    int GetTowerCount() const { return towerCount; }
+    const std::vector<Ref<GameObject>>& GetTowerList() const { return towerList; }
+    int GetTowerListCount() const { return static_cast<int>(towerList.size()); }
+
+    // What may be built on the tile under the screen point; `towerID` is a template id, -1 for every tower.
+    BuildInfo CheckBuildPoint(glm::vec3 pointer, int towerID = -1);
+    // The centre of the cell of `platform` under `hitPos`.
+    glm::vec3 GetTilePos(const PlatformTD& platform, glm::vec3 hitPos) const;
+
+    // The build button's action for buildable tower `ID`: builds at once (point-and-build) or starts dragging.
+    std::string BuildTower(int ID, const BuildInfo* bInfo, int pointerID = -1);
+    // "" on success, otherwise the reason; `bInfo` nullptr when no tile was chosen.
+    std::string _BuildTower(const UnitTower& tower, const BuildInfo* bInfo);
+    std::string StartDragNDrop(int ID, int pointerID = -1);
+    static bool InDragNDrop() { return UnitTower::InDragNDrop(); }
+    static void ExitDragNDrop() { UnitTower::ExitDragNDrop(); }
+
+    void ShowSampleTower(int ID, const BuildInfo* buildInfo);
+    void ClearSampleTower();
+    // nullptr when there is none.
+    UnitTower* GetSampleTower(int ID) const;
+    UnitTower* GetSampleTower(const UnitTower& tower) const;
+    UnitTower* GetBuildableTower(int towerID) const;
+
+    void AddNewTower(UnitTower& newTower);
+    void PreBuildTower(UnitTower& tower);
+
+    void SetTileIndicator(glm::vec3 cursor);
+    // Shows the tile of an available build point and clears the indicator otherwise.
+    void ShowBuildTileIndicator(const BuildInfo& info);
+    void ClearBuildTileIndicator();
+
+private:
+    void CollectTowers();
+    void InitPlatform(PlatformTD& platform);
+    void FormatPlatform(PlatformTD& platform) const;
+    void AllowTowers(PlatformTD& platform) const;
+    void MakeSampleTower(const Ref<GameObject>& tower);
+    GameObject& MakeIndicator(const char* name, glm::vec4 color);
+    static void PlaceIndicator(GameObject* indicator, glm::vec3 position, glm::quat rotation);
+
+    // The build platform under the screen point and where the ray met it; nullptr when there is none.
+    PlatformTD* PlatformUnder(glm::vec3 pointer, glm::vec3& hitPoint) const;
+    bool IsTileTaken(glm::vec3 tile, LayerMask ignored) const;
+    bool IsBuildPlatform(const PlatformTD* platform) const;
+    int TowerListIndex(int towerID) const;
+    BuildInfo InspectPoint(glm::vec3 pointer, int towerID);
+    void CheckTile(BuildInfo& info, PlatformTD& platform, int towerID) const;
+    void KeepMinesOnBlockedTile(BuildInfo& info, int towerID) const;
+    static bool AnyCreepInPlay();
+    std::string PlaceTower(const UnitTower& tower, const BuildInfo& bInfo);
+};
+
+}  // namespace citadel

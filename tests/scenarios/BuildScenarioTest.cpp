@@ -1,0 +1,113 @@
+// A maze on a walkable platform, built the way a player builds: a path crosses a 5 x 3 cell platform; walls go up
+// above and below the middle of the crossing, the route bends around each, and the last way across cannot be
+// closed by a turret, though a mine fits there. Selling a wall opens its cell again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "battle/core/GameControl.h"
+#include "battle/core/ResourceManager.h"
+#include "battle/field/BuildManager.h"
+#include "battle/field/PathTestScene.h"
+#include "battle/field/TowerDB.h"
+#include "battle/field/UnitTower.h"
+#include "platform/engine/Camera.h"
+
+namespace citadel {
+namespace {
+
+constexpr float kGrid = 2;
+constexpr int kGun = 1;
+constexpr int kLandMine = 4;
+constexpr int kWall = 5;
+
+class BuildScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene.finder.pathSmoothing = _PathSmoothing::Off;
+        scene.Add<GameControl>("GameControl");
+        ResourceManager& resources = scene.Add<ResourceManager>("Resources");
+        ResourceManager::instance = &resources;
+        resources.rscList.resize(1);
+        resources.rscList[0].value = 1000;
+        GameObject& eye = GameObject::Create("Camera");
+        eye.GetTransform().SetPositionAndRotation({0, 30, 0}, EulerDegrees(90, 0, 0));
+        camera = &eye.AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 20;
+
+        platform = &scene.Platform({0, 0, 0}, 5, 3, kGrid);
+        PathTD& path =
+            scene.Path({&scene.Waypoint({-12, 0, 0}), &platform->GetGameObject(), &scene.Waypoint({12, 0, 0})});
+        path.Init();
+        manager = &scene.Add<BuildManager>("BuildManager", [](BuildManager& m) { m.gridSize = kGrid; });
+        manager->Init();
+        scene.engine.Frame(test::kFrame);
+        scene.RunSearches();
+    }
+
+    BuildInfo Check(glm::vec3 world, int towerID) {
+        return manager->CheckBuildPoint(camera->WorldToScreenPoint(world), towerID);
+    }
+
+    std::string Build(glm::vec3 world, int towerID) {
+        const BuildInfo info = Check(world, towerID);
+        return manager->_BuildTower(*manager->GetBuildableTower(towerID), &info);
+    }
+
+    // The route across the platform passes within a third of a cell of `pos`.
+    bool RoutePasses(glm::vec3 pos) const {
+        for (const glm::vec3& point : platform->subPathList.at(0).path)
+            if (glm::distance(glm::vec2(point.x, point.z), glm::vec2(pos.x, pos.z)) < kGrid / 3) return true;
+        return false;
+    }
+
+    UnitTower* TowerAt(glm::vec3 pos) {
+        for (UnitTower* tower : scene.engine.Scenes().FindObjectsOfType<UnitTower>())
+            if (!tower->isSampleTower && glm::distance(tower->GetPosition(), pos) < 0.1f) return tower;
+        return nullptr;
+    }
+
+    test::PathTestScene scene;
+    Camera* camera = nullptr;
+    PlatformTD* platform = nullptr;
+    BuildManager* manager = nullptr;
+};
+
+TEST_F(BuildScenarioTest, AMazeKeepsTheLastWayOpenForCreeps) {
+    ASSERT_TRUE(platform->walkable);
+    const glm::vec3 middle{0, 0.5f, 0};
+    const glm::vec3 above{0, 0.5f, kGrid};
+    const glm::vec3 below{0, 0.5f, -kGrid};
+    ASSERT_TRUE(RoutePasses(middle)) << "the first route runs straight along the middle row";
+
+    ASSERT_EQ(Build(middle, kWall), "");
+    EXPECT_FALSE(RoutePasses(middle)) << "the route bends around the first wall at once";
+    ASSERT_EQ(Build(above, kWall), "") << "the route around the wall may still be cut where it was";
+    scene.RunSearches();
+    EXPECT_FALSE(RoutePasses(above));
+    EXPECT_TRUE(RoutePasses(below)) << "the bottom row is the last way across the middle column";
+
+    EXPECT_EQ(Check(below, kGun).status, _TileStatus::Blocked);
+    EXPECT_EQ(Build(below, kGun), "Invalid build position");
+    const BuildInfo anyTower = Check(below, -1);
+    EXPECT_EQ(anyTower.status, _TileStatus::Available) << "mines never occupy a route node";
+    EXPECT_EQ(anyTower.availableTowerIDList, (std::vector<int>{kLandMine}));
+    EXPECT_EQ(Build(below, kLandMine), "");
+    EXPECT_TRUE(RoutePasses(below)) << "the creeps walk onto the mine";
+
+    UnitTower* wall = TowerAt(above);
+    ASSERT_NE(wall, nullptr);
+    scene.RunSeconds(1.0);  // the wall finishes building
+    wall->Sell();
+    scene.RunSeconds(1.0);
+    scene.RunSearches();
+    EXPECT_TRUE(wall->IsDestroyed());
+    EXPECT_EQ(Check(above, kGun).status, _TileStatus::Available) << "the sold wall's cell is free again";
+}
+
+}  // namespace
+}  // namespace citadel
