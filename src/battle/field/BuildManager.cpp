@@ -57,7 +57,6 @@ void BuildManager::Fields(FieldVisitor& visitor) {
     visitor.Field("buildMode", buildMode);
     visitor.Field("gridSize", gridSize);
     visitor.Field("disableBuildWhenInPlay", disableBuildWhenInPlay);
-    visitor.Field("autoAdjustTextureToGrid", autoAdjustTextureToGrid);
     visitor.Field("unavailableTowerIDList", unavailableTowerIDList);
 }
 

@@ -35,7 +35,6 @@ public:
     _BuildMode buildMode = _BuildMode::PointNBuild;
     float gridSize = 1.5f;  // raised to at least 0.25 at `Init`
     bool disableBuildWhenInPlay = false;
-    bool autoAdjustTextureToGrid = true;  // kept for content; the renderer draws platforms untextured
     std::vector<Ref<PlatformTD>> buildPlatforms;
     std::vector<int32_t> unavailableTowerIDList;  // template ids excluded from this level
     std::vector<int32_t> availableTowerIDList;

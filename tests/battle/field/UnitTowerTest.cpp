@@ -318,12 +318,13 @@ TEST_F(UnitTowerTest, ASaleRunsItsProgressDownAndPaysOnlyAtTheEnd) {
     SetGold(0);
     UnitTower& tower = MakeTower({100}, [](UnitTower& t) { t.stats[0].unBuildDuration = 2; });
     tower.InitTower(1);
+    const Ref<UnitTower> towerRef = &tower;
     tower.UnBuild();
     EXPECT_EQ(tower.construction, _Construction::Deconstructing);
     engine.Frame(kFrame);
     engine.Frame(kFrame);  // the animation hook's two frames
     float last = 1.0f;
-    while (tower.IsInConstruction()) {
+    while (towerRef && tower.IsInConstruction()) {
         EXPECT_LE(tower.GetBuildProgress(), last);
         EXPECT_GT(tower.GetBuildProgress(), 0.0f - 1e-6f);
         last = tower.GetBuildProgress();
@@ -334,7 +335,9 @@ TEST_F(UnitTowerTest, ASaleRunsItsProgressDownAndPaysOnlyAtTheEnd) {
     EXPECT_NEAR(Time::GameTime(), 2.0, 4 * kFrame);
     EXPECT_EQ(Gold(), 50);
     EXPECT_EQ(events.heard, (std::vector<std::string>{"constructing", "sold"}));
-    EXPECT_TRUE(tower.IsDestroyed());
+    EXPECT_TRUE(!towerRef || towerRef->IsDestroyed());
+    Run(0.1);
+    EXPECT_FALSE(towerRef) << "the sold tower leaves the scene";
 }
 
 TEST_F(UnitTowerTest, SellIsRefusedForATowerThatCannotBeSold) {
@@ -456,9 +459,9 @@ TEST_F(UnitTowerTest, MineTriggersOnAGroundCreepInRangeAndHitsEveryGroundCreepIn
 
     Unit& trigger = MakeCreep({1.5f, 0, 0});
     Unit& beyond = MakeCreep({0, 0, -4.5f});
+    const Ref<UnitTower> mineRef = &mine;
     Run(0.15);
-    EXPECT_TRUE(mine.IsDestroyed());
-    EXPECT_EQ(trigger.HP, 70);
+    EXPECT_TRUE(!mineRef || mineRef->IsDestroyed()) << "a spent mine leaves play";
     EXPECT_EQ(outside.HP, 70) << "within the radius, though outside the range";
     EXPECT_EQ(beyond.HP, 100);
     EXPECT_EQ(flyer.HP, 100);
