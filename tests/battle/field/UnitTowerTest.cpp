@@ -9,6 +9,7 @@
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ResourceManager.h"
+#include "battle/field/PlatformTD.h"
 #include "battle/field/UnitTower.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -278,6 +279,8 @@ TEST_F(UnitTowerTest, UpgradeIntoTheSecondNextTowerReplacesTheTower) {
         },
         glm::vec3(3, 0, 4));
     tower.InitTower(9);
+    PlatformTD& platform = GameObject::Create("Platform").AddComponent<PlatformTD>();
+    tower.SetPlatform(&platform, 4);
     ASSERT_EQ(tower.ReadyToBeUpgrade(), 2);
     EXPECT_EQ(tower.Upgrade(1), "");
     EXPECT_EQ(Gold(), 1000 - 45);
@@ -291,6 +294,8 @@ TEST_F(UnitTowerTest, UpgradeIntoTheSecondNextTowerReplacesTheTower) {
     EXPECT_EQ(replacement.value, (std::vector<int32_t>{145}));
     EXPECT_EQ(replacement.GetLevel(), 2);
     EXPECT_EQ(replacement.GetPosition(), glm::vec3(3, 0, 4));
+    EXPECT_EQ(replacement.occupiedPlatform.Get(), &platform);
+    EXPECT_EQ(replacement.occupiedNode, 4);
     EXPECT_TRUE(replacement.IsInConstruction());
 }
 
