@@ -111,7 +111,7 @@ private:
     bool IsTileTaken(glm::vec3 tile, LayerMask ignored) const;
     bool IsBuildPlatform(const PlatformTD* platform) const;
     int TowerListIndex(int towerID) const;
-    BuildInfo InspectPoint(glm::vec3 pointer, int towerID);
+    BuildInfo EvaluatePoint(glm::vec3 pointer, int towerID);
     void CheckTile(BuildInfo& info, PlatformTD& platform, int towerID) const;
     void KeepMinesOnBlockedTile(BuildInfo& info, int towerID) const;
     static bool AnyCreepInPlay();
