@@ -10,6 +10,9 @@
 #include "battle/core/ObjectPoolManager.h"
 #include "battle/core/RegenAccumulator.h"
 #include "battle/core/ResourceManager.h"
+#include "battle/field/GridNodeGenerator.h"
+#include "battle/field/PathFinder.h"
+#include "battle/field/PathTD.h"
 #include "battle/units/Unit.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
@@ -50,12 +53,15 @@ void GameControl::Awake() {
     Time::SetTimeScale(1.0f);
 }
 
-// The managers in the order they depend on each other; those the scene does not have are skipped. Paths,
-// building, abilities, the first-person mode and the range indicator take their places here as they join the
-// game; the perk manager needs no initialisation of its own yet.
+// The managers in the order they depend on each other: the node graphs before the path finder that searches
+// them, the paths (whose platforms ask for sub-paths) after both. Those the scene does not have are skipped;
+// abilities, the first-person mode and the range indicator take their places here as they join the game.
 void GameControl::InitManagers() {
-    Citadel::InitDB();
     SceneManager& scenes = Engine::Current().Scenes();
+    if (auto* generator = scenes.FindObjectOfType<GridNodeGenerator>(true)) generator->Init();
+    if (auto* finder = scenes.FindObjectOfType<PathFinder>(true)) finder->Init();
+    for (PathTD* path : scenes.FindObjectsOfType<PathTD>(true)) path->Init();
+    Citadel::InitDB();
     if (auto* resources = scenes.FindObjectOfType<ResourceManager>(true)) resources->Init();
 }
 

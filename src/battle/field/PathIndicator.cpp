@@ -44,10 +44,7 @@ void PathIndicator::OnEnable() {
     pathChangedSub = SubPath::onPathChangedE.Subscribe([this](SubPath& changed) { OnPathChanged(changed); });
 }
 
-void PathIndicator::OnDisable() {
-    pathChangedSub.Reset();
-    moving = false;
-}
+void PathIndicator::OnDisable() { pathChangedSub.Reset(); }
 
 Routine PathIndicator::MoveRoutine() {
     ResetToSpawn();

@@ -27,6 +27,7 @@ void PathTD::Fields(FieldVisitor& visitor) {
 
 void PathTD::Init() {
     std::erase_if(wpList, [](const Ref<GameObject>& waypoint) { return !waypoint; });
+    if (GetPathWPCount() < 2) spdlog::warn(tooFewWaypointsText, GetGameObject().name, GetPathWPCount());
     wpSectionList.clear();
     isLinearPath = true;
     for (int i = 0; i < GetPathWPCount(); ++i) wpSectionList.push_back(MakeSection(i));

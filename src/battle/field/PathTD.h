@@ -25,6 +25,7 @@ public:
         "PathTD {}: waypoint {} is on the platform layer but has no PlatformTD; taken as a plain point";
     static constexpr const char* platformAtEndText =
         "PathTD {}: platform waypoint {} has no waypoint on one side; the platform's centre stands in for it";
+    static constexpr const char* tooFewWaypointsText = "PathTD {}: a path needs at least two waypoints, has {}";
     static constexpr const char* badSectionText = "PathTD {}: no waypoint section {}";
 
     std::vector<Ref<GameObject>> wpList;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "battle/field/PathTD.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/GameObject.h"
 
@@ -14,8 +15,7 @@ public:
     int32_t count = 1;
     float interval = 1;  // seconds between two creeps
     float delay = 0;     // seconds from the wave's start to the first creep
-    // The object carrying the path to walk; none means the spawn manager's default path.
-    Ref<GameObject> path;
+    Ref<PathTD> path;    // none: the spawn manager's default path
     // Each replaces the template's value when greater than 0, so generated waves can scale one template.
     float overrideHP = -1;
     float overrideShield = -1;

@@ -28,7 +28,7 @@ void WaveGenerator::Init() {
     const size_t resources =
         ResourceManager::instance ? ResourceManager::instance->rscList.size() : ResourceDB::Get().rscList.size();
     rscSettingList.resize(resources);
-    std::erase_if(pathList, [](const Ref<GameObject>& path) { return !path; });
+    std::erase_if(pathList, [](const Ref<PathTD>& path) { return !path; });
     if (unitSettingList.empty()) UseEveryCreepOf(CreepDB::Get());
 }
 
@@ -135,13 +135,19 @@ void WaveGenerator::HandOutCreeps(std::vector<SubWave>& subWaves, int creeps) co
     }
 }
 
-// The time the wave takes to spawn, the longest of its sub-waves.
+// The longest spawning of the sub-waves plus part of the longest walk: on a timer the next wave comes while
+// this one's creeps are still on their way.
 float WaveGenerator::Duration(const std::vector<SubWave>& subWaves) {
     float spawning = 0;
+    float travel = 0;
     for (const SubWave& subWave : subWaves) {
         spawning = std::max(spawning, subWave.delay + subWave.interval * static_cast<float>(subWave.count - 1));
+        // A path gone since `Init` or a speed authored to 0 gives no walking time rather than a division by 0.
+        if (const PathTD* path = subWave.path.Get(); path && subWave.overrideMoveSpd > 0) {
+            travel = std::max(travel, path->GetPathDistance(1) / subWave.overrideMoveSpd);
+        }
     }
-    return spawning;
+    return spawning + travel * Random::Range(0.5f, 0.8f);
 }
 
 std::vector<int32_t> WaveGenerator::Reward(int waveNumber) const {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "battle/field/CreepDB.h"
+#include "battle/field/PathTD.h"
 #include "battle/field/ProceduralUnitSetting.h"
 #include "battle/field/ProceduralVariable.h"
 #include "battle/field/Wave.h"
 #include "platform/engine/FieldVisitor.h"
-#include "platform/engine/GameObject.h"
 
 namespace citadel {
 
@@ -21,9 +21,9 @@ public:
 
     bool similarSubWave = false;  // every sub-wave of a wave copies the first
     ProceduralVariable subWaveCount;
-    ProceduralVariable unitCount;           // creeps handed out on top of one per sub-wave
-    std::vector<Ref<GameObject>> pathList;  // objects carrying the paths generated sub-waves may take
-    bool utiliseAllPath = true;             // spread the sub-waves of a wave over different paths where possible
+    ProceduralVariable unitCount;       // creeps handed out on top of one per sub-wave
+    std::vector<Ref<PathTD>> pathList;  // the paths generated sub-waves may take
+    bool utiliseAllPath = true;         // spread the sub-waves of a wave over different paths where possible
     std::vector<ProceduralVariable> rscSettingList;  // wave-cleared reward, per resource
     std::vector<ProceduralUnitSetting> unitSettingList;
 

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "battle/core/GameControl.h"
 #include "battle/field/PathTestScene.h"
 #include "battle/field/SubPath.h"
 #include "platform/engine/LineRenderer.h"
@@ -117,6 +118,32 @@ TEST_F(PathTDTest, PlatformLayerWithoutAPlatformIsAPlainPoint) {
     EXPECT_TRUE(path.IsLinearPath());
     EXPECT_TRUE(
         log.Contains("PathTD Path: waypoint 1 is on the platform layer but has no PlatformTD; taken as a plain point"));
+}
+
+TEST_F(PathTDTest, APlatformAtTheEndStandsInForTheMissingConnector) {
+    LogCapture log;
+    PlatformTD& last = scene.Platform({3, 0, 0}, 1, 1, 1.0f);
+    PathTD& path = scene.Path({&scene.Waypoint({0, 0, 0}), &last.GetGameObject()});
+    path.Init();
+    ASSERT_EQ(last.subPathList.size(), 1u);
+    EXPECT_EQ(last.subPathList[0].connectStart, glm::vec3(0, 0, 0));
+    EXPECT_EQ(last.subPathList[0].connectEnd, glm::vec3(3, 0, 0));
+    EXPECT_TRUE(log.Contains(
+        "PathTD Path: platform waypoint 1 has no waypoint on one side; the platform's centre stands in for it"));
+}
+
+TEST_F(PathTDTest, TooFewWaypointsAreReported) {
+    LogCapture log;
+    PlainPath({{0, 0, 0}}).Init();
+    EXPECT_TRUE(log.Contains("PathTD Path: a path needs at least two waypoints, has 1"));
+}
+
+TEST_F(PathTDTest, TheBattleControllerInitialisesThePaths) {
+    PathTD& path = PlainPath({{0, 0, 0}, {1, 0, 0}, {1, 0, 1}});
+    PathFinder::instance = nullptr;
+    scene.Add<GameControl>("GameControl");
+    EXPECT_EQ(path.wpSectionList.size(), 3u);
+    EXPECT_EQ(PathFinder::instance, &scene.finder);
 }
 
 TEST_F(PathTDTest, UnknownSectionIsReported) {

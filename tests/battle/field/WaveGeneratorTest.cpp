@@ -9,6 +9,7 @@
 #include "battle/core/BattleTestScene.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/CreepDB.h"
+#include "battle/field/PathTestScene.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LogCapture.h"
@@ -96,14 +97,20 @@ TEST(ProceduralUnitSetting, NewKindsHaveTheirDefaults) {
     }
 }
 
-// A scene with paths and creep templates as plain objects; the generator only hands them on.
+// A scene with straight paths and creep templates as plain objects: the generator only hands templates on.
 class WaveGeneratorTest : public ::testing::Test {
 protected:
     void SetUp() override { Random::InitState(11); }
 
     GameObject& Object(const char* name) { return GameObject::Create(name); }
+    // A straight path of `length` world units.
+    void AddPath(float length) {
+        PathTD& path = scene.Path({&scene.Waypoint({0, 0, 0}), &scene.Waypoint({length, 0, 0})});
+        path.Init();
+        generator.pathList.emplace_back(path);
+    }
     void AddPaths(int count) {
-        for (int i = 0; i < count; ++i) generator.pathList.push_back(&Object("Path"));
+        for (int i = 0; i < count; ++i) AddPath(10);
     }
     ProceduralUnitSetting& AddKind(const char* name, int minWave, bool enabled = true) {
         ProceduralUnitSetting& kind = generator.unitSettingList.emplace_back();
@@ -122,7 +129,7 @@ protected:
         return names;
     }
 
-    test::BattleTestScene scene;
+    test::PathTestScene scene;
     WaveGenerator generator;
 };
 
@@ -222,21 +229,44 @@ TEST_F(WaveGeneratorTest, SubWaveCountsAndCreepTotals) {
     }
 }
 
-TEST_F(WaveGeneratorTest, SubWavesStartOneToThreeSecondsApartAndTheDurationCoversTheirSpawning) {
-    AddPaths(1);
-    AddKind("Runner", 0).interval = Fixed(2);
-    generator.subWaveCount = Fixed(4);
-    generator.unitCount = Fixed(12);
-    for (int id = 0; id < 20; ++id) {
-        const Wave wave = *generator.Generate(id);
-        float longest = 0;
-        for (size_t i = 0; i < wave.subWaveList.size(); ++i) {
-            const SubWave& subWave = wave.subWaveList[i];
-            EXPECT_GE(subWave.delay, 1.0f * static_cast<float>(i));
-            EXPECT_LE(subWave.delay, 3.0f * static_cast<float>(i));
-            longest = std::max(longest, subWave.delay + subWave.interval * static_cast<float>(subWave.count - 1));
+struct DurationCase {
+    const char* name;
+    std::vector<float> pathLengths;
+    float speed;
+    bool pathGone;
+    float travelMin, travelMax;  // seconds on top of the spawning
+};
+
+const DurationCase durationCases[] = {
+    {"half to four fifths of the walk", {10}, 2, false, 2.5f, 4},
+    {"the longest walk of the sub-waves", {10, 40}, 2, false, 10, 16},
+    {"no speed: no walking time", {10}, 0, false, 0, 0},
+    {"a path gone since the start: no walking time", {10}, 2, true, 0, 0},
+};
+
+TEST_F(WaveGeneratorTest, DurationCoversTheSpawningAndPartOfTheLongestWalk) {
+    ProceduralUnitSetting& kind = AddKind("Runner", 0);
+    kind.interval = Fixed(2);
+    generator.subWaveCount = Fixed(2);
+    generator.unitCount = Fixed(6);
+    for (const DurationCase& c : durationCases) {
+        SCOPED_TRACE(c.name);
+        kind.speed = Fixed(c.speed);
+        generator.pathList.clear();
+        for (float length : c.pathLengths) AddPath(length);
+        if (c.pathGone) Engine::Current().DestroyImmediate(generator.pathList[0]->GetGameObject());
+        for (int id = 0; id < 20; ++id) {
+            const Wave wave = *generator.Generate(id);
+            float spawning = 0;
+            for (size_t i = 0; i < wave.subWaveList.size(); ++i) {
+                const SubWave& subWave = wave.subWaveList[i];
+                EXPECT_GE(subWave.delay, 1.0f * static_cast<float>(i)) << "sub-waves start one to three seconds apart";
+                EXPECT_LE(subWave.delay, 3.0f * static_cast<float>(i));
+                spawning = std::max(spawning, subWave.delay + subWave.interval * static_cast<float>(subWave.count - 1));
+            }
+            EXPECT_GE(wave.duration, spawning + c.travelMin - 1e-4f);
+            EXPECT_LE(wave.duration, spawning + c.travelMax + 1e-4f);
         }
-        EXPECT_FLOAT_EQ(wave.duration, longest);
     }
 }
 
@@ -329,7 +359,7 @@ TEST_F(WaveGeneratorTest, SpreadingSendsSubWavesDownDifferentPaths) {
         SCOPED_TRACE(spread);
         generator.utiliseAllPath = spread;
         int shared = 0;
-        std::set<GameObject*> pathsUsed;
+        std::set<PathTD*> pathsUsed;
         for (int id = 0; id < 40; ++id) {
             const Wave wave = *generator.Generate(id);
             shared += wave.subWaveList[0].path == wave.subWaveList[1].path;
@@ -349,8 +379,8 @@ TEST_F(WaveGeneratorTest, InitFitsTheRewardsToTheResourcesAndDropsPathsThatAreGo
     ResourceManager::instance = &resources;
     resources.rscList.resize(2);
     AddPaths(3);
-    Engine::Current().DestroyImmediate(*generator.pathList[1].Get());
-    const Ref<GameObject> kept[] = {generator.pathList[0], generator.pathList[2]};
+    Engine::Current().DestroyImmediate(generator.pathList[1]->GetGameObject());
+    const Ref<PathTD> kept[] = {generator.pathList[0], generator.pathList[2]};
     AddKind("Runner", 0);
 
     struct Case {

@@ -1,0 +1,307 @@
+#include "battle/field/UnitCreep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <spdlog/spdlog.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "battle/core/Citadel.h"
+#include "battle/core/GameControl.h"
+#include "battle/core/ObjectPoolManager.h"
+#include "battle/core/ResourceManager.h"
+#include "battle/field/PathFinder.h"
+#include "battle/field/PathTD.h"
+#include "battle/field/PlatformTD.h"
+#include "battle/field/SubPath.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/LayerMask.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/SphereCollider.h"
+#include "platform/engine/Time.h"
+
+namespace citadel {
+
+CITADEL_REGISTER_COMPONENT(UnitCreep);
+
+namespace {
+
+constexpr float kSplitScatter = 0.5f;  // children appear up to this far from the death point along x and z
+constexpr char kNotACreep[] = "Creep \"{}\": spawnUponDestroyed names \"{}\", which has no UnitCreep";
+
+constexpr float kReachedDistance = 0.005f;
+constexpr char kShortPath[] = "Creep \"{}\": path \"{}\" has {} waypoints; it needs a spawn point and one more";
+const glm::vec3 kFacingPositiveX{-1.0f, 1.0f, 1.0f};  // a side-view model is drawn facing -x
+const glm::vec3 kFacingNegativeX{1.0f, 1.0f, 1.0f};
+
+// Length of the segments of `points` from index `from` on.
+float RemainingLength(const std::vector<glm::vec3>& points, size_t from) {
+    float length = 0;
+    for (size_t i = from + 1; i < points.size(); ++i) length += glm::distance(points[i - 1], points[i]);
+    return length;
+}
+
+}  // namespace
+
+void UnitCreep::Awake() {
+    isCreep = true;
+    GetGameObject().layer = flying ? Citadel::GetLayerCreepF() : Citadel::GetLayerCreep();
+    Unit::Awake();
+    // Towers find their targets through colliders: a creep without one could never be shot.
+    if (!GetComponent<Collider>()) GetGameObject().AddComponent<SphereCollider>();
+}
+
+void UnitCreep::LateUpdate() { PlayAnimMove(GetMoveSpeed()); }
+
+void UnitCreep::FixedUpdate() {
+    Unit::FixedUpdate();
+    if (stunned || destroyed) return;
+    Walk();
+}
+
+void UnitCreep::Init(PathTD& p, int ID, int wID, UnitCreep* parentUnit) {
+    Unit::Init();
+    path = &p;
+    instanceID = ID;
+    waveID = wID;
+    countedForWave = false;
+    PlaceOnPath();
+    if (parentUnit) InitFromParent(*parentUnit);
+    distFromDestination = CalculateDistFromDestination();
+    StartTypeRoutines();
+    FitRewardLists();
+    PlayAnimSpawn();
+}
+
+// The child carries on along the parent's section, with the parent's strength scaled down.
+void UnitCreep::InitFromParent(const UnitCreep& parent) {
+    waypointID = parent.waypointID;
+    subWaypointID = parent.subWaypointID;
+    subPath = parent.subPath;
+    defaultHP = parent.defaultHP * parent.spawnUnitHPMultiplier;
+    defaultShield = parent.defaultShield * parent.spawnUnitHPMultiplier;
+    HP = defaultHP;
+    shield = defaultShield;
+}
+
+void UnitCreep::StartTypeRoutines() {
+    if (type == _CreepType::Offense) {
+        maskTarget = LayerMask::Of(Citadel::GetLayerTower()).bits;
+        StartRoutine(ScanForTargetRoutine());
+        StartRoutine(TurretRoutine());
+    } else if (type == _CreepType::Support) {
+        maskTarget = (LayerMask::Of(Citadel::GetLayerCreep()) | LayerMask::Of(Citadel::GetLayerCreepF())).bits;
+        StartRoutine(SupportRoutine());
+    }
+}
+
+// One entry per resource of the battle, whatever the template lists: missing rewards are 0, extra ones dropped.
+void UnitCreep::FitRewardLists() {
+    const size_t count = ResourceManager::instance ? static_cast<size_t>(ResourceManager::GetResourceCount()) : 0;
+    valueRscMin.resize(count, 0);
+    valueRscMax.resize(count, 0);
+}
+
+// The order matters to the spawn manager: the children join the wave before their parent leaves it.
+void UnitCreep::Destroyed(float delay) {
+    destroyed = true;
+    GainRewards();
+    SpawnChildren();
+    if (onUnitDestroyed) onUnitDestroyed(*this);
+    Citadel::OnUnitCreepDestroyed(*this);
+    // The object stays in play until the destroyed animation has run, or longer if the caller asks.
+    const float animation = PlayAnimDestroyed();
+    Unit::Destroyed(std::max(delay, animation));
+}
+
+// Energy would go to the ability manager, which the battle does not have yet: `valueEnergyGain` is authored but
+// not paid.
+void UnitCreep::GainRewards() {
+    if (ResourceManager::instance) {
+        std::vector<int> reward(valueRscMin.size());
+        for (size_t i = 0; i < reward.size(); ++i) reward[i] = Random::Range(valueRscMin[i], valueRscMax[i]);
+        ResourceManager::GainResource(reward);
+    }
+    if (lifeValue > 0 && GameControl::instance) GameControl::GainLife(lifeValue);
+}
+
+void UnitCreep::SpawnChildren() {
+    GameObject* prefab = spawnUponDestroyed.Get();
+    PathTD* walked = path.Get();
+    if (!prefab || !walked) return;
+    for (int i = 0; i < spawnUponDestroyedCount; ++i) {
+        const glm::vec3 scatter{Random::Range(-kSplitScatter, kSplitScatter), 0.0f,
+                                Random::Range(-kSplitScatter, kSplitScatter)};
+        GameObject* spawned = ObjectPoolManager::Spawn(prefab, GetPosition() + scatter, GetTransform().GetRotation());
+        UnitCreep* child = spawned ? spawned->GetComponent<UnitCreep>() : nullptr;
+        if (!child) {
+            spdlog::error(kNotACreep, unitName, prefab->name);
+            if (spawned) ObjectPoolManager::Unspawn(spawned);
+            return;
+        }
+        child->waveID = waveID;
+        // Without a spawn manager nobody hands out ids: the children share their parent's.
+        const int childID = addDestroyedSpawn ? addDestroyedSpawn(*child) : instanceID;
+        child->Init(*walked, childID, waveID, this);
+    }
+}
+
+// --- The walk ---
+void UnitCreep::OnEnable() {
+    pathChangedSub = SubPath::onPathChangedE.Subscribe([this](SubPath& changed) { OnPathChanged(changed); });
+}
+
+void UnitCreep::OnDisable() { pathChangedSub.Reset(); }
+
+// Each creep walks its own parallel line, so a wave spreads over the width of the path instead of queuing.
+void UnitCreep::PlaceOnPath() {
+    PathTD& walked = *path.Get();
+    const float width = walked.dynamicOffset;
+    pathDynamicOffset = {Random::Range(-width, width), 0.0f, Random::Range(-width, width)};
+    SetPosition(GetPosition() + pathDynamicOffset);
+    waypointID = 1;
+    subWaypointID = 0;
+    subPath.clear();
+    if (walked.GetPathWPCount() < 2) {
+        spdlog::error(kShortPath, unitName, walked.GetGameObject().name, walked.GetPathWPCount());
+        return;
+    }
+    subPath = walked.GetWPSectionPath(waypointID);
+}
+
+// A plain waypoint's section is its one point, so plain and platform sections walk alike. A creep without points
+// to walk (a path too short, a platform without a route) stands where it is.
+void UnitCreep::Walk() {
+    PathTD* walked = path.Get();
+    if (!walked || subPath.empty()) return;
+    if (!MoveToPoint(subPath[static_cast<size_t>(subWaypointID)])) return;
+    if (++subWaypointID < static_cast<int>(subPath.size())) return;
+    subWaypointID = 0;
+    waypointID += 1;
+    if (waypointID < walked->GetPathWPCount())
+        subPath = walked->GetWPSectionPath(waypointID);
+    else
+        ReachDestination();
+}
+
+bool UnitCreep::MoveToPoint(glm::vec3 point) {
+    if (type == _CreepType::Offense && stopToAttack && target) return false;
+    point += pathDynamicOffset;
+    const float distance = DistanceTo(point);
+    if (distance < kReachedDistance) return true;
+    if (rotateTowardsDestination && moveSpeed > 0) TurnTowards(point);
+    // The estimate loses the full step even when the last one falls short: it is refreshed at each re-route.
+    const float step = GetMoveSpeed() * Time::FixedDeltaTime();
+    SetPosition(GetPosition() + (point - GetPosition()) * (std::min(distance, step) / distance));
+    distFromDestination -= step;
+    return false;
+}
+
+void UnitCreep::TurnTowards(glm::vec3 point) {
+    const glm::vec3 position = GetPosition();
+    const glm::vec3 heading{point.x - position.x, 0.0f, point.z - position.z};
+    if (rotateTowardsDestinationX) {
+        const float angle = glm::degrees(std::atan2(heading.x, heading.z));  // -180..180 about the vertical axis
+        GetTransform().SetLocalScale(angle >= 0 ? kFacingPositiveX : kFacingNegativeX);
+        return;
+    }
+    if (glm::dot(heading, heading) < 1e-12f) return;
+    const glm::quat look = glm::quatLookAtLH(glm::normalize(heading), glm::vec3(0, 1, 0));
+    const float fraction = std::clamp(rotateSpd * Time::FixedDeltaTime(), 0.0f, 1.0f);
+    GetTransform().SetRotation(glm::slerp(GetTransform().GetRotation(), look, fraction));
+}
+
+// Life first, so a battle lost by this arrival is over before anyone hears of the creep.
+void UnitCreep::ReachDestination() {
+    if (GameControl::instance) GameControl::OnCreepReachDestination(lifeCost);
+    if (!countedForWave && onCreepReachDestination) onCreepReachDestination(*this);
+    countedForWave = true;
+    Citadel::OnCreepDestination(*this);
+    if (path.Get()->loop) {
+        ReturnToLoopPoint();
+        return;
+    }
+    destroyed = true;
+    // A support creep that leaves play takes its buffs along, as a destroyed one does.
+    if (supportRoutineRunning) UnbuffAll();
+    ObjectPoolManager::Unspawn(thisObj.Get(), PlayAnimDestination());
+}
+
+// The estimate starts afresh: a creep going round again would otherwise read as ever closer to the exit.
+void UnitCreep::ReturnToLoopPoint() {
+    const PathTD& walked = *path.Get();
+    waypointID = walked.GetLoopPoint();
+    subWaypointID = 0;
+    subPath = walked.GetWPSectionPath(waypointID);
+    distFromDestination = CalculateDistFromDestination();
+}
+
+float UnitCreep::CalculateDistFromDestination() const {
+    const PathTD* walked = path.Get();
+    if (!walked) return 0;
+    float distance = walked->GetPathDistance(waypointID + 1);
+    if (subPath.empty()) return distance;
+    const size_t next = static_cast<size_t>(subWaypointID);
+    return distance + DistanceTo(subPath[next]) + RemainingLength(subPath, next);
+}
+
+void UnitCreep::SetSubPath(std::vector<glm::vec3> points) {
+    subPath = std::move(points);
+    subWaypointID = 0;
+    distFromDestination = CalculateDistFromDestination();
+}
+
+// Only creeps on the platform need a new route now; the others read the new one when they get there.
+void UnitCreep::OnPathChanged(SubPath& changed) {
+    if (destroyed || changed.parentPath != path || changed.wpIDPlatform != waypointID) return;
+    Reroute(changed);
+}
+
+// The search starts half a cell ahead, so the creep does not turn back to a node it has already passed.
+void UnitCreep::Reroute(SubPath& changed) {
+    PlatformTD* platform = changed.parentPlatform.Get();
+    if (!platform || !platform->nodeGraph || subPath.empty()) return;
+    NodeGraph& graph = *platform->nodeGraph;
+    if (changed.endN < 0 || changed.endN >= static_cast<int>(graph.size())) return;
+    const glm::vec3 facing = subPath[static_cast<size_t>(subWaypointID)] - GetPosition();
+    const float length = glm::length(facing);
+    const glm::vec3 ahead = length > 0 ? facing * (0.5f * platform->gridSize / length) : glm::vec3(0.0f);
+    const NodeTD* start = PathFinder::GetNearestNode(GetPosition() + ahead, graph);
+    if (!start) return;
+    const Ref<UnitCreep> self = this;
+    const Ref<PathTD> crossedPath = path;
+    const int crossing = waypointID;
+    PathFinder::GetPath(
+        *start, graph[static_cast<size_t>(changed.endN)], platform->nodeGraph,
+        [self, crossedPath, crossing](std::vector<glm::vec3> points) {
+            // The answer may come after the creep left the platform or the pool gave it a new life.
+            UnitCreep* creep = self.Get();
+            if (!creep || creep->destroyed || creep->path != crossedPath || creep->waypointID != crossing) return;
+            creep->SetSubPath(std::move(points));
+        });
+}
+
+void UnitCreep::Fields(FieldVisitor& visitor) {
+    Unit::Fields(visitor);
+    const FieldRange nonNegative = FieldRange::AtLeast(0);
+    visitor.Field("creepType", type);
+    visitor.Field("flying", flying);
+    visitor.Field("stopToAttack", stopToAttack);
+    visitor.Field("rotateSpd", rotateSpd, nonNegative);
+    visitor.Field("moveSpeed", moveSpeed, nonNegative);
+    visitor.Field("rotateTowardsDestination", rotateTowardsDestination);
+    visitor.Field("rotateTowardsDestinationX", rotateTowardsDestinationX);
+    visitor.Field("lifeCost", lifeCost, nonNegative);
+    visitor.Field("lifeValue", lifeValue, nonNegative);
+    visitor.Field("valueRscMin", valueRscMin);
+    visitor.Field("valueRscMax", valueRscMax);
+    visitor.Field("valueEnergyGain", valueEnergyGain, nonNegative);
+    visitor.Field("spawnUponDestroyed", spawnUponDestroyed);
+    visitor.Field("spawnUponDestroyedCount", spawnUponDestroyedCount, nonNegative);
+    visitor.Field("spawnUnitHPMultiplier", spawnUnitHPMultiplier, nonNegative);
+}
+
+}  // namespace citadel

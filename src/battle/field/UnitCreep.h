@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "battle/field/CreepType.h"
+#include "battle/units/Unit.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Subscription.h"
+
+namespace citadel {
+
+class PathTD;
+struct SubPath;
+
+// The enemy unit: walks its path from the spawn point to the destination on its own sideways line, re-routes when
+// the platform it crosses gets a new sub-path, costs life on arrival and pays its rewards (and may split into
+// smaller creeps) when destroyed. Instances come from the object pool and `Init` re-initialises them fully for each
+// life; creep templates are the objects carrying the creep.
+//
+// The spawn manager counts the creeps of every wave through the three hooks below, which it sets while it is in
+// the scene: the creeps report to it without depending on it, and with no hook set nothing is counted.
+class UnitCreep : public Unit {
+    CITADEL_COMPONENT(UnitCreep)
+public:
+    // Registers a child split off a dying creep with the child's wave and returns the child's instance id; called
+    // before the parent is counted out, so the wave is never seen cleared in between.
+    static inline std::function<int(UnitCreep& unit)> addDestroyedSpawn;
+    // The creep was killed: it counts as cleared for its wave.
+    static inline std::function<void(UnitCreep& unit)> onUnitDestroyed;
+    // The creep arrived for the first time in this life: it counts as cleared for its wave. A creep on a looping
+    // path arrives again and again; only the first arrival is reported.
+    static inline std::function<void(UnitCreep& creep)> onCreepReachDestination;
+
+    _CreepType type = _CreepType::Default;  // authored as "creepType": "type" names the component in content
+    int32_t waveID = 0;                     // 0-based
+    bool flying = false;
+    bool stopToAttack = false;  // an `Offense` creep stands still while it has a target
+    float rotateSpd = 12;
+    float moveSpeed = 3;  // world units per second before slows
+    bool rotateTowardsDestination = true;
+    bool rotateTowardsDestinationX = true;  // mirror the scale instead of turning: flat, side-view creeps
+    int32_t lifeCost = 1;
+    int32_t lifeValue = 0;
+    // Per resource: the reward on destruction is drawn from [min, max), or exactly min when both are equal.
+    std::vector<int32_t> valueRscMin;
+    std::vector<int32_t> valueRscMax;
+    int32_t valueEnergyGain = 0;
+    Ref<GameObject> spawnUponDestroyed;  // the template of the children of a split
+    int32_t spawnUponDestroyedCount = 0;
+    float spawnUnitHPMultiplier = 0.5f;  // children's hit points and shield as a fraction of this creep's
+
+    glm::vec3 pathDynamicOffset{0.0f};  // drawn at each spawn; added to every point walked towards
+    Ref<PathTD> path;
+    std::vector<glm::vec3> subPath;  // points of the section walked now
+    int32_t waypointID = 1;          // the waypoint section walked towards
+    int32_t subWaypointID = 0;       // the point of `subPath` walked towards
+    float distFromDestination = 0;   // kept by subtraction between spawns and re-routes
+    // Reported to the wave as cleared: a creep on a looping path costs life at every arrival but clears its wave
+    // once, at its first.
+    bool countedForWave = false;
+
+    // Creation, once per pooled instance: layer 30 when flying, else 31, and a collider for towers to find it.
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+    // Prepares a creep just taken from the pool for a new life on `p`; `ID` becomes its instance id and `wID` its
+    // wave. A child of a split passes the creep it split from and carries on from where that one died.
+    void Init(PathTD& p, int ID, int wID, UnitCreep* parentUnit = nullptr);
+
+    float GetMoveSpeed() const { return moveSpeed * slowMultiplier; }
+    float GetDistFromDestination() override { return distFromDestination; }
+    glm::vec3 GetPathDynamicOffset() const { return pathDynamicOffset; }
+    // The remaining path length from scratch: to the point walked towards, along the rest of the section and on
+    // along the path.
+    float CalculateDistFromDestination() const;
+    // Rewards, the split, the wave's count and then the common destruction after the destroyed animation.
+    void Destroyed(float delay = 0) override;
+    // A new route across the platform being crossed, from the path finder.
+    void SetSubPath(std::vector<glm::vec3> points);
+
+    void Fields(FieldVisitor& visitor) override;
+
+private:
+    void InitFromParent(const UnitCreep& parent);
+    void StartTypeRoutines();
+    void FitRewardLists();
+    void GainRewards();
+    void SpawnChildren();
+
+    // --- The walk ---
+    void PlaceOnPath();
+    bool MoveToPoint(glm::vec3 point);
+    void TurnTowards(glm::vec3 point);
+    void Walk();
+    void ReachDestination();
+    void ReturnToLoopPoint();
+    void OnPathChanged(SubPath& changed);
+    void Reroute(SubPath& changed);
+
+    Subscription pathChangedSub;
+};
+
+}  // namespace citadel
