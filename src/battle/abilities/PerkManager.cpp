@@ -1,5 +1,9 @@
 #include "battle/abilities/PerkManager.h"
 
+#include <algorithm>
+
+#include "battle/core/ResourceDB.h"
+#include "battle/core/ResourceManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 
@@ -34,6 +38,15 @@ InstantKill WithBonus(InstantKill instantKill, const InstantKill& m) {
     return instantKill;
 }
 
+// A perk manager answers one value per resource; entries no perk touched are 0, so callers may index by
+// resource without checking the length.
+std::vector<float> PerResource(std::vector<float> values) {
+    const size_t count =
+        ResourceManager::instance ? ResourceManager::instance->rscList.size() : ResourceDB::Get().rscList.size();
+    values.resize(std::max(values.size(), count), 0.0f);
+    return values;
+}
+
 }  // namespace
 
 void PerkManager::Awake() {
@@ -53,15 +66,15 @@ float PerkManager::GetLifeRegenModifier() {
 }
 
 std::vector<float> PerkManager::GetRscRegen() {
-    return Ask(std::vector<float>{}, [](const PerkManager& manager) { return manager.rscRegen; });
+    return Ask(std::vector<float>{}, [](const PerkManager& manager) { return PerResource(manager.rscRegen); });
 }
 
 std::vector<float> PerkManager::GetRscGain() {
-    return Ask(std::vector<float>{}, [](const PerkManager& manager) { return manager.rscGain; });
+    return Ask(std::vector<float>{}, [](const PerkManager& manager) { return PerResource(manager.rscGain); });
 }
 
 std::vector<float> PerkManager::GetRscTowerGain() {
-    return Ask(std::vector<float>{}, [](const PerkManager& manager) { return manager.rscTowerGain; });
+    return Ask(std::vector<float>{}, [](const PerkManager& manager) { return PerResource(manager.rscTowerGain); });
 }
 
 std::vector<Ref<GameObject>> PerkManager::GetUnlockedTowerList() {

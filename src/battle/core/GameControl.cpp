@@ -10,10 +10,12 @@
 #include "battle/core/ObjectPoolManager.h"
 #include "battle/core/RegenAccumulator.h"
 #include "battle/core/ResourceManager.h"
+#include "battle/field/BuildManager.h"
 #include "battle/field/GridNodeGenerator.h"
 #include "battle/field/PathFinder.h"
 #include "battle/field/PathTD.h"
 #include "battle/field/UnitCreep.h"
+#include "battle/field/UnitTower.h"
 #include "battle/units/Unit.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
@@ -56,7 +58,8 @@ void GameControl::Awake() {
 
 // The managers in the order they depend on each other: the node graphs before the path finder that searches
 // them, the paths (whose platforms ask for sub-paths) after both. Those the scene does not have are skipped;
-// abilities, the first-person mode and the range indicator take their places here as they join the game.
+// abilities, the first-person mode and the range indicator take their places here as they join the game. The
+// build manager comes last: it formats the platforms whose node graphs the paths asked for.
 void GameControl::InitManagers() {
     SceneManager& scenes = Engine::Current().Scenes();
     if (auto* generator = scenes.FindObjectOfType<GridNodeGenerator>(true)) generator->Init();
@@ -64,9 +67,19 @@ void GameControl::InitManagers() {
     for (PathTD* path : scenes.FindObjectsOfType<PathTD>(true)) path->Init();
     Citadel::InitDB();
     if (auto* resources = scenes.FindObjectOfType<ResourceManager>(true)) resources->Init();
+    if (auto* build = scenes.FindObjectOfType<BuildManager>(true)) build->Init();
+}
+
+// Designer-placed towers occupy their platforms and act as built towers from the first frame.
+void GameControl::PreBuildTowers() {
+    BuildManager* build = BuildManager::instance.Get();
+    if (build == nullptr) return;
+    for (UnitTower* tower : Engine::Current().Scenes().FindObjectsOfType<UnitTower>())
+        if (!tower->isSampleTower) build->PreBuildTower(*tower);
 }
 
 void GameControl::Start() {
+    PreBuildTowers();
     // Projectiles never hit each other.
     const int shootLayer = Citadel::GetLayerShootObject();
     Physics::IgnoreLayerCollision(shootLayer, shootLayer, true);
@@ -130,14 +143,14 @@ void GameControl::ResumeGame() {
     Time::SetTimeScale(1.0f);
 }
 
-Unit* GameControl::Select(glm::vec3 pointer) {
+UnitTower* GameControl::Select(glm::vec3 pointer) {
     Camera* camera = Camera::main();
     if (camera == nullptr) return nullptr;
     RaycastHit hit;
     const Ray ray = camera->ScreenPointToRay(pointer);
     if (!Physics::Raycast(ray, std::numeric_limits<float>::infinity(), LayerMask::Of(Citadel::GetLayerTower()), hit))
         return nullptr;
-    return hit.collider->GetGameObject().GetComponent<Unit>();
+    return hit.collider->GetGameObject().GetComponent<UnitTower>();
 }
 
 void GameControl::Load(const std::string& levelName) {

@@ -11,6 +11,7 @@ namespace citadel {
 
 class Unit;
 class UnitCreep;
+class UnitTower;
 
 // The battle controller of a battle scene: life, win or loss, pause and fast-forward, and the order in which the
 // scene's managers are initialised. Static entry points act on `instance`, the controller of the current scene.
@@ -69,7 +70,7 @@ public:
     static void ResumeGame();
 
     // The tower under the screen point `pointer`, or nullptr.
-    static Unit* Select(glm::vec3 pointer);
+    static UnitTower* Select(glm::vec3 pointer);
 
     static void Load(const std::string& levelName);
     static void LoadNextScene() { Load(instance->nextScene); }
@@ -82,6 +83,7 @@ public:
 
 private:
     void InitManagers();
+    void PreBuildTowers();
     Routine LifeRegenRoutine();
 };
 

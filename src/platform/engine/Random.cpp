@@ -9,7 +9,11 @@ float Random::Value() {
     return static_cast<float>(generator() >> 40) * (1.0f / 16777216.0f);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+// Both ends included, as damage rolls and spreads are authored: the 24 bits are divided by their largest value.
+float Random::Range(float min, float max) {
+    const float fraction = static_cast<float>(generator() >> 40) * (1.0f / 16777215.0f);
+    return min + (max - min) * fraction;
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;

@@ -1,4 +1,5 @@
 #include "battle/abilities/PerkManager.h"
+#include "battle/core/ResourceDB.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,11 @@ TEST_F(PerkManagerTest, QueriesAnswerNoBonusWithOrWithoutAManager) {
         if (object) object->AddComponent<PerkManager>();
         EXPECT_EQ(PerkManager::GetLifeCapModifier(), 0);
         EXPECT_EQ(PerkManager::GetLifeRegenModifier(), 0);
-        EXPECT_TRUE(PerkManager::GetRscGain().empty());
-        EXPECT_TRUE(PerkManager::GetRscRegen().empty());
+        // Without a manager the lists are empty; a manager answers a zero for every resource.
+        const std::vector<float> none =
+            present ? std::vector<float>(ResourceDB::Get().rscList.size(), 0.0f) : std::vector<float>{};
+        EXPECT_EQ(PerkManager::GetRscGain(), none);
+        EXPECT_EQ(PerkManager::GetRscRegen(), none);
         EXPECT_EQ(PerkManager::GetTowerDamage(2), 0);
         EXPECT_EQ(PerkManager::GetTowerShieldPierceMultiplier(2), 0);
         EXPECT_FALSE(PerkManager::GetTowerSlowMultiplier(2).slowMultiplier > 0);

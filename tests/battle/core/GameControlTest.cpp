@@ -8,6 +8,7 @@
 #include "battle/core/ObjectPoolManager.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/UnitCreep.h"
+#include "battle/field/UnitTower.h"
 #include "battle/units/Unit.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/LogCapture.h"
@@ -173,15 +174,15 @@ TEST_F(GameControlTest, SelectFindsOnlyTowers) {
     cameraObject.GetTransform().SetPosition({0, 10, -10});
     cameraObject.GetTransform().LookAt({0, 0, 0});
     Camera& camera = cameraObject.AddComponent<Camera>();
-    auto place = [](const char* name, int layer, glm::vec3 at) -> Unit& {
+    auto place = [](const char* name, int layer, glm::vec3 at) -> GameObject& {
         GameObject& object = GameObject::Create(name);
         object.layer = layer;
         object.GetTransform().SetPosition(at);
         object.AddComponent<SphereCollider>().radius = 1.0f;
-        return object.AddComponent<Unit>();
+        return object;
     };
-    Unit& tower = place("Tower", Citadel::GetLayerTower(), {0, 0, 0});
-    place("Creep", Citadel::GetLayerCreep(), {6, 0, 0});
+    UnitTower& tower = place("Tower", Citadel::GetLayerTower(), {0, 0, 0}).AddComponent<UnitTower>();
+    place("Creep", Citadel::GetLayerCreep(), {6, 0, 0}).AddComponent<UnitCreep>();
     scene.engine.Frame(test::kFrame);
 
     EXPECT_EQ(GameControl::Select(camera.WorldToScreenPoint({0, 0, 0})), &tower);
