@@ -7,6 +7,7 @@
 
 #include "battle/core/GameControl.h"
 #include "battle/core/ResourceManager.h"
+#include "battle/field/BuildInfo.h"
 #include "battle/field/BuildManager.h"
 #include "battle/field/PathTD.h"
 #include "battle/field/PlatformTD.h"
@@ -15,6 +16,7 @@
 #include "battle/field/UnitTower.h"
 #include "battle/units/ShootObject.h"
 #include "battle/units/UnitStat.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LogCapture.h"
@@ -26,6 +28,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLineLength = 4;
 constexpr int kLineCount = 7;
 constexpr int kPlatformLayer = 27;
+constexpr int kWallID = 29;
 
 // The shoot object a stat block fires, or nullptr.
 const ShootObject* ShotOf(const UnitStat& stat) {
@@ -87,6 +90,34 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelSceneTest,
                          ::testing::Values(SceneCase{"Level 1", 1, 1, false}, SceneCase{"Level 2", 2, 1, true},
                                            SceneCase{"Level 05 EndLess", 5, 2, false}),
                          SceneTestName);
+
+// The route has a point within half a cell's width of `tile`.
+bool Passes(const std::vector<glm::vec3>& route, glm::vec3 tile) {
+    for (const glm::vec3& point : route)
+        if (glm::distance(glm::vec2(point.x, point.z), glm::vec2(tile.x, tile.z)) < 0.5f) return true;
+    return false;
+}
+
+TEST(SecondLevelTest, AWallOnTheFieldTurnsTheRoadAroundIt) {
+    Engine engine;
+    engine.Scenes().SetSource(&Content::LoadScene);
+    ASSERT_EQ(engine.Scenes().LoadSceneNow("Level 2"), "");
+    engine.RunFor(1, kFrame);
+    const Camera* camera = engine.Scenes().FindObjectOfType<Camera>();
+    PlatformTD* field = engine.Scenes().FindObjectOfType<PlatformTD>();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->walkable);
+    const glm::vec3 tile{1, 0, 0};  // on the straight way across
+    ASSERT_TRUE(Passes(field->GetSubPathPath(0), tile)) << "the open field's way runs straight across";
+    BuildManager& manager = *BuildManager::instance.Get();
+    const BuildInfo info = manager.CheckBuildPoint(camera->WorldToScreenPoint(tile), kWallID);
+    ASSERT_EQ(manager._BuildTower(*manager.GetBuildableTower(kWallID), &info), "");
+    engine.RunFor(2, kFrame);
+    const std::vector<glm::vec3> route = field->GetSubPathPath(0);
+    ASSERT_FALSE(route.empty());
+    EXPECT_FALSE(Passes(route, tile)) << "the creeps' way no longer runs through the wall";
+}
 
 class TowerDatabaseTest : public ::testing::Test {
 protected:
