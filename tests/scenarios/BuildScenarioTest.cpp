@@ -99,13 +99,13 @@ TEST_F(BuildScenarioTest, AMazeKeepsTheLastWayOpenForCreeps) {
     EXPECT_EQ(Build(below, kLandMine), "");
     EXPECT_TRUE(RoutePasses(below)) << "the creeps walk onto the mine";
 
-    UnitTower* wall = TowerAt(above);
-    ASSERT_NE(wall, nullptr);
+    const Ref<UnitTower> wall = TowerAt(above);
+    ASSERT_TRUE(wall);
     scene.RunSeconds(1.0);  // the wall finishes building
     wall->Sell();
     scene.RunSeconds(1.0);
     scene.RunSearches();
-    EXPECT_TRUE(wall->IsDestroyed());
+    EXPECT_FALSE(wall) << "the sold wall left the scene";
     EXPECT_EQ(Check(above, kGun).status, _TileStatus::Available) << "the sold wall's cell is free again";
 }
 

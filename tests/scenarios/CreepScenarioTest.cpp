@@ -80,8 +80,7 @@ protected:
         engine.Frame(kFrame);
         GameObject* road = engine.Scenes().GetActiveScene()->FindByPath("Road");
         ASSERT_NE(road, nullptr);
-        path = road->GetComponent<PathTD>();
-        path->Init();
+        path = road->GetComponent<PathTD>();  // initialised by the battle controller as the scene woke
     }
 
     UnitCreep& Spawn(const std::string& kind) {

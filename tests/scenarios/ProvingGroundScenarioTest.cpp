@@ -9,6 +9,7 @@
 #include "battle/core/GameControl.h"
 #include "battle/core/ObjectPoolManager.h"
 #include "battle/core/ResourceManager.h"
+#include "battle/field/UnitCreep.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -80,8 +81,11 @@ TEST_F(ProvingGroundScenarioTest, PooledObjectsAreRecycled) {
 }
 
 TEST_F(ProvingGroundScenarioTest, LosingTheLastLifeEndsTheBattleOnce) {
-    GameControl::OnCreepReachDestination(10);
-    GameControl::OnCreepReachDestination(10);
+    GameObject& creepObject = GameObject::Create("Creep");
+    UnitCreep& creep = creepObject.AddComponent<UnitCreep>();
+    creep.lifeCost = 10;
+    GameControl::OnCreepReachDestination(creep);
+    GameControl::OnCreepReachDestination(creep);
     EXPECT_EQ(GameControl::GetPlayerLife(), 0);
     EXPECT_EQ(life, (std::vector<int>{-10, -10}));
     EXPECT_EQ(over, (std::vector<bool>{false}));

@@ -13,6 +13,7 @@
 #include "battle/field/GridNodeGenerator.h"
 #include "battle/field/PathFinder.h"
 #include "battle/field/PathTD.h"
+#include "battle/field/UnitCreep.h"
 #include "battle/units/Unit.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
@@ -91,7 +92,8 @@ Routine GameControl::LifeRegenRoutine() {
     }
 }
 
-void GameControl::_OnCreepReachDestination(int lifeCost) {
+void GameControl::_OnCreepReachDestination(UnitCreep& unit) {
+    const int lifeCost = unit.lifeCost;
     playerLife = std::max(0, playerLife - lifeCost);
     Citadel::OnLife(-lifeCost);  // the full cost, even when life stopped at 0
     if (playerLife <= 0) _GameOver(false);

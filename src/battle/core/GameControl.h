@@ -10,6 +10,7 @@
 namespace citadel {
 
 class Unit;
+class UnitCreep;
 
 // The battle controller of a battle scene: life, win or loss, pause and fast-forward, and the order in which the
 // scene's managers are initialised. Static entry points act on `instance`, the controller of the current scene.
@@ -57,7 +58,7 @@ public:
     static bool ResetTargetAfterShoot() { return instance->resetTargetAfterShoot; }
 
     static void StartGame() { instance->gameStarted = true; }
-    static void OnCreepReachDestination(int lifeCost) { instance->_OnCreepReachDestination(lifeCost); }
+    static void OnCreepReachDestination(UnitCreep& unit) { instance->_OnCreepReachDestination(unit); }
     static void GainLife(int value) { instance->_GainLife(value); }
     static void GameOver(bool won) { instance->_GameOver(won); }
 
@@ -75,7 +76,7 @@ public:
     static void LoadMainMenu() { Load(instance->mainMenu); }
     static void RestartScene();
 
-    void _OnCreepReachDestination(int lifeCost);
+    void _OnCreepReachDestination(UnitCreep& unit);
     void _GainLife(int value);
     void _GameOver(bool won);
 

@@ -57,7 +57,6 @@ void BuildManager::Fields(FieldVisitor& visitor) {
     visitor.Field("buildMode", buildMode);
     visitor.Field("gridSize", gridSize);
     visitor.Field("disableBuildWhenInPlay", disableBuildWhenInPlay);
-    visitor.Field("autoAdjustTextureToGrid", autoAdjustTextureToGrid);
     visitor.Field("unavailableTowerIDList", unavailableTowerIDList);
 }
 
@@ -199,12 +198,12 @@ bool BuildManager::AnyCreepInPlay() {
 }
 
 BuildInfo BuildManager::CheckBuildPoint(glm::vec3 pointer, int towerID) {
-    const BuildInfo info = InspectPoint(pointer, towerID);
+    const BuildInfo info = EvaluatePoint(pointer, towerID);
     if (!UseDragNDrop()) ShowBuildTileIndicator(info);
     return info;
 }
 
-BuildInfo BuildManager::InspectPoint(glm::vec3 pointer, int towerID) {
+BuildInfo BuildManager::EvaluatePoint(glm::vec3 pointer, int towerID) {
     BuildInfo info;
     if (disableBuildWhenInPlay && AnyCreepInPlay()) {
         info.status = _TileStatus::NotInBuildPhase;

@@ -35,7 +35,6 @@ public:
     _BuildMode buildMode = _BuildMode::PointNBuild;
     float gridSize = 1.5f;  // raised to at least 0.25 at `Init`
     bool disableBuildWhenInPlay = false;
-    bool autoAdjustTextureToGrid = true;  // kept for content; the renderer draws platforms untextured
     std::vector<Ref<PlatformTD>> buildPlatforms;
     std::vector<int32_t> unavailableTowerIDList;  // template ids excluded from this level
     std::vector<int32_t> availableTowerIDList;
@@ -112,7 +111,7 @@ private:
     bool IsTileTaken(glm::vec3 tile, LayerMask ignored) const;
     bool IsBuildPlatform(const PlatformTD* platform) const;
     int TowerListIndex(int towerID) const;
-    BuildInfo InspectPoint(glm::vec3 pointer, int towerID);
+    BuildInfo EvaluatePoint(glm::vec3 pointer, int towerID);
     void CheckTile(BuildInfo& info, PlatformTD& platform, int towerID) const;
     void KeepMinesOnBlockedTile(BuildInfo& info, int towerID) const;
     static bool AnyCreepInPlay();

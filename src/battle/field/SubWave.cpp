@@ -1,6 +1,13 @@
 #include "battle/field/SubWave.h"
 
+#include "battle/field/UnitCreep.h"
+
 namespace citadel {
+
+UnitCreep* SubWave::GetUnitC() {
+    if (!unitC && unit) unitC = unit->GetComponent<UnitCreep>();
+    return unitC.Get();
+}
 
 void SubWave::Fields(FieldVisitor& visitor) {
     visitor.Field("unit", unit);

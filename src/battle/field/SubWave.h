@@ -8,10 +8,13 @@
 
 namespace citadel {
 
+class UnitCreep;
+
 // One group of identical creeps of a wave, spawned one after another; the sub-waves of a wave run in parallel.
 class SubWave {
 public:
     Ref<GameObject> unit;  // the creep template; none makes the sub-wave spawn nothing
+    Ref<UnitCreep> unitC;  // the template's creep, once looked up
     int32_t count = 1;
     float interval = 1;  // seconds between two creeps
     float delay = 0;     // seconds from the wave's start to the first creep
@@ -23,6 +26,9 @@ public:
 
     // Templates and paths are shared with the copy: they belong to the content, not to the wave.
     SubWave Clone() const { return *this; }
+
+    // The template's creep, looked up on first use; nullptr without a template or when it carries no creep.
+    UnitCreep* GetUnitC();
 
     void Fields(FieldVisitor& visitor);
 };

@@ -216,7 +216,7 @@ void UnitCreep::TurnTowards(glm::vec3 point) {
 
 // Life first, so a battle lost by this arrival is over before anyone hears of the creep.
 void UnitCreep::ReachDestination() {
-    if (GameControl::instance) GameControl::OnCreepReachDestination(lifeCost);
+    if (GameControl::instance) GameControl::OnCreepReachDestination(*this);
     if (!countedForWave && onCreepReachDestination) onCreepReachDestination(*this);
     countedForWave = true;
     Citadel::OnCreepDestination(*this);

@@ -343,6 +343,7 @@ void UnitTower::PlaceDraggedTower(const BuildInfo& info) {
 }
 
 void UnitTower::Destroyed([[maybe_unused]] float delay) {
+    if (destroyed) return;
     Citadel::OnUnitTowerDestroyed(*this);
     RemoveFromGame();
 }

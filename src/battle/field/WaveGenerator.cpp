@@ -7,6 +7,7 @@
 
 #include "battle/core/ResourceDB.h"
 #include "battle/core/ResourceManager.h"
+#include "battle/field/UnitCreep.h"
 #include "platform/engine/Random.h"
 
 namespace citadel {
@@ -30,6 +31,9 @@ void WaveGenerator::Init() {
     rscSettingList.resize(resources);
     std::erase_if(pathList, [](const Ref<PathTD>& path) { return !path; });
     if (unitSettingList.empty()) UseEveryCreepOf(CreepDB::Get());
+    for (ProceduralUnitSetting& kind : unitSettingList) {
+        kind.unitC = kind.unit ? kind.unit->GetComponent<UnitCreep>() : nullptr;
+    }
 }
 
 void WaveGenerator::UseEveryCreepOf(const CreepDB& database) {
@@ -96,6 +100,7 @@ SubWave WaveGenerator::GenerateSubWave(int waveNumber, int index,
     const ProceduralUnitSetting& kind = *kinds[Random::Range(0, static_cast<int>(kinds.size()))];
     SubWave subWave;
     subWave.unit = kind.unit;
+    subWave.unitC = kind.unitC;
     subWave.overrideHP = kind.HP.GetValueAtWave(waveNumber);
     subWave.overrideShield = kind.shield.GetValueAtWave(waveNumber);
     subWave.overrideMoveSpd = kind.speed.GetValueAtWave(waveNumber);

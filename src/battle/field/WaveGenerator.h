@@ -27,8 +27,8 @@ public:
     std::vector<ProceduralVariable> rscSettingList;  // wave-cleared reward, per resource
     std::vector<ProceduralUnitSetting> unitSettingList;
 
-    // Once per battle: one reward variable per resource, no path that is gone, and every creep of the creep
-    // database as a kind when the level names none.
+    // Once per battle: one reward variable per resource, no path that is gone, every creep of the creep database
+    // as a kind when the level names none, and each kind's creep found on its template.
     void Init();
     // Appends a default kind for each creep of `database`, in database order.
     void UseEveryCreepOf(const CreepDB& database);

@@ -7,6 +7,7 @@
 #include "battle/core/GameControl.h"
 #include "battle/core/ObjectPoolManager.h"
 #include "battle/core/ResourceManager.h"
+#include "battle/field/UnitCreep.h"
 #include "battle/units/Unit.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/LogCapture.h"
@@ -40,6 +41,13 @@ protected:
     GameControl& AddControl() {
         return AddControl([](GameControl&) {});
     }
+    // A creep standing at the end of its path, worth `lifeCost` lives.
+    UnitCreep& Creep(int lifeCost) {
+        return scene.Add<UnitCreep>("Creep", [&](UnitCreep& creep) {
+            creep.lifeCost = lifeCost;
+            creep.stats.resize(1);
+        });
+    }
     BattleTestScene scene;
     Announcements heard;
 };
@@ -61,9 +69,9 @@ TEST_F(GameControlTest, WakingInitialisesTheBattle) {
 
 TEST_F(GameControlTest, CreepAtDestinationCostsLifeAndTheLastLifeLosesOnce) {
     AddControl([](GameControl& c) { c.playerLife = 3; });
-    GameControl::OnCreepReachDestination(5);
+    GameControl::OnCreepReachDestination(Creep(5));
     EXPECT_EQ(GameControl::GetPlayerLife(), 0);
-    GameControl::OnCreepReachDestination(2);  // a second creep in the same frame
+    GameControl::OnCreepReachDestination(Creep(2));  // a second creep in the same frame
     EXPECT_EQ(GameControl::GetPlayerLife(), 0);
     EXPECT_EQ(heard.life, (std::vector<int>{-5, -2}));
     EXPECT_EQ(heard.gameOver, (std::vector<bool>{false}));
@@ -88,7 +96,7 @@ TEST_F(GameControlTest, LifeCap) {
         c.playerLife = 25;
     });
     EXPECT_EQ(GameControl::GetPlayerLife(), 20) << "lowered to the cap when the battle starts";
-    GameControl::OnCreepReachDestination(1);
+    GameControl::OnCreepReachDestination(Creep(1));
     GameControl::GainLife(5);
     EXPECT_EQ(GameControl::GetPlayerLife(), 20);
     EXPECT_EQ(heard.life, (std::vector<int>{-1, 5})) << "the gain is announced as asked, not as capped";

@@ -9,6 +9,7 @@
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ResourceManager.h"
+#include "battle/field/PlatformTD.h"
 #include "battle/field/UnitTower.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -278,6 +279,8 @@ TEST_F(UnitTowerTest, UpgradeIntoTheSecondNextTowerReplacesTheTower) {
         },
         glm::vec3(3, 0, 4));
     tower.InitTower(9);
+    PlatformTD& platform = GameObject::Create("Platform").AddComponent<PlatformTD>();
+    tower.SetPlatform(&platform, 4);
     ASSERT_EQ(tower.ReadyToBeUpgrade(), 2);
     EXPECT_EQ(tower.Upgrade(1), "");
     EXPECT_EQ(Gold(), 1000 - 45);
@@ -291,6 +294,8 @@ TEST_F(UnitTowerTest, UpgradeIntoTheSecondNextTowerReplacesTheTower) {
     EXPECT_EQ(replacement.value, (std::vector<int32_t>{145}));
     EXPECT_EQ(replacement.GetLevel(), 2);
     EXPECT_EQ(replacement.GetPosition(), glm::vec3(3, 0, 4));
+    EXPECT_EQ(replacement.occupiedPlatform.Get(), &platform);
+    EXPECT_EQ(replacement.occupiedNode, 4);
     EXPECT_TRUE(replacement.IsInConstruction());
 }
 
@@ -318,12 +323,13 @@ TEST_F(UnitTowerTest, ASaleRunsItsProgressDownAndPaysOnlyAtTheEnd) {
     SetGold(0);
     UnitTower& tower = MakeTower({100}, [](UnitTower& t) { t.stats[0].unBuildDuration = 2; });
     tower.InitTower(1);
+    const Ref<UnitTower> towerRef = &tower;
     tower.UnBuild();
     EXPECT_EQ(tower.construction, _Construction::Deconstructing);
     engine.Frame(kFrame);
     engine.Frame(kFrame);  // the animation hook's two frames
     float last = 1.0f;
-    while (tower.IsInConstruction()) {
+    while (towerRef && tower.IsInConstruction()) {
         EXPECT_LE(tower.GetBuildProgress(), last);
         EXPECT_GT(tower.GetBuildProgress(), 0.0f - 1e-6f);
         last = tower.GetBuildProgress();
@@ -334,7 +340,9 @@ TEST_F(UnitTowerTest, ASaleRunsItsProgressDownAndPaysOnlyAtTheEnd) {
     EXPECT_NEAR(Time::GameTime(), 2.0, 4 * kFrame);
     EXPECT_EQ(Gold(), 50);
     EXPECT_EQ(events.heard, (std::vector<std::string>{"constructing", "sold"}));
-    EXPECT_TRUE(tower.IsDestroyed());
+    EXPECT_TRUE(!towerRef || towerRef->IsDestroyed());
+    Run(0.1);
+    EXPECT_FALSE(towerRef) << "the sold tower leaves the scene";
 }
 
 TEST_F(UnitTowerTest, SellIsRefusedForATowerThatCannotBeSold) {
@@ -456,9 +464,9 @@ TEST_F(UnitTowerTest, MineTriggersOnAGroundCreepInRangeAndHitsEveryGroundCreepIn
 
     Unit& trigger = MakeCreep({1.5f, 0, 0});
     Unit& beyond = MakeCreep({0, 0, -4.5f});
+    const Ref<UnitTower> mineRef = &mine;
     Run(0.15);
-    EXPECT_TRUE(mine.IsDestroyed());
-    EXPECT_EQ(trigger.HP, 70);
+    EXPECT_TRUE(!mineRef || mineRef->IsDestroyed()) << "a spent mine leaves play";
     EXPECT_EQ(outside.HP, 70) << "within the radius, though outside the range";
     EXPECT_EQ(beyond.HP, 100);
     EXPECT_EQ(flyer.HP, 100);

@@ -10,6 +10,7 @@
 #include "battle/core/ResourceManager.h"
 #include "battle/field/CreepDB.h"
 #include "battle/field/PathTestScene.h"
+#include "battle/field/UnitCreep.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LogCapture.h"
@@ -376,7 +377,7 @@ TEST_F(WaveGeneratorTest, SpreadingSendsSubWavesDownDifferentPaths) {
 
 TEST_F(WaveGeneratorTest, InitFitsTheRewardsToTheResourcesAndDropsPathsThatAreGone) {
     ResourceManager& resources = scene.Add<ResourceManager>("Resources");
-    ResourceManager::instance = &resources;
+    ResourceManager::instance = &resources;  // as its initialisation would; its destruction clears it
     resources.rscList.resize(2);
     AddPaths(3);
     Engine::Current().DestroyImmediate(generator.pathList[1]->GetGameObject());
@@ -398,7 +399,6 @@ TEST_F(WaveGeneratorTest, InitFitsTheRewardsToTheResourcesAndDropsPathsThatAreGo
     EXPECT_EQ(generator.pathList[0], kept[0]);
     EXPECT_EQ(generator.pathList[1], kept[1]);
     EXPECT_EQ(generator.unitSettingList.size(), 1u) << "authored kinds stay as they are";
-    ResourceManager::instance = nullptr;
 }
 
 TEST_F(WaveGeneratorTest, EveryCreepOfTheDatabaseCanBecomeAKind) {
@@ -410,6 +410,27 @@ TEST_F(WaveGeneratorTest, EveryCreepOfTheDatabaseCanBecomeAKind) {
     EXPECT_EQ(generator.unitSettingList[1].unit, database.creepList[1]);
     EXPECT_EQ(generator.unitSettingList[1].minWave, 0);
     EXPECT_TRUE(generator.unitSettingList[1].enabled);
+}
+
+// A level that names no kinds draws on every creep of the shipped database, each with its creep found.
+TEST_F(WaveGeneratorTest, WithoutKindsInitTakesEveryCreepOfTheDatabase) {
+    AddPaths(1);
+    generator.subWaveCount = Fixed(4);
+    generator.Init();
+    const CreepDB& database = CreepDB::Get();
+    ASSERT_FALSE(database.creepList.empty());
+    ASSERT_EQ(generator.unitSettingList.size(), database.creepList.size());
+    for (size_t i = 0; i < database.creepList.size(); ++i) {
+        const ProceduralUnitSetting& kind = generator.unitSettingList[i];
+        EXPECT_EQ(kind.unit, database.creepList[i]);
+        ASSERT_TRUE(kind.unitC);
+        EXPECT_EQ(kind.unitC.Get(), kind.unit->GetComponent<UnitCreep>());
+    }
+    const Wave wave = *generator.Generate(0);
+    for (const SubWave& subWave : wave.subWaveList) {
+        ASSERT_TRUE(subWave.unitC);
+        EXPECT_EQ(&subWave.unitC->GetGameObject(), subWave.unit.Get()) << "the sub-wave carries its kind's creep";
+    }
 }
 
 TEST(CreepDB, ListsCreepTemplatesByName) {

@@ -7,6 +7,7 @@
 #include "battle/core/BattleTestScene.h"
 #include "battle/field/SpawnLimit.h"
 #include "battle/field/SpawnMode.h"
+#include "battle/field/UnitCreep.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -77,6 +78,22 @@ TEST(Wave, ClonesChangeIndependently) {
     subClone.overrideHP = 30;
     EXPECT_EQ(subClone.count, 4);
     EXPECT_EQ(source.subWaveList[0].overrideHP, -1);
+}
+
+// The spawn routine asks every sub-wave for its creep; the shipped templates carry one, a bare object does not.
+TEST(Wave, SubWavesFindTheirTemplatesCreepOnFirstUse) {
+    test::BattleTestScene scene;
+    GameObject* creepTemplate = Content::GetTemplate("Creeps/Basic");
+    ASSERT_NE(creepTemplate, nullptr);
+    SubWave subWave;
+    subWave.unit = creepTemplate;
+    EXPECT_EQ(subWave.GetUnitC(), creepTemplate->GetComponent<UnitCreep>());
+    EXPECT_EQ(subWave.unitC.Get(), creepTemplate->GetComponent<UnitCreep>()) << "kept for the next creep";
+
+    SubWave bare;
+    bare.unit = &GameObject::Create("Scenery");
+    EXPECT_EQ(bare.GetUnitC(), nullptr);
+    EXPECT_EQ(SubWave{}.GetUnitC(), nullptr);
 }
 
 TEST(Wave, ReadsAuthoredWavesFromContent) {
