@@ -10,7 +10,6 @@
 #include "battle/field/Wave.h"
 #include "battle/field/WaveGenerator.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 
 namespace citadel {

@@ -375,7 +375,8 @@ TEST_F(SpawnManagerTest, LastWaveOfAFiniteListWinsOnceAndCountingStops) {
     EXPECT_EQ(heard.gameOver, (std::vector<bool>{true}));
     EXPECT_TRUE(GameControl::HasPlayerWon());
 
-    GameControl::OnCreepReachDestination(3);  // a creep arriving afterwards
+    battle.creep->lifeCost = 3;
+    GameControl::OnCreepReachDestination(*battle.creep);  // a creep arriving afterwards
     EXPECT_EQ(GameControl::GetPlayerLife(), 17);
     EXPECT_EQ(heard.gameOver, (std::vector<bool>{true}));
     SpawnManager::Spawn();
