@@ -20,9 +20,10 @@ namespace citadel {
 namespace {
 
 constexpr float kGrid = 2;
-constexpr int kGun = 1;
-constexpr int kLandMine = 4;
-constexpr int kWall = 5;
+constexpr int kGun = 4;  // template ids
+constexpr int kLandMine = 28;
+constexpr int kWall = 29;
+constexpr int kLandMineSlot = 7;  // the mine's place in the build list
 
 class BuildScenarioTest : public ::testing::Test {
 protected:
@@ -95,7 +96,7 @@ TEST_F(BuildScenarioTest, AMazeKeepsTheLastWayOpenForCreeps) {
     EXPECT_EQ(Build(below, kGun), "Invalid build position");
     const BuildInfo anyTower = Check(below, -1);
     EXPECT_EQ(anyTower.status, _TileStatus::Available) << "mines never occupy a route node";
-    EXPECT_EQ(anyTower.availableTowerIDList, (std::vector<int>{kLandMine}));
+    EXPECT_EQ(anyTower.availableTowerIDList, (std::vector<int>{kLandMineSlot}));
     EXPECT_EQ(Build(below, kLandMine), "");
     EXPECT_TRUE(RoutePasses(below)) << "the creeps walk onto the mine";
 

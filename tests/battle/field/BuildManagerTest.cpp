@@ -33,11 +33,18 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Template ids of the shipped tower database.
-constexpr int kGoldMine = 0;  // resource tower, cost 30
-constexpr int kGun = 1;       // turret, cost 10
-constexpr int kLandMine = 4;  // mine, cost 5
-constexpr int kWall = 5;      // block, cost 2
-constexpr int kTowerCount = 6;
+// Template ids of the database's towers. The build list holds the first tower of each of the seven lines (ids
+// 0, 4, ..., 24; later steps are reached by upgrading), then the mine and the wall.
+constexpr int kGoldMine = 0;   // resource tower, cost 30
+constexpr int kGun = 4;        // turret, cost 8
+constexpr int kLandMine = 28;  // mine, cost 5
+constexpr int kWall = 29;      // block, cost 2
+constexpr int kTowerCount = 9;
+constexpr int kUnlockedGun = 31;  // a turret outside the database, offered by a perk
+// Places in the build list.
+constexpr int kGunSlot = 1;
+constexpr int kLandMineSlot = 7;
+constexpr int kWallSlot = 8;
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f);
@@ -167,10 +174,10 @@ TEST_F(BuildManagerTest, BuildableTowersFollowTheDatabaseWithoutExclusionsAndWit
     PlatformTD& platform = MakePlatform({0, 0, 0}, {6, 1, 4});
     platform.unavailableTowerIDList = {kGun};
     BuildManager& manager = MakeManager(2, _BuildMode::PointNBuild, {kWall});
-    EXPECT_EQ(manager.availableTowerIDList, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(manager.availableTowerIDList, (std::vector<int32_t>{0, kGun, 8, 12, 16, 20, 24, kLandMine}));
     ASSERT_EQ(manager.GetTowerListCount(), kTowerCount);
     EXPECT_EQ(manager.GetTowerList().back().Get(), unlocked) << "perk unlocks come last";
-    EXPECT_EQ(platform.availableTowerIDList, (std::vector<int32_t>{0, 2, 3, 4}));
+    EXPECT_EQ(platform.availableTowerIDList, (std::vector<int32_t>{0, 8, 12, 16, 20, 24, kLandMine, kUnlockedGun}));
     ASSERT_EQ(manager.sampleTowerList.size(), static_cast<size_t>(kTowerCount));
     for (const Ref<UnitTower>& sample : manager.sampleTowerList) {
         EXPECT_TRUE(sample->isSampleTower);
@@ -208,7 +215,8 @@ TEST_F(BuildManagerTest, CheckBuildPointReportsEachStatus) {
     const BuildInfo info = manager.CheckBuildPoint(Screen({0.3f, 0, 0.6f}), -1);
     EXPECT_EQ(info.platform.Get(), &platform);
     ExpectNear(info.position, {0, 0.1f, 1});
-    EXPECT_EQ(info.availableTowerIDList, (std::vector<int>{0, 1, 2, 3, 4})) << "indices of the allowed towers";
+    EXPECT_EQ(info.availableTowerIDList, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, kLandMineSlot}))
+        << "indices of the allowed towers";
 }
 
 TEST_F(BuildManagerTest, WithoutACameraNothingIsUnderThePointer) {
@@ -249,7 +257,7 @@ TEST_F(BuildManagerTest, BuildRefusalsSpendNothing) {
         {"no tile at the end of a drag", kGun, nullptr, true, 1000, "Invalid build position"},
         {"tile not available", kGun, &taken, false, 1000, "Invalid build position"},
         {"resource tower before the first wave", kGoldMine, &free, false, 1000, "Cant Build Tower before spawn start"},
-        {"cannot pay", kGun, &free, false, 9, "Insufficient Resource"},
+        {"cannot pay", kGun, &free, false, 7, "Insufficient Resource"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,8 +277,8 @@ TEST_F(BuildManagerTest, BuildingPaysPlacesAndStartsConstruction) {
     BuildManager& manager = MakeManager();
     const BuildInfo info = manager.CheckBuildPoint(Screen({0.3f, 0, 0.6f}), kGun);
     ASSERT_EQ(info.status, _TileStatus::Available);
-    EXPECT_EQ(manager.BuildTower(1, &info), "");
-    EXPECT_EQ(Gold(), 990);
+    EXPECT_EQ(manager.BuildTower(kGunSlot, &info), "");
+    EXPECT_EQ(Gold(), 992);
     ASSERT_EQ(constructing.size(), 1u);
     UnitTower& tower = *constructing[0];
     EXPECT_EQ(tower.prefabID, kGun);
@@ -304,7 +312,7 @@ TEST_F(BuildManagerTest, PointAndBuildPreviewShowsOneTowerAtATime) {
     manager.ClearSampleTower();
     EXPECT_EQ(manager.currentSampleID, -1);
     EXPECT_FALSE(manager.GetSampleTower(2)->GetGameObject().IsActive());
-    EXPECT_EQ(manager.GetSampleTower(Template(kWall)), manager.GetSampleTower(5));
+    EXPECT_EQ(manager.GetSampleTower(Template(kWall)), manager.GetSampleTower(kWallSlot));
     EXPECT_EQ(manager.GetSampleTower(99), nullptr);
     EXPECT_EQ(manager.GetBuildableTower(kLandMine), &Template(kLandMine));
     EXPECT_EQ(manager.GetBuildableTower(42), nullptr);
@@ -403,13 +411,13 @@ protected:
 TEST_F(DragNDropTest, StartRefusals) {
     EXPECT_EQ(manager->StartDragNDrop(kGoldMine), "Cant Build Tower before spawn start");
     resources->rscList[0].value = 4;
-    EXPECT_EQ(manager->StartDragNDrop(kGun), "Insufficient Resource   0");
+    EXPECT_EQ(manager->StartDragNDrop(kGunSlot), "Insufficient Resource   0");
     EXPECT_FALSE(UnitTower::InDragNDrop());
 }
 
 TEST_F(DragNDropTest, ALeftClickOnAFreeTileBuildsTheDraggedTower) {
-    ASSERT_EQ(manager->BuildTower(1, nullptr), "");
-    UnitTower& preview = *manager->GetSampleTower(1);
+    ASSERT_EQ(manager->BuildTower(kGunSlot, nullptr), "");
+    UnitTower& preview = *manager->GetSampleTower(kGunSlot);
     EXPECT_TRUE(preview.GetGameObject().IsActive());
     MoveMouse({1.6f, 0, 0.7f});
     EXPECT_TRUE(BuildManager::InDragNDrop());
@@ -423,7 +431,7 @@ TEST_F(DragNDropTest, ALeftClickOnAFreeTileBuildsTheDraggedTower) {
     Click(0);
     ASSERT_EQ(built.size(), 1u);
     ExpectNear(built[0]->GetPosition(), {2, 0.1f, 1});
-    EXPECT_EQ(Gold(), 990);
+    EXPECT_EQ(Gold(), 992);
     EXPECT_FALSE(BuildManager::InDragNDrop());
     EXPECT_FALSE(preview.GetGameObject().IsActive());
     EXPECT_EQ(dragging, (std::vector<bool>{true, false}));
@@ -442,14 +450,14 @@ TEST_F(DragNDropTest, CancellingBuildsNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(manager->StartDragNDrop(1), "");
+        ASSERT_EQ(manager->StartDragNDrop(kGunSlot), "");
         MoveMouse({0, 0, 0});
         c.cancel();
         engine.Frame(kFrame);
         Input::Reset();
         engine.Frame(kFrame);
         EXPECT_FALSE(BuildManager::InDragNDrop());
-        EXPECT_FALSE(manager->GetSampleTower(1)->GetGameObject().IsActive());
+        EXPECT_FALSE(manager->GetSampleTower(kGunSlot)->GetGameObject().IsActive());
     }
     EXPECT_TRUE(built.empty());
     EXPECT_TRUE(messages.empty());
@@ -457,10 +465,10 @@ TEST_F(DragNDropTest, CancellingBuildsNothing) {
 }
 
 TEST_F(DragNDropTest, ARefusedPlacementBecomesAGameMessage) {
-    ASSERT_EQ(manager->StartDragNDrop(1), "");
+    ASSERT_EQ(manager->StartDragNDrop(kGunSlot), "");
     MoveMouse({9, 0, 9});
     Click(0);
-    ASSERT_EQ(manager->StartDragNDrop(1), "");
+    ASSERT_EQ(manager->StartDragNDrop(kGunSlot), "");
     MoveMouse({0, 0, 0});
     resources->rscList[0].value = 3;
     Click(0);
@@ -476,7 +484,7 @@ TEST_F(DragNDropTest, AClickOnTheInterfaceEndsTheDragWithoutBuilding) {
     GameObject& button = GameObject::Create("Button", &canvas.GetTransform());
     button.AddComponent<RectTransform>().PlaceInParent({tile.x - 20, tile.y - 20}, {40, 40});
     button.AddComponent<Image>();
-    ASSERT_EQ(manager->StartDragNDrop(1), "");
+    ASSERT_EQ(manager->StartDragNDrop(kGunSlot), "");
     MoveMouse({0, 0, 0});
     Click(0);
     EXPECT_FALSE(BuildManager::InDragNDrop());
@@ -487,7 +495,7 @@ TEST_F(DragNDropTest, AClickOnTheInterfaceEndsTheDragWithoutBuilding) {
 TEST_F(DragNDropTest, LiftingTheFingerBuilds) {
     const glm::vec3 screen = Screen({-1.7f, 0, -0.6f});
     Input::BeginTouch(3, {screen.x, screen.y});
-    ASSERT_EQ(manager->StartDragNDrop(4, 3), "");
+    ASSERT_EQ(manager->StartDragNDrop(kLandMineSlot, 3), "");
     engine.Frame(kFrame);
     engine.Frame(kFrame);
     Input::EndTouch(3);
