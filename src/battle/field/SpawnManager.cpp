@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/abilities/PerkManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ObjectPoolManager.h"
@@ -283,9 +284,11 @@ void SpawnManager::PayReward(const Wave& wave) const {
         // One entry per resource: a shorter authored list pays nothing for the resources it leaves out.
         std::vector<int> rsc(wave.rscGainList.begin(), wave.rscGainList.end());
         rsc.resize(static_cast<size_t>(ResourceManager::GetResourceCount()), 0);
-        ResourceManager::GainResource(rsc);
+        const std::vector<float> waveCleared = PerkManager::GetRscWaveCleared();
+        ResourceManager::GainResource(rsc, &waveCleared);
     }
-    if (GameControl::instance != nullptr) GameControl::GainLife(wave.lifeGain);
+    if (GameControl::instance != nullptr)
+        GameControl::GainLife(wave.lifeGain + PerkManager::GetLifeWaveClearedModifier());
 }
 
 int SpawnManager::AddDestroyedSpawn(UnitCreep& unit) {
