@@ -1,5 +1,4 @@
 #include "battle/field/UnitCreep.h"
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
