@@ -1,4 +1,5 @@
 #include "battle/field/UnitCreep.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
