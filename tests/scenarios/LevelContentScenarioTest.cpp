@@ -70,7 +70,11 @@ TEST_P(LevelSceneTest, LoadsAndRunsAMinuteWithoutComplaint) {
     bool anyWalkable = false;
     for (PlatformTD* platform : platforms) {
         EXPECT_EQ(platform->GetGameObject().layer, kPlatformLayer) << platform->GetGameObject().name;
+        EXPECT_FALSE(platform->availableTowerIDList.empty()) << "the build manager offers towers on every platform";
         anyWalkable = anyWalkable || platform->walkable;
+        if (platform->walkable) {
+            EXPECT_NE(platform->nodeGraph, nullptr) << "a maze field needs its nodes";
+        }
     }
     EXPECT_EQ(anyWalkable, c.walkablePlatform) << "only a maze level lets the road cross a platform";
 
