@@ -1,6 +1,7 @@
 #include "app/BotBasic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -30,23 +31,27 @@ bool CanPay(const std::vector<int>& price) { return ResourceManager::HasSufficie
 bool Attacks(const UnitTower& tower) { return tower.type == _TowerType::Turret || tower.type == _TowerType::AOE; }
 
 // Creeps walk on the ground plane: heights of path points and tiles do not matter for reach.
-float DistanceToSegment(glm::vec2 point, glm::vec2 from, glm::vec2 to) {
-    const glm::vec2 along = to - from;
-    const float lengthSquared = glm::dot(along, along);
-    const float t = lengthSquared > 0 ? std::clamp(glm::dot(point - from, along) / lengthSquared, 0.0f, 1.0f) : 0;
-    return glm::distance(point, from + t * along);
+glm::vec2 Flat(glm::vec3 point) { return {point.x, point.z}; }
+
+// The length of the part of segment from-to within `range` of `point`.
+float LengthInReach(glm::vec2 point, float range, glm::vec2 from, glm::vec2 to) {
+    const float length = glm::distance(from, to);
+    if (length <= 0) return 0;
+    const glm::vec2 toPoint = point - from;
+    const float foot = glm::dot(toPoint, (to - from) / length);  // along the segment, nearest to the point
+    const float halfChordSquared = range * range - (glm::dot(toPoint, toPoint) - foot * foot);
+    if (halfChordSquared <= 0) return 0;
+    const float halfChord = std::sqrt(halfChordSquared);
+    return std::max(0.0f, std::min(length, foot + halfChord) - std::max(0.0f, foot - halfChord));
 }
 
-float DistanceToPaths(glm::vec3 point, const std::vector<Polyline>& paths) {
-    const glm::vec2 flat{point.x, point.z};
-    float nearest = std::numeric_limits<float>::infinity();
+// How much of the paths a tower at `point` could shoot along.
+float PathInReach(glm::vec3 point, float range, const std::vector<Polyline>& paths) {
+    float total = 0;
     for (const Polyline& path : paths)
-        for (size_t i = 0; i < path.size(); ++i) {
-            const glm::vec3 to = path[i];
-            const glm::vec3 from = i == 0 ? to : path[i - 1];
-            nearest = std::min(nearest, DistanceToSegment(flat, {from.x, from.z}, {to.x, to.z}));
-        }
-    return nearest;
+        for (size_t i = 1; i < path.size(); ++i)
+            total += LengthInReach(Flat(point), range, Flat(path[i - 1]), Flat(path[i]));
+    return total;
 }
 
 std::vector<Polyline> ScenePaths() {
@@ -86,7 +91,7 @@ bool BotBasic::BuildCheapest(BuildManager& manager) {
         return false;
     }
     for (const UnitTower* tower : towers)
-        for (const glm::vec3& tile : TilesNearPaths(manager, manager.GetSampleTower(*tower)->GetRange())) {
+        for (const glm::vec3& tile : TilesByReach(manager, manager.GetSampleTower(*tower)->GetRange())) {
             const BuildInfo info = manager.CheckBuildPoint(camera->WorldToScreenPoint(tile), tower->prefabID);
             if (info.status == _TileStatus::Available) return manager._BuildTower(*tower, &info).empty();
         }
@@ -123,19 +128,18 @@ std::vector<const UnitTower*> BotBasic::AffordableShooters(const BuildManager& m
     return cheapestFirst;
 }
 
-std::vector<glm::vec3> BotBasic::TilesNearPaths(const BuildManager& manager, float range) {
+std::vector<glm::vec3> BotBasic::TilesByReach(const BuildManager& manager, float range) {
     const std::vector<Polyline> paths = ScenePaths();
-    std::vector<std::pair<float, glm::vec3>> tiles;
     std::vector<glm::vec3> centres;
     for (const Ref<PlatformTD>& platform : manager.buildPlatforms)
         if (const PlatformTD* found = platform.Get()) AddTiles(*found, centres);
+    std::vector<std::pair<float, glm::vec3>> tiles;
     for (const glm::vec3& centre : centres)
-        if (const float distance = DistanceToPaths(centre, paths); distance <= range)
-            tiles.emplace_back(distance, centre);
-    std::stable_sort(tiles.begin(), tiles.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<glm::vec3> nearestFirst;
-    for (const auto& tile : tiles) nearestFirst.push_back(tile.second);
-    return nearestFirst;
+        if (const float reach = PathInReach(centre, range, paths); reach > 0) tiles.emplace_back(reach, centre);
+    std::stable_sort(tiles.begin(), tiles.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<glm::vec3> bestFirst;
+    for (const auto& tile : tiles) bestFirst.push_back(tile.second);
+    return bestFirst;
 }
 
 }  // namespace citadel

@@ -11,10 +11,10 @@ namespace citadel {
 class BuildManager;
 class UnitTower;
 
-// A greedy player: while it can pay, it builds the cheapest attacking tower on the free tile nearest to a path
-// within that tower's range (a dearer one when the cheapest reaches no free tile), and once no such build is
-// possible it upgrades whichever tower is cheapest to upgrade. Build tiles are chosen the way a player clicks them:
-// through the main camera's view of the scene.
+// A greedy player: while it can pay, it builds the cheapest attacking tower on the free tile from which that
+// tower reaches the longest stretch of path (a dearer tower when the cheapest reaches no path from any free tile),
+// and once no such build is possible it upgrades whichever tower is cheapest to upgrade. Build tiles are chosen the way
+// a player clicks them: through the main camera's view of the scene.
 class BotBasic : public BattleBot {
     CITADEL_COMPONENT(BotBasic)
 public:
@@ -28,8 +28,9 @@ private:
     bool UpgradeCheapest();
     // The buildable towers of the attacking kinds that the player can pay, cheapest first (by total price).
     static std::vector<const UnitTower*> AffordableShooters(const BuildManager& manager);
-    // Centres of the top faces of every tile of every build platform, nearest to a path first, up to `range`.
-    static std::vector<glm::vec3> TilesNearPaths(const BuildManager& manager, float range);
+    // Centres of the top faces of the build platforms' tiles from which a tower of `range` reaches a path, those
+    // that reach the longest stretch of path first.
+    static std::vector<glm::vec3> TilesByReach(const BuildManager& manager, float range);
 
     bool warnedNoCamera = false;
 };

@@ -1,5 +1,5 @@
-// The bots on a small field: a straight path along x, a one-row platform just beside it, a one-tile platform
-// farther off and a platform beyond every tower's reach, all under an overhead camera as a player sees them.
+// The bots on small fields under an overhead camera, as a player sees them. The main field: a straight path along
+// x, a one-row platform just beside it, a one-tile platform farther off and a platform beyond every tower's reach.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,15 +39,22 @@ protected:
         Camera& camera = eye.AddComponent<Camera>();
         camera.orthographic = true;
         camera.orthographicSize = 20;
-
-        beside = &scene.Platform({0, 0, 3}, 3, 1, kGrid);
-        farther = &scene.Platform({6, 0, -3.5f}, 1, 1, kGrid);
-        scene.Platform({0, 0, -18}, 3, 1, kGrid);  // beyond reach: 18 from the path
-        PathTD& path = scene.Path({&scene.Waypoint({-14, 0, 0}), &scene.Waypoint({14, 0, 0})});
-        path.Init();
+        LayField();
         manager = &scene.Add<BuildManager>("BuildManager", [](BuildManager& m) { m.gridSize = kGrid; });
         manager->Init();
         scene.engine.Frame(test::kFrame);
+    }
+
+    virtual void LayField() {
+        scene.Platform({0, 0, 3}, 3, 1, kGrid);      // beside
+        scene.Platform({6, 0, -3.5f}, 1, 1, kGrid);  // farther
+        scene.Platform({0, 0, -18}, 3, 1, kGrid);    // beyond reach: 18 from the path
+        Path({{-14, 0, 0}, {14, 0, 0}});
+    }
+    void Path(const std::vector<glm::vec3>& points) {
+        std::vector<GameObject*> waypoints;
+        for (const glm::vec3& point : points) waypoints.push_back(&scene.Waypoint(point));
+        scene.Path(waypoints).Init();
     }
 
     void SetGold(int gold) { ResourceManager::instance->rscList[0].value = gold; }
@@ -73,12 +80,29 @@ protected:
     }
 
     test::PathTestScene scene;
-    PlatformTD* beside = nullptr;
-    PlatformTD* farther = nullptr;
     BuildManager* manager = nullptr;
 };
 
-TEST_F(BattleBotTest, BasicBuildsTheCheapestShooterOnTheTileNearestThePath) {
+// A path turning a corner: one tile inside the corner, 3 from both legs, and one nearer to a straight stretch.
+class BattleBotCornerTest : public BattleBotTest {
+protected:
+    void LayField() override {
+        scene.Platform({-3, 0, 3}, 1, 1, kGrid);
+        scene.Platform({-8, 0, 2.5f}, 1, 1, kGrid);
+        Path({{-14, 0, 0}, {0, 0, 0}, {0, 0, 14}});
+    }
+};
+
+TEST_F(BattleBotCornerTest, BasicPrefersTheTileThatReachesMoreOfThePath) {
+    SetGold(CheapestAttackerPrice());
+    BattleBot::Add("basic");
+    scene.RunSeconds(0.5);
+    const std::vector<UnitTower*> towers = Towers();
+    ASSERT_EQ(towers.size(), 1u);
+    EXPECT_NEAR(towers[0]->GetPosition().x, -3, 1e-3) << "inside the corner both legs are in reach";
+}
+
+TEST_F(BattleBotTest, BasicBuildsTheCheapestShooterOnTheTileReachingMostPath) {
     const int price = CheapestAttackerPrice();
     SetGold(price + price / 2);
     BattleBot::Add("basic");
