@@ -13,6 +13,11 @@ std::string BattleSummary::ToJson() const {
     json["playerWon"] = playerWon;
     json["life"] = life;
     json["resources"] = resources;
+    json["wave"] = wave;
+    json["creepsKilled"] = creepsKilled;
+    json["creepsArrived"] = creepsArrived;
+    json["towersBuilt"] = towersBuilt;
+    json["resourcesSpent"] = resourcesSpent;
     json["frames"] = frames;
     // Milliseconds: the sum of float frame times drifts in the sixth decimal, which says nothing to a reader.
     json["gameSeconds"] = std::round(gameSeconds * 1e3) / 1e3;

@@ -13,6 +13,11 @@ struct BattleSummary {
     bool playerWon = false;
     int life = 0;
     std::vector<int> resources;
+    int wave = 0;  // the wave reached, 1-based; 0 when none started
+    int creepsKilled = 0;
+    int creepsArrived = 0;
+    int towersBuilt = 0;
+    int resourcesSpent = 0;  // all resources together
     uint64_t frames = 0;
     double gameSeconds = 0.0;
 

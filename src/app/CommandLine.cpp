@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/BattleBot.h"
 #include "app/HeadlessRunner.h"
 
 namespace citadel {
@@ -19,6 +20,8 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the game's random numbers");
     app.add_option("--data-dir", options.dataDir, "Folder of the save database (default $XDG_DATA_HOME/citadel)");
     app.add_option("--content", options.contentDir, "Folder of the game's content files");
+    app.add_option("--bot", options.bot, "Who plays headless: basic builds and upgrades towers, none only calls waves")
+        ->check(CLI::IsMember(BattleBot::Names()));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

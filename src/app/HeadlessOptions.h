@@ -12,6 +12,7 @@ struct HeadlessOptions {
     uint64_t seed = 1;
     std::string dataDir;     // empty: the platform default
     std::string contentDir;  // empty: the source tree's content folder
+    std::string bot;         // the player's stand-in, a name of `BattleBot::Names()`; empty: nobody plays
 };
 
 }  // namespace citadel

@@ -1,5 +1,10 @@
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "app/BattleBot.h"
+#include "app/BattleTally.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ResourceManager.h"
 #include "platform/DataDirectory.h"
@@ -36,7 +41,7 @@ std::string FirstLine(const std::string& text) {
     return text.substr(0, newline) + " (and " + std::to_string(more) + " more)";
 }
 
-void FillSummary(const std::string& scene, uint64_t frames, BattleSummary& summary) {
+void FillSummary(const std::string& scene, uint64_t frames, const BattleTally& tally, BattleSummary& summary) {
     summary.scene = scene;
     summary.frames = frames;
     summary.gameSeconds = Time::GameTime();
@@ -50,11 +55,29 @@ void FillSummary(const std::string& scene, uint64_t frames, BattleSummary& summa
     summary.resources.clear();
     if (ResourceManager::instance)
         for (const Rsc& rsc : ResourceManager::GetResourceList()) summary.resources.push_back(rsc.value);
+    summary.wave = tally.wave;
+    summary.creepsKilled = tally.creepsKilled;
+    summary.creepsArrived = tally.creepsArrived;
+    summary.towersBuilt = tally.towersBuilt;
+    summary.resourcesSpent = tally.resourcesSpent;
+}
+
+bool IsKnownBot(const std::string& name) {
+    const std::vector<std::string>& names = BattleBot::Names();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string KnownBots() {
+    std::string list;
+    for (const std::string& name : BattleBot::Names()) list += (list.empty() ? "" : ", ") + name;
+    return list;
 }
 
 }  // namespace
 
 std::string HeadlessRunner::Run(BattleSummary& summary) {
+    if (!options.bot.empty() && !IsKnownBot(options.bot))
+        return "unknown bot '" + options.bot + "' (known: " + KnownBots() + ")";
     if (!options.contentDir.empty()) Content::SetRoot(options.contentDir);
     const DataDirectory dataDir = DataDirectory::Resolve(options.dataDir);
     if (!dataDir.IsReady()) return dataDir.Error();
@@ -67,9 +90,12 @@ std::string HeadlessRunner::Run(BattleSummary& summary) {
     const std::string error = engine.Scenes().LoadSceneNow(options.scene);
     if (!error.empty()) return "cannot load scene '" + options.scene + "': " + FirstLine(error);
 
+    // Both before the first frame, so that the tally hears the whole battle.
+    const BattleTally tally;
+    if (!options.bot.empty()) BattleBot::Add(options.bot);
     const uint64_t frames =
         engine.RunFor(options.seconds, kFrameTime, [] { return GameControl::instance && GameControl::IsGameOver(); });
-    FillSummary(options.scene, frames, summary);
+    FillSummary(options.scene, frames, tally, summary);
     return "";
 }
 

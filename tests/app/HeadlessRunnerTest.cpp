@@ -59,15 +59,51 @@ TEST(HeadlessRunnerTest, PrintsTheSummaryAsItsLastLine) {
     const ProcessResult run = RunCitadel("--headless --scene 'Proving Ground' --seconds 2 --seed 3 --data-dir '" +
                                          data.Path().string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const auto summary = nlohmann::json::parse(LastLine(run.output));
+    const auto summary = nlohmann::ordered_json::parse(LastLine(run.output));
     EXPECT_EQ(summary["scene"], "Proving Ground");
     EXPECT_EQ(summary["state"], "Play");
     EXPECT_EQ(summary["frames"], 120);
     EXPECT_EQ(summary["resources"].size(), 1u);
-    const std::vector<std::string> keys = {"scene", "state", "playerWon", "life", "resources", "frames", "gameSeconds"};
+    const std::vector<std::string> keys = {"scene",       "state",          "playerWon",    "life",
+                                           "resources",   "wave",           "creepsKilled", "creepsArrived",
+                                           "towersBuilt", "resourcesSpent", "frames",       "gameSeconds"};
     std::vector<std::string> printed;
     for (const auto& item : summary.items()) printed.push_back(item.key());
-    EXPECT_EQ(printed.size(), keys.size());
+    EXPECT_EQ(printed, keys);
+}
+
+TEST(HeadlessRunnerTest, ABotOnAFieldWithoutPlatformsOrWavesChangesNothing) {
+    for (const char* bot : {"basic", "none"}) {
+        SCOPED_TRACE(bot);
+        test::ScratchDirectory data;
+        HeadlessOptions options;
+        options.scene = "Proving Ground";
+        options.seconds = 30.0;
+        options.dataDir = data.Path().string();
+        options.bot = bot;
+        BattleSummary summary;
+        ASSERT_EQ(HeadlessRunner(options).Run(summary), "");
+        EXPECT_EQ(summary.resources, (std::vector<int>{120 + 43}));
+        EXPECT_EQ(summary.wave, 0);
+        EXPECT_EQ(summary.towersBuilt, 0);
+        EXPECT_EQ(summary.resourcesSpent, 0);
+        EXPECT_EQ(summary.creepsKilled + summary.creepsArrived, 0);
+    }
+}
+
+TEST(HeadlessRunnerTest, AnUnknownBotIsRefusedBeforeAnythingRuns) {
+    HeadlessOptions options;
+    options.scene = "Proving Ground";
+    options.bot = "greedy";
+    BattleSummary summary;
+    EXPECT_EQ(HeadlessRunner(options).Run(summary), "unknown bot 'greedy' (known: basic, none)");
+
+    test::ScratchDirectory data;
+    const ProcessResult run =
+        RunCitadel("--headless --scene 'Proving Ground' --bot greedy --data-dir '" + data.Path().string() + "'");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("--bot"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("\"scene\""), std::string::npos) << "no summary: " << run.output;
 }
 
 TEST(HeadlessRunnerTest, UnknownSceneOrBrokenContentFailsWithOneLine) {

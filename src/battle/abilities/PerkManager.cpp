@@ -61,6 +61,10 @@ int32_t PerkManager::GetLifeCapModifier() {
     return Ask(0, [](const PerkManager& manager) { return manager.lifeCap; });
 }
 
+int32_t PerkManager::GetLifeWaveClearedModifier() {
+    return Ask(0, [](const PerkManager& manager) { return manager.lifeWaveCleared; });
+}
+
 float PerkManager::GetLifeRegenModifier() {
     return Ask(0.0f, [](const PerkManager& manager) { return manager.lifeRegen; });
 }
@@ -71,6 +75,14 @@ std::vector<float> PerkManager::GetRscRegen() {
 
 std::vector<float> PerkManager::GetRscGain() {
     return Ask(std::vector<float>{}, [](const PerkManager& manager) { return PerResource(manager.rscGain); });
+}
+
+std::vector<float> PerkManager::GetRscCreepKilled() {
+    return Ask(std::vector<float>{}, [](const PerkManager& manager) { return PerResource(manager.rscCreepKilled); });
+}
+
+std::vector<float> PerkManager::GetRscWaveCleared() {
+    return Ask(std::vector<float>{}, [](const PerkManager& manager) { return PerResource(manager.rscWaveCleared); });
 }
 
 std::vector<float> PerkManager::GetRscTowerGain() {

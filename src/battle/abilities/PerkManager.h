@@ -30,7 +30,10 @@ public:
     float lifeRegen = 0;
     std::vector<float> rscRegen;
     std::vector<float> rscGain;
-    std::vector<float> rscTowerGain;  // extra yield of resource towers, per resource
+    std::vector<float> rscTowerGain;    // extra yield of resource towers, per resource
+    std::vector<float> rscCreepKilled;  // extra bounty of killed creeps, per resource
+    std::vector<float> rscWaveCleared;  // extra reward of cleared waves, per resource
+    int32_t lifeWaveCleared = 0;        // extra lives for a cleared wave
     // Fractions taken off tower prices, for every tower template.
     float towerBuildCost = 0;
     float towerUpgradeCost = 0;
@@ -40,11 +43,14 @@ public:
     void OnDestroy() override;
 
     static int32_t GetLifeCapModifier();
+    static int32_t GetLifeWaveClearedModifier();
     static float GetLifeRegenModifier();
     // Copies: a caller may change what it gets.
     static std::vector<float> GetRscRegen();
     static std::vector<float> GetRscGain();
     static std::vector<float> GetRscTowerGain();
+    static std::vector<float> GetRscCreepKilled();
+    static std::vector<float> GetRscWaveCleared();
     static std::vector<Ref<GameObject>> GetUnlockedTowerList();
 
     // Tower terms by tower template id. The Mul rule applies: HP, shield, regeneration, damage, range and AOE

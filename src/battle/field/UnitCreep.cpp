@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "battle/abilities/PerkManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ObjectPoolManager.h"
@@ -123,7 +124,8 @@ void UnitCreep::GainRewards() {
     if (ResourceManager::instance) {
         std::vector<int> reward(valueRscMin.size());
         for (size_t i = 0; i < reward.size(); ++i) reward[i] = Random::Range(valueRscMin[i], valueRscMax[i]);
-        ResourceManager::GainResource(reward);
+        const std::vector<float> creepKilled = PerkManager::GetRscCreepKilled();
+        ResourceManager::GainResource(reward, &creepKilled);
     }
     if (lifeValue > 0 && GameControl::instance) GameControl::GainLife(lifeValue);
 }

@@ -1,0 +1,20 @@
+#include "app/BattleTally.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "battle/core/Citadel.h"
+
+namespace citadel {
+
+BattleTally::BattleTally()
+    : newWaveSub(Citadel::onNewWaveE.Subscribe([this](int waveID) { wave = std::max(wave, waveID); })),
+      creepDestroyedSub(Citadel::onCreepDestroyedE.Subscribe([this](UnitCreep&) { ++creepsKilled; })),
+      creepDestinationSub(Citadel::onCreepDestinationE.Subscribe([this](UnitCreep&) { ++creepsArrived; })),
+      towerConstructedSub(Citadel::onTowerConstructedE.Subscribe([this](UnitTower&) { ++towersBuilt; })),
+      resourceSub(Citadel::onResourceE.Subscribe([this](const std::vector<int>& changes) {
+          for (int change : changes)
+              if (change < 0) resourcesSpent -= change;
+      })) {}
+
+}  // namespace citadel

@@ -1,0 +1,344 @@
+#include "battle/field/SpawnManager.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "battle/abilities/PerkManager.h"
+#include "battle/core/Citadel.h"
+#include "battle/core/GameControl.h"
+#include "battle/core/ObjectPoolManager.h"
+#include "battle/core/ResourceManager.h"
+#include "battle/field/PathTD.h"
+#include "battle/field/UnitCreep.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+
+namespace citadel {
+
+CITADEL_REGISTER_COMPONENT(SpawnManager);
+
+namespace {
+
+bool IsBattleOver() { return GameControl::instance != nullptr && GameControl::IsGameOver(); }
+
+// An override replaces the template's value only when it is positive.
+float Overridden(float overrideValue, float templateValue) { return overrideValue > 0 ? overrideValue : templateValue; }
+
+}  // namespace
+
+void SpawnManager::Fields(FieldVisitor& visitor) {
+    Component::Fields(visitor);
+    visitor.Field("spawnMode", spawnMode);
+    visitor.Field("spawnLimit", spawnLimit);
+    visitor.Field("allowSkip", allowSkip);
+    visitor.Field("autoStart", autoStart);
+    visitor.Field("autoStartDelay", autoStartDelay, FieldRange::AtLeast(0));
+    visitor.Field("procedurallyGenerateWave", procedurallyGenerateWave);
+    visitor.Field("defaultPath", defaultPath);
+    visitor.Field("waveList", waveList);
+    visitor.Field("waveGenerator", waveGenerator);
+}
+
+// The creeps report to whichever spawn manager set the hooks, so they need not know this class.
+void SpawnManager::Awake() {
+    instance = this;
+    UnitCreep::addDestroyedSpawn = [](UnitCreep& unit) { return AddDestroyedSpawn(unit); };
+    UnitCreep::onUnitDestroyed = [](UnitCreep& unit) { OnUnitDestroyed(unit); };
+    UnitCreep::onCreepReachDestination = [](UnitCreep& creep) { OnCreepReachDestination(creep); };
+}
+
+// In Start, not Awake: the paths and the creep database are initialised while the scene wakes.
+void SpawnManager::Start() {
+    AssignDefaultPath();
+    PrepareWaveList();
+    if (autoStart) StartRoutine(AutoStartRoutine());
+}
+
+void SpawnManager::OnDestroy() {
+    if (instance.Get() != this) return;
+    instance.Reset();
+    UnitCreep::addDestroyedSpawn = nullptr;
+    UnitCreep::onUnitDestroyed = nullptr;
+    UnitCreep::onCreepReachDestination = nullptr;
+}
+
+void SpawnManager::AssignDefaultPath() {
+    if (defaultPath) return;
+    spdlog::warn(noDefaultPathText);
+    defaultPath = Engine::Current().Scenes().FindObjectOfType<PathTD>();
+}
+
+void SpawnManager::PrepareWaveList() {
+    const bool generated = spawnLimit == _SpawnLimit::Infinite || procedurallyGenerateWave;
+    if (generated) {
+        waveGenerator.Init();
+        if (waveGenerator.pathList.empty() && defaultPath) waveGenerator.pathList.push_back(defaultPath);
+    }
+    if (spawnLimit == _SpawnLimit::Infinite) {
+        waveList.clear();
+        return;
+    }
+    for (size_t i = 0; i < waveList.size(); ++i) {
+        // Without a path the generator has nothing to offer: the authored wave stays.
+        if (generated)
+            if (std::optional<Wave> wave = waveGenerator.Generate(static_cast<int>(i))) waveList[i] = std::move(*wave);
+        waveList[i].waveID = static_cast<int32_t>(i);
+    }
+}
+
+void SpawnManager::Spawn() {
+    if (SpawnManager* manager = instance.Get()) manager->_Spawn();
+}
+
+void SpawnManager::_Spawn() {
+    if (IsBattleOver()) return;
+    if (currentWaveID < 0) {
+        if (spawnMode == _SpawnMode::Continous)
+            StartRoutine(ContinuousRoutine());
+        else
+            SpawnWaveFinite();
+        if (GameControl::instance != nullptr) GameControl::StartGame();
+        return;
+    }
+    if (!CanCallNextWave()) return;
+    const int before = currentWaveID;
+    const float duration = SpawnWaveFinite();
+    // Only a wave that started restarts the countdown; a refused start leaves it running.
+    if (currentWaveID != before) spawnCD = duration;
+}
+
+bool SpawnManager::CanCallNextWave() const {
+    if (spawnMode != _SpawnMode::Round) return allowSkip;
+    if (spawnLimit == _SpawnLimit::Infinite) return waveList.empty();
+    return currentWaveID < static_cast<int>(waveList.size()) && waveList[static_cast<size_t>(currentWaveID)].cleared;
+}
+
+float SpawnManager::SpawnWaveFinite() {
+    if (spawning) return 0;
+    spawning = true;
+    currentWaveID += 1;
+    // Past the last finite wave the flag stays set, so no further start is ever made.
+    Wave* wave = NextWave();
+    if (wave == nullptr) return 0;
+    Citadel::OnNewWave(currentWaveID + 1);
+    const bool moreFollow =
+        spawnLimit == _SpawnLimit::Infinite || currentWaveID < static_cast<int>(waveList.size()) - 1;
+    if (spawnMode == _SpawnMode::Continous && moreFollow) Citadel::OnSpawnTimer(wave->duration);
+    const float duration = wave->duration;
+    const int waveID = wave->waveID;
+    // Copies of the sub-waves: a routine that spawns at once may append to the list this wave lives in.
+    const std::vector<SubWave> subWaves = wave->subWaveList;
+    for (size_t i = 0; i < subWaves.size(); ++i) StartRoutine(SubWaveRoutine(subWaves[i], static_cast<int>(i), waveID));
+    return duration;
+}
+
+// The wave `currentWaveID` names: the authored entry, or a newly generated one appended to the list.
+Wave* SpawnManager::NextWave() {
+    if (spawnLimit == _SpawnLimit::Finite)
+        return currentWaveID < static_cast<int>(waveList.size()) ? &waveList[static_cast<size_t>(currentWaveID)]
+                                                                 : nullptr;
+    std::optional<Wave> wave = waveGenerator.Generate(currentWaveID);
+    if (!wave) return nullptr;
+    wave->waveID = currentWaveID;
+    waveList.push_back(std::move(*wave));
+    return &waveList.back();
+}
+
+Wave* SpawnManager::FindWave(int waveID) {
+    if (spawnLimit == _SpawnLimit::Finite)
+        return waveID >= 0 && waveID < static_cast<int>(waveList.size()) ? &waveList[static_cast<size_t>(waveID)]
+                                                                         : nullptr;
+    auto found = std::find_if(waveList.begin(), waveList.end(), [waveID](const Wave& w) { return w.waveID == waveID; });
+    return found == waveList.end() ? nullptr : &*found;
+}
+
+Routine SpawnManager::SubWaveRoutine(SubWave subWave, int subWaveIndex, int waveID) {
+    if (!subWave.unit) {
+        spdlog::warn(noUnitText, subWaveIndex, waveID);
+        co_return;
+    }
+    co_await Seconds(subWave.delay);
+    for (int i = 0; i < subWave.count; ++i) {
+        // Looked up per creep: the path or the template may leave the scene while the sub-wave waits.
+        PathTD* path = subWave.path ? subWave.path.Get() : defaultPath.Get();
+        if (path == nullptr || !path->GetSpawnPoint()) {
+            spdlog::warn(noPathText, subWaveIndex, waveID);
+            co_return;
+        }
+        if (!subWave.unit) {
+            spdlog::warn(noUnitText, subWaveIndex, waveID);
+            co_return;
+        }
+        if (!SpawnCreep(subWave, waveID, *path)) co_return;
+        if (i + 1 < subWave.count) co_await Seconds(subWave.interval);
+    }
+    OnSubWaveSpawned(waveID);
+}
+
+bool SpawnManager::SpawnCreep(const SubWave& subWave, int waveID, PathTD& path) {
+    GameObject* prefab = subWave.unit.Get();
+    const UnitCreep* unitC = prefab->GetComponent<UnitCreep>();
+    const Transform& spawnPoint = path.GetSpawnPoint()->GetTransform();
+    GameObject* spawned = nullptr;
+    if (unitC != nullptr)
+        spawned = ObjectPoolManager::Spawn(prefab, spawnPoint.GetPosition(), spawnPoint.GetRotation());
+    UnitCreep* creep = spawned ? spawned->GetComponent<UnitCreep>() : nullptr;
+    if (creep == nullptr) {
+        spdlog::error(notACreepText, prefab->name);
+        if (spawned) ObjectPoolManager::Unspawn(spawned);
+        return false;
+    }
+    creep->defaultHP = Overridden(subWave.overrideHP, unitC->defaultHP);
+    creep->defaultShield = Overridden(subWave.overrideShield, unitC->defaultShield);
+    creep->moveSpeed = Overridden(subWave.overrideMoveSpd, unitC->moveSpeed);
+    countedOut.erase(creep);
+    creep->Init(path, totalSpawnCount, waveID, nullptr);
+    activeUnitCount += 1;
+    totalSpawnCount += 1;
+    if (Wave* wave = FindWave(waveID)) wave->activeUnitCount += 1;
+    return true;
+}
+
+void SpawnManager::OnSubWaveSpawned(int waveID) {
+    Wave* wave = FindWave(waveID);
+    if (wave == nullptr) return;
+    wave->subWaveSpawnedCount += 1;
+    if (wave->subWaveSpawnedCount < static_cast<int>(wave->subWaveList.size())) return;
+    wave->spawned = true;
+    spawning = false;
+    StartRoutine(EnableSpawnRoutine());
+}
+
+Routine SpawnManager::EnableSpawnRoutine() {
+    co_await Seconds(enableSpawnDelay);
+    if (OffersEarlyCall()) Citadel::OnEnableSpawn();
+}
+
+bool SpawnManager::OffersEarlyCall() const {
+    const bool moreFollow = currentWaveID <= static_cast<int>(waveList.size()) - 2;
+    return moreFollow && spawnMode != _SpawnMode::Round && allowSkip;
+}
+
+Routine SpawnManager::AutoStartRoutine() {
+    while (currentWaveID < 0 && autoStartDelay > 0) {
+        co_await NextFrame{};
+        autoStartDelay -= Time::DeltaTime();
+        spawnCD = autoStartDelay;
+    }
+    if (currentWaveID < 0) _Spawn();
+}
+
+Routine SpawnManager::ContinuousRoutine() {
+    spawnCD = SpawnWaveFinite();
+    while (spawnLimit == _SpawnLimit::Infinite || currentWaveID < static_cast<int>(waveList.size())) {
+        co_await NextFrame{};
+        if (spawnCD > 0) spawnCD -= Time::DeltaTime();
+        if (spawnCD > 0) continue;
+        if (IsBattleOver()) co_return;
+        spawnCD = SpawnWaveFinite();
+    }
+}
+
+void SpawnManager::OnUnitDestroyed(UnitCreep& unit) {
+    if (SpawnManager* manager = instance.Get()) manager->CountOut(unit);
+}
+
+void SpawnManager::OnCreepReachDestination(UnitCreep& creep) {
+    SpawnManager* manager = instance.Get();
+    if (manager != nullptr && !creep.IsDestroyed()) manager->CountOut(creep);
+}
+
+void SpawnManager::CountOut(UnitCreep& creep) {
+    if (IsBattleOver()) return;
+    if (!countedOut.insert(&creep).second) return;
+    activeUnitCount -= 1;
+    Wave* wave = FindWave(creep.waveID);
+    if (wave == nullptr) {
+        spdlog::error(waveNotFoundText);
+        return;
+    }
+    wave->activeUnitCount -= 1;
+    if (wave->spawned && wave->activeUnitCount == 0) ClearWave(*wave);
+    if (spawnMode == _SpawnMode::WaveCleared && !IsAllWaveCleared() && activeUnitCount == 0 && !spawning)
+        SpawnWaveFinite();
+}
+
+void SpawnManager::ClearWave(Wave& wave) {
+    wave.cleared = true;
+    waveClearedCount += 1;
+    Citadel::OnWaveCleared(wave.waveID);
+    PayReward(wave);
+    if (spawnLimit == _SpawnLimit::Infinite) std::erase_if(waveList, [](const Wave& w) { return w.cleared; });
+    if (IsAllWaveCleared()) {
+        if (GameControl::instance != nullptr) GameControl::GameOver(true);
+    } else if (spawnMode == _SpawnMode::Round) {
+        Citadel::OnEnableSpawn();
+    }
+}
+
+// Energy would go to the ability manager, which battles do not have yet.
+void SpawnManager::PayReward(const Wave& wave) const {
+    if (ResourceManager::instance != nullptr) {
+        // One entry per resource: a shorter authored list pays nothing for the resources it leaves out.
+        std::vector<int> rsc(wave.rscGainList.begin(), wave.rscGainList.end());
+        rsc.resize(static_cast<size_t>(ResourceManager::GetResourceCount()), 0);
+        const std::vector<float> waveCleared = PerkManager::GetRscWaveCleared();
+        ResourceManager::GainResource(rsc, &waveCleared);
+    }
+    if (GameControl::instance != nullptr)
+        GameControl::GainLife(wave.lifeGain + PerkManager::GetLifeWaveClearedModifier());
+}
+
+int SpawnManager::AddDestroyedSpawn(UnitCreep& unit) {
+    SpawnManager* manager = instance.Get();
+    if (manager == nullptr) return -1;
+    manager->activeUnitCount += 1;
+    if (Wave* wave = manager->FindWave(unit.waveID)) wave->activeUnitCount += 1;
+    manager->countedOut.erase(&unit);
+    manager->totalSpawnCount += 1;
+    return manager->totalSpawnCount;
+}
+
+bool SpawnManager::IsAllWaveCleared() {
+    const SpawnManager* manager = instance.Get();
+    if (manager == nullptr || manager->spawnLimit == _SpawnLimit::Infinite) return false;
+    return manager->waveClearedCount >= static_cast<int>(manager->waveList.size());
+}
+
+int SpawnManager::GetTotalWaveCount() {
+    const SpawnManager* manager = instance.Get();
+    if (manager == nullptr || manager->spawnLimit == _SpawnLimit::Infinite) return -1;
+    return static_cast<int>(manager->waveList.size());
+}
+
+int SpawnManager::GetCurrentWaveID() {
+    const SpawnManager* manager = instance.Get();
+    return manager ? manager->currentWaveID : 0;
+}
+
+float SpawnManager::GetTimeToNextSpawn() {
+    const SpawnManager* manager = instance.Get();
+    if (manager == nullptr || manager->spawnMode != _SpawnMode::Continous) return -1;
+    const bool lastStarted = manager->spawnLimit == _SpawnLimit::Finite &&
+                             manager->currentWaveID >= static_cast<int>(manager->waveList.size()) - 1;
+    return lastStarted ? -1 : manager->spawnCD;
+}
+
+int SpawnManager::GetActiveUnitCount() {
+    const SpawnManager* manager = instance.Get();
+    return manager ? manager->activeUnitCount : 0;
+}
+
+bool SpawnManager::AutoStart() {
+    const SpawnManager* manager = instance.Get();
+    return manager != nullptr && manager->autoStart;
+}
+
+float SpawnManager::GetAutoStartDelay() {
+    const SpawnManager* manager = instance.Get();
+    return manager ? manager->autoStartDelay : 0;
+}
+
+}  // namespace citadel
