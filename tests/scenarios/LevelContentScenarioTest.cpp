@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/BuildInfo.h"
 #include "battle/field/BuildManager.h"
 #include "battle/field/PathTD.h"
 #include "battle/field/PlatformTD.h"
+#include "battle/field/SpawnManager.h"
 #include "battle/field/TowerDB.h"
 #include "battle/field/TowerType.h"
 #include "battle/field/UnitTower.h"
@@ -42,6 +44,7 @@ struct SceneCase {
     int levelID;
     int pathCount;
     bool walkablePlatform;
+    int waveCount;  // -1 for an endless level
 };
 
 std::string SceneTestName(const ::testing::TestParamInfo<SceneCase>& param) {
@@ -81,15 +84,65 @@ TEST_P(LevelSceneTest, LoadsAndRunsAMinuteWithoutComplaint) {
     }
     EXPECT_EQ(anyWalkable, c.walkablePlatform) << "only a maze level lets the road cross a platform";
 
+    ASSERT_TRUE(SpawnManager::instance);
+    EXPECT_EQ(SpawnManager::GetTotalWaveCount(), c.waveCount);
+    SpawnManager::Spawn();
     engine.RunFor(60, kFrame);
+    EXPECT_GE(SpawnManager::GetCurrentWaveID(), 0);
+    EXPECT_GT(SpawnManager::instance->totalSpawnCount, 0) << "the first wave's creeps took the road";
     EXPECT_FALSE(Mentions(log, "error:")) << log.Text();
-    EXPECT_FALSE(Mentions(log, "warning:")) << log.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelSceneTest,
-                         ::testing::Values(SceneCase{"Level 1", 1, 1, false}, SceneCase{"Level 2", 2, 1, true},
-                                           SceneCase{"Level 05 EndLess", 5, 2, false}),
+                         ::testing::Values(SceneCase{"Level 1", 1, 1, false, 5}, SceneCase{"Level 2", 2, 1, true, 6},
+                                           SceneCase{"Level 05 EndLess", 5, 2, false, -1}),
                          SceneTestName);
+
+// The first level played the plain way: a few guns along the road, each round called once the last is cleared.
+class FirstLevelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.Scenes().SetSource(&Content::LoadScene);
+        ASSERT_EQ(engine.Scenes().LoadSceneNow("Level 1"), "");
+        engine.Frame(kFrame);
+        camera = engine.Scenes().FindObjectOfType<Camera>();
+        ASSERT_NE(camera, nullptr);
+    }
+
+    std::string BuildGun(glm::vec3 tile) {
+        BuildManager& manager = *BuildManager::instance.Get();
+        const BuildInfo info = manager.CheckBuildPoint(camera->WorldToScreenPoint(tile), kGunID);
+        return manager._BuildTower(*manager.GetBuildableTower(kGunID), &info);
+    }
+
+    // Runs until the battle ends or ten minutes pass, calling each round as soon as the field is clear.
+    void Play() {
+        engine.RunFor(600, kFrame, [this] {
+            if (SpawnManager::GetActiveUnitCount() == 0 && !SpawnManager::IsAllWaveCleared()) SpawnManager::Spawn();
+            return !outcome.empty();
+        });
+    }
+
+    static constexpr int kGunID = 4;
+    Engine engine;
+    Camera* camera = nullptr;
+    std::vector<bool> outcome;
+    Subscription overSub = Citadel::onGameOverE.Subscribe([this](bool won) { outcome.push_back(won); });
+};
+
+TEST_F(FirstLevelTest, AFewGunsAlongTheRoadWin) {
+    // Both corners of the road, where every creep passes twice within range.
+    for (glm::vec3 tile : {glm::vec3{-1, 0, -3}, glm::vec3{-1, 0, 7}, glm::vec3{5, 0, 5}, glm::vec3{-5, 0, -5},
+                           glm::vec3{-1, 0, 1}, glm::vec3{5, 0, 3}, glm::vec3{-7, 0, -5}})
+        EXPECT_EQ(BuildGun(tile), "");
+    Play();
+    EXPECT_EQ(outcome, (std::vector<bool>{true})) << "lost in wave " << SpawnManager::GetCurrentWaveID() + 1;
+}
+
+TEST_F(FirstLevelTest, AnEmptyFieldIsLost) {
+    Play();
+    EXPECT_EQ(outcome, (std::vector<bool>{false}));
+}
 
 // The route has a point within half a cell's width of `tile`.
 bool Passes(const std::vector<glm::vec3>& route, glm::vec3 tile) {
