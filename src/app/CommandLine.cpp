@@ -15,7 +15,10 @@ int RunCommandLine(int argc, char** argv) {
     bool headless = false;
     app.add_flag("--headless", headless, "Play without a window and print a JSON summary");
     app.add_option("--scene", options.scene, "Scene to play, e.g. \"Proving Ground\"");
-    app.add_option("--seconds", options.seconds, "Game seconds to run headless (60 frames per second)")
+    app.add_option(
+           "--seconds", options.seconds,
+           "Game seconds to run headless (60 frames per second; default 30, with a bot until the battle is over, "
+           "at most 3600)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", options.seed, "Seed of the game's random numbers");
     app.add_option("--data-dir", options.dataDir, "Folder of the save database (default $XDG_DATA_HOME/citadel)");

@@ -93,8 +93,8 @@ std::string HeadlessRunner::Run(BattleSummary& summary) {
     // Both before the first frame, so that the tally hears the whole battle.
     const BattleTally tally;
     if (!options.bot.empty()) BattleBot::Add(options.bot);
-    const uint64_t frames =
-        engine.RunFor(options.seconds, kFrameTime, [] { return GameControl::instance && GameControl::IsGameOver(); });
+    const uint64_t frames = engine.RunFor(options.RunSeconds(), kFrameTime,
+                                          [] { return GameControl::instance && GameControl::IsGameOver(); });
     FillSummary(options.scene, frames, tally, summary);
     return "";
 }

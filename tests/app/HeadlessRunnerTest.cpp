@@ -91,6 +91,22 @@ TEST(HeadlessRunnerTest, ABotOnAFieldWithoutPlatformsOrWavesChangesNothing) {
     }
 }
 
+TEST(HeadlessRunnerTest, ABotPlaysUntilTheBattleIsOverUnlessTheSecondsAreGiven) {
+    struct Case {
+        const char* bot;
+        double seconds;
+        double runs;
+    };
+    for (const Case& c : {Case{"", -1, HeadlessOptions::defaultSeconds}, Case{"basic", -1, HeadlessOptions::botSeconds},
+                          Case{"none", 0, 0}, Case{"", 12.5, 12.5}, Case{"none", 12.5, 12.5}}) {
+        SCOPED_TRACE(std::string(c.bot) + " " + std::to_string(c.seconds));
+        HeadlessOptions options;
+        options.bot = c.bot;
+        if (c.seconds >= 0) options.seconds = c.seconds;
+        EXPECT_EQ(options.RunSeconds(), c.runs);
+    }
+}
+
 TEST(HeadlessRunnerTest, AnUnknownBotIsRefusedBeforeAnythingRuns) {
     HeadlessOptions options;
     options.scene = "Proving Ground";
