@@ -1,0 +1,49 @@
+// "Level 05 EndLess" played by the basic bot until wave 30 starts: how many game seconds the headless core
+// simulates per wall-clock second on a real level, towers, creeps, generated waves and the bot included.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "app/BattleBot.h"
+#include "app/BattleTally.h"
+#include "battle/core/GameControl.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+
+namespace citadel {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kTargetWave = 30;
+constexpr double kMaxGameSeconds = 3600.0;
+
+void BM_EndlessToWave30(benchmark::State& state) {
+    for (auto _ : state) {
+        Engine engine;
+        Random::InitState(1);
+        engine.Scenes().SetSource(&Content::LoadScene);
+        if (!engine.Scenes().LoadSceneNow("Level 05 EndLess").empty()) {
+            state.SkipWithError("Level 05 EndLess did not load");
+            return;
+        }
+        const BattleTally tally;
+        BattleBot::Add("basic");
+        const auto start = std::chrono::steady_clock::now();
+        engine.RunFor(kMaxGameSeconds, kFrame, [&] {
+            return tally.wave >= kTargetWave || (GameControl::instance && GameControl::IsGameOver());
+        });
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["waveReached"] = tally.wave;
+        state.counters["gameSeconds"] = Time::GameTime();
+        state.counters["simulatedSecondsPerSecond"] = Time::GameTime() / wall;
+    }
+}
+
+BENCHMARK(BM_EndlessToWave30)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace citadel
+
+BENCHMARK_MAIN();
