@@ -1,20 +1,11 @@
 #include "battle/core/ResourceDB.h"
 
-#include <spdlog/spdlog.h>
-
 #include "platform/engine/Content.h"
 
 namespace citadel {
 
 const ResourceDB& ResourceDB::Get() {
-    static const ResourceDB database = [] {
-        ResourceDB loaded;
-        if (std::string error = Content::LoadRecord(resourcePath, loaded); !error.empty()) {
-            spdlog::error("{}", error);
-            loaded.rscList.clear();  // a half-read list would give the battle resources nobody authored
-        }
-        return loaded;
-    }();
+    static const ResourceDB database = Content::LoadDatabase<ResourceDB>(resourcePath);
     return database;
 }
 

@@ -28,11 +28,7 @@ void CheckModifierCounts(const DamageTableDB& database) {
 void DamageTable::Awake() { LoadDatabase(); }
 
 void DamageTable::LoadDatabase() {
-    DamageTableDB database;
-    if (std::string error = Content::LoadRecord(DamageTableDB::resourcePath, database); !error.empty()) {
-        spdlog::error("{}", error);
-        database = {};
-    }
+    DamageTableDB database = Content::LoadDatabase<DamageTableDB>(DamageTableDB::resourcePath);
     CheckModifierCounts(database);
     armorTypeList = std::move(database.armorTypeList);
     damageTypeList = std::move(database.damageTypeList);

@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <spdlog/spdlog.h>
+
 #include "platform/engine/FieldVisitor.h"
 
 namespace citadel {
@@ -34,6 +36,16 @@ public:
         } else {
             return LoadFields(resourcePath, [&](FieldVisitor& visitor) { record.Fields(visitor); });
         }
+    }
+
+    // A database read once by its users: the record from `<root>/<resourcePath>.json`, or, when the file is
+    // missing or broken, the error logged and an empty record (a half-read list would offer entries nobody
+    // listed), so the game runs on.
+    template <HasFields T>
+    static T LoadDatabase(const std::string& resourcePath) {
+        T record;
+        if (std::string error = LoadRecord(resourcePath, record); !error.empty()) spdlog::error("{}", error);
+        return record;
     }
 
     // Fills `scene` (not yet activated) from `<root>/scenes/<name>.json`; fits `SceneManager::SetSource`. On an
