@@ -1,0 +1,159 @@
+#include "ui/battle/UIMainControl.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "battle/core/Citadel.h"
+#include "battle/core/GameControl.h"
+#include "battle/field/BuildManager.h"
+#include "battle/field/UnitTower.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/CanvasScaler.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
+#include "ui/battle/UI.h"
+
+namespace citadel {
+
+CITADEL_REGISTER_COMPONENT(UIMainControl);
+
+UIMainControl::UIMainControl(const UIMainControl& other)
+    : Component(other),
+      perkMenuOnly(other.perkMenuOnly),
+      touchMode(other.touchMode),
+      usePieBuildMenu(other.usePieBuildMenu),
+      enableHPOverlay(other.enableHPOverlay),
+      enableTextOverlay(other.enableTextOverlay),
+      autoCenterCamera(other.autoCenterCamera),
+      limitScale(other.limitScale),
+      scalerList(other.scalerList),
+      enableInput(other.enableInput) {}
+
+void UIMainControl::Fields(FieldVisitor& visitor) {
+    visitor.Field("perkMenuOnly", perkMenuOnly);
+    visitor.Field("touchMode", touchMode);
+    visitor.Field("usePieBuildMenu", usePieBuildMenu);
+    visitor.Field("enableHPOverlay", enableHPOverlay);
+    visitor.Field("enableTextOverlay", enableTextOverlay);
+    visitor.Field("autoCenterCamera", autoCenterCamera);
+    visitor.Field("limitScale", limitScale);
+    visitor.Field("scalerList", scalerList);
+    visitor.Field("enableInput", enableInput);
+}
+
+void UIMainControl::Awake() { instance = this; }
+
+void UIMainControl::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void UIMainControl::OnEnable() {
+    // Only the result screen shows the outcome; without a listener there is nothing to relay.
+    gameOverSub = Citadel::onGameOverE.Subscribe([](bool playerWon) {
+        if (OnVictory.Count() > 0) OnVictory.Raise(playerWon);
+    });
+}
+
+void UIMainControl::OnDisable() { gameOverSub = {}; }
+
+void UIMainControl::Start() {
+    if (limitScale) LimitScale();
+    if (perkMenuOnly) OnPerkMenu();
+}
+
+void UIMainControl::LimitScale() {
+    for (const Ref<CanvasScaler>& scaler : scalerList) {
+        if (!scaler) continue;
+        const bool screenTooSmall = scaler->referenceResolution.x > static_cast<float>(Screen::Width());
+        scaler->uiScaleMode = screenTooSmall ? _ScaleMode::ScaleWithScreenSize : _ScaleMode::ConstantPixelSize;
+    }
+}
+
+float UIMainControl::GetScaleFactor() {
+    if (instance->scalerList.empty() || !instance->scalerList.front()) return 1;
+    const CanvasScaler& scaler = *instance->scalerList.front();
+    switch (scaler.uiScaleMode) {
+        case _ScaleMode::ConstantPixelSize:
+            return 1.0f / scaler.scaleFactor;
+        case _ScaleMode::ScaleWithScreenSize:
+            return scaler.referenceResolution.x / static_cast<float>(Screen::Width());
+    }
+    return 1;
+}
+
+void UIMainControl::Update() {
+    if (BackKeyHandled()) return;
+    if (MapTapped()) {
+        const glm::vec2 position = Input::TouchCount() == 1 ? Input::GetTouch(0).position : Input::MousePosition();
+        OnCursorDown({position.x, position.y, 0});
+    }
+}
+
+// True when the back key went down while a tower is dragged: that press belongs to the drag.
+bool UIMainControl::BackKeyHandled() {
+    if (!Input::GetKeyDown(_KeyCode::Escape)) return false;
+    if (BuildManager::instance && BuildManager::instance->UseDragNDrop() && BuildManager::InDragNDrop()) return true;
+    TogglePause();
+    return false;
+}
+
+bool UIMainControl::MapTapped() const {
+    if (!enableInput || Input::TouchCount() > 1) return false;
+    if (UI::IsCursorOnUI(0) || UI::IsCursorOnUI(-1)) return false;
+    return Input::GetMouseButtonDown(0) || (Input::TouchCount() == 1 && Input::GetTouch(0).phase == _TouchPhase::Began);
+}
+
+void UIMainControl::OnCursorDown(glm::vec3 cursorPos) {
+    selectedTower = GameControl::Select(cursorPos);
+    if (selectedTower) return;
+    if (!BuildManager::instance || BuildManager::instance->UseDragNDrop()) return;
+    selectedBuildInfo = BuildManager::instance->CheckBuildPoint(cursorPos, -1);
+}
+
+void UIMainControl::ClearSelectedTower() { instance->selectedTower = nullptr; }
+
+void UIMainControl::TogglePause() {
+    if (GameControl::instance != nullptr && GameControl::IsGamePlaying()) spdlog::debug("_PauseGame");
+}
+
+void UIMainControl::FadeIn(CanvasGroup& canvasGroup, float duration, GameObject* obj) {
+    instance->StartRoutine(FadeRoutine(canvasGroup, 1.0f / duration, obj, true));
+}
+
+void UIMainControl::FadeOut(CanvasGroup& canvasGroup, float duration, GameObject* obj) {
+    instance->StartRoutine(FadeRoutine(canvasGroup, 1.0f / duration, obj, false));
+}
+
+Routine UIMainControl::FadeRoutine(Ref<CanvasGroup> canvasGroup, float rate, Ref<GameObject> obj, bool fadeIn) {
+    if (fadeIn && obj) obj->SetActive(true);
+    for (float progress = 0; progress < 1; progress += rate * Time::UnscaledDeltaTime()) {
+        if (!canvasGroup) co_return;
+        canvasGroup->alpha = fadeIn ? progress : 1 - progress;
+        co_await NextFrame{};
+    }
+    if (canvasGroup) canvasGroup->alpha = fadeIn ? 1.0f : 0.0f;
+    if (!fadeIn && obj) obj->SetActive(false);
+}
+
+Routine UIMainControl::WaitForRealSeconds(float time) { co_await RealSeconds(time); }
+
+void UIMainControl::OnPerkMenu() {
+    if (GameControl::instance != nullptr) GameControl::PauseGame();
+    Time::SetTimeScale(0);
+}
+
+void UIMainControl::ClosePerkMenu() { instance->StartRoutine(ClosePerkMenuRoutine()); }
+
+Routine UIMainControl::ClosePerkMenuRoutine() {
+    if (GameControl::instance != nullptr) GameControl::ResumeGame();
+    // Resuming set the time scale back to 1; the battle stays frozen until the menu has faded away.
+    Time::SetTimeScale(0);
+    co_await RealSeconds(kPerkMenuResumeDelay);
+    Time::SetTimeScale(1);
+}
+
+}  // namespace citadel

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "battle/field/BuildInfo.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/EventList.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Subscription.h"
+
+namespace citadel {
+
+class CanvasGroup;
+class CanvasScaler;
+class GameObject;
+class UnitTower;
+
+// The one controller of the in-battle interface: its settings, taps on the map, the back key, the end of the
+// battle, the perk menu's pause, and real-time fades for every panel.
+class UIMainControl : public Component {
+    CITADEL_COMPONENT(UIMainControl)
+public:
+    static constexpr float kPerkMenuResumeDelay = 0.25f;  // real seconds the battle stays frozen after a close
+
+    UIMainControl() = default;
+    UIMainControl(const UIMainControl& other);
+
+    static inline UIMainControl* instance = nullptr;
+    static inline EventList<bool> OnVictory;  // playerWon
+
+    bool perkMenuOnly = false;
+    bool touchMode = false;
+    bool usePieBuildMenu = false;
+    bool enableHPOverlay = true;
+    bool enableTextOverlay = true;
+    bool autoCenterCamera = false;
+    bool limitScale = true;
+    std::vector<Ref<CanvasScaler>> scalerList;
+    bool enableInput = true;
+
+    void Fields(FieldVisitor& visitor) override;
+
+    static bool InTouchMode() { return instance->touchMode; }
+    static bool UsePieMenu() { return instance->usePieBuildMenu; }
+    static bool EnableHPOverlay() { return instance->enableHPOverlay; }
+    static bool EnableTextOverlay() { return instance->enableTextOverlay; }
+    static void EnableInput() { instance->enableInput = true; }
+    static void DisableInput() { instance->enableInput = false; }
+    static float GetScaleFactor();
+
+    static void FadeIn(CanvasGroup& canvasGroup, float duration = 0.25f, GameObject* obj = nullptr);
+    static void FadeOut(CanvasGroup& canvasGroup, float duration = 0.25f, GameObject* obj = nullptr);
+    static Routine WaitForRealSeconds(float time);
+
+    static void OnPerkMenu();
+    static void ClosePerkMenu();
+    static void TogglePause();
+    static void ResumeGame() {}
+    static void ClearSelectedTower();
+
+    // Game control keeps no selection of its own, so the tapped tower is held here.
+    static UnitTower* GetSelectedTower() { return instance->selectedTower.Get(); }
+    // The build point of the last tap on empty ground, for the build bar.
+    static const BuildInfo& GetSelectedBuildInfo() { return instance->selectedBuildInfo; }
+
+    void OnCursorDown(glm::vec3 cursorPos);
+
+private:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void LimitScale();
+    bool BackKeyHandled();
+    bool MapTapped() const;
+    static Routine FadeRoutine(Ref<CanvasGroup> canvasGroup, float rate, Ref<GameObject> obj, bool fadeIn);
+    static Routine ClosePerkMenuRoutine();
+
+    Ref<UnitTower> selectedTower;
+    BuildInfo selectedBuildInfo;
+    Subscription gameOverSub;
+};
+
+}  // namespace citadel

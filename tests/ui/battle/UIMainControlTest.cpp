@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle/core/BattleTestScene.h"
+#include "battle/core/Citadel.h"
+#include "battle/core/GameControl.h"
+#include "battle/field/UnitTower.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/SphereCollider.h"
+#include "platform/engine/Time.h"
+#include "ui/battle/UIMainControl.h"
+
+namespace citadel {
+namespace {
+
+using test::BattleTestScene;
+using test::kFrame;
+
+// A battle with a camera looking at one tower at the origin, and the interface controller.
+class UIMainControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetSize(800, 600);
+        GameObject& cameraObject = GameObject::Create("Camera");
+        cameraObject.GetTransform().SetPosition({0, 10, -10});
+        cameraObject.GetTransform().LookAt({0, 0, 0});
+        camera = &cameraObject.AddComponent<Camera>();
+        GameObject& towerObject = GameObject::Create("Tower");
+        towerObject.layer = Citadel::GetLayerTower();
+        towerObject.AddComponent<SphereCollider>().radius = 1.0f;
+        tower = &towerObject.AddComponent<UnitTower>();
+        control = &scene.Add<UIMainControl>("UIMainControl");
+        scene.Add<EventSystem>("EventSystem");
+        scene.engine.Frame(kFrame);
+    }
+    void TearDown() override {
+        Input::Reset();
+        Time::SetTimeScale(1);
+    }
+    glm::vec2 TowerOnScreen() const {
+        const glm::vec3 point = camera->WorldToScreenPoint({0, 0, 0});
+        return {point.x, point.y};
+    }
+    void Click(glm::vec2 at) {
+        Input::SetMousePosition(at);
+        Input::PressMouseButton(0);
+        scene.engine.Frame(kFrame);
+        Input::ReleaseMouseButton(0);
+        scene.engine.Frame(kFrame);
+    }
+    // Real frames of `seconds` in all; game time does not move while the time scale is 0.
+    void RunReal(float seconds) {
+        for (float t = 0; t < seconds; t += kFrame) scene.engine.Frame(kFrame);
+    }
+
+    BattleTestScene scene;
+    Camera* camera = nullptr;
+    UnitTower* tower = nullptr;
+    UIMainControl* control = nullptr;
+};
+
+TEST_F(UIMainControlTest, ATapOnATowerSelectsItAndATapBesideItClearsTheSelection) {
+    Click(TowerOnScreen());
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), tower);
+    Click(TowerOnScreen() + glm::vec2(300, 0));
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), nullptr);
+}
+
+TEST_F(UIMainControlTest, TwoFingersSelectNothingWhateverTheFirstDoes) {
+    Input::BeginTouch(0, TowerOnScreen());
+    Input::BeginTouch(1, {10, 10});
+    scene.engine.Frame(kFrame);
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), nullptr);
+
+    Input::EndTouch(0);
+    Input::EndTouch(1);
+    scene.engine.Frame(kFrame);
+    Input::BeginTouch(0, TowerOnScreen());
+    scene.engine.Frame(kFrame);
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), tower) << "one finger alone does select";
+}
+
+TEST_F(UIMainControlTest, ATapOnTheInterfaceNeitherSelectsNorDeselects) {
+    Click(TowerOnScreen());
+    ASSERT_EQ(UIMainControl::GetSelectedTower(), tower);
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& panel = GameObject::Create("Panel", &canvas.GetTransform());
+    panel.AddComponent<RectTransform>().PlaceInParent({0, 0}, {800, 600});
+    panel.AddComponent<Image>();
+
+    Click(TowerOnScreen() + glm::vec2(300, 0));
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), tower) << "the tap on the panel kept the selection";
+    UIMainControl::ClearSelectedTower();
+    Click(TowerOnScreen());
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), nullptr) << "the panel covers the tower";
+}
+
+TEST_F(UIMainControlTest, DisabledInputIgnoresTaps) {
+    UIMainControl::DisableInput();
+    Click(TowerOnScreen());
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), nullptr);
+    UIMainControl::EnableInput();
+    Click(TowerOnScreen());
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), tower);
+}
+
+TEST_F(UIMainControlTest, FadesRunInRealTimeWhileTheBattleIsFrozen) {
+    Time::SetTimeScale(0);
+    GameObject& panel = GameObject::Create("Panel");
+    CanvasGroup& group = panel.AddComponent<CanvasGroup>();
+    panel.SetActive(false);
+
+    UIMainControl::FadeIn(group, 0.5f, &panel);
+    EXPECT_TRUE(panel.IsActiveSelf()) << "a fade in shows the panel at once";
+    RunReal(0.25f);
+    EXPECT_GT(group.alpha, 0.3f);
+    EXPECT_LT(group.alpha, 0.7f);
+    RunReal(0.3f);
+    EXPECT_EQ(group.alpha, 1.0f);
+
+    UIMainControl::FadeOut(group, 0.5f, &panel);
+    RunReal(0.25f);
+    EXPECT_TRUE(panel.IsActiveSelf()) << "a fade out hides the panel only at its end";
+    EXPECT_LT(group.alpha, 0.7f);
+    RunReal(0.3f);
+    EXPECT_EQ(group.alpha, 0.0f);
+    EXPECT_FALSE(panel.IsActiveSelf());
+}
+
+TEST_F(UIMainControlTest, ClosingThePerkMenuKeepsTheBattleFrozenForAQuarterSecond) {
+    scene.Add<GameControl>("GameControl");
+    scene.engine.Frame(kFrame);
+    UIMainControl::OnPerkMenu();
+    EXPECT_TRUE(GameControl::IsGamePaused());
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+
+    UIMainControl::ClosePerkMenu();
+    EXPECT_TRUE(GameControl::IsGamePlaying());
+    RunReal(0.2f);
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    RunReal(0.1f);
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+
+TEST_F(UIMainControlTest, TheEndOfTheBattleIsRelayedAsAVictoryOrADefeat) {
+    std::vector<bool> heard;
+    Subscription sub = UIMainControl::OnVictory.Subscribe([&](bool won) { heard.push_back(won); });
+    Citadel::OnGameOver(true);
+    Citadel::OnGameOver(false);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+}  // namespace citadel
