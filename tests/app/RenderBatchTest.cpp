@@ -1,0 +1,166 @@
+#include "app/RenderBatch.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/LineRenderer.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Transform.h"
+
+namespace citadel {
+namespace {
+
+glm::vec3 Origin(const glm::mat4& model) { return glm::vec3(model[3]); }
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+class RenderBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.Scenes().CreateScene("Test");
+        Screen::SetSize(800, 600);
+    }
+    void TearDown() override { Screen::Reset(); }
+    MeshRenderer& Mesh(_PrimitiveShape shape, glm::vec3 position, GameObject* parent = nullptr) {
+        GameObject& object = GameObject::Create("Mesh", parent ? &parent->GetTransform() : nullptr);
+        object.GetTransform().SetLocalPosition(position);
+        MeshRenderer& mesh = object.AddComponent<MeshRenderer>();
+        mesh.shape = shape;
+        return mesh;
+    }
+    const RenderBatch& Collect() {
+        batch.Collect(engine.Scenes(), 800.0f / 600.0f);
+        return batch;
+    }
+    Engine engine;
+    RenderBatch batch;
+};
+
+TEST_F(RenderBatchTest, MeshesAreGroupedByShapeWithTheirColours) {
+    Mesh(_PrimitiveShape::Cube, {1, 0, 0}).color = {1, 0, 0, 1};
+    Mesh(_PrimitiveShape::Cube, {2, 0, 0});
+    Mesh(_PrimitiveShape::Cone, {3, 0, 0}).color = {0, 0, 1, 1};
+    Collect();
+    ASSERT_EQ(batch.Instances(_PrimitiveShape::Cube).size(), 2u);
+    ASSERT_EQ(batch.Instances(_PrimitiveShape::Cone).size(), 1u);
+    EXPECT_TRUE(batch.Instances(_PrimitiveShape::Sphere).empty());
+    EXPECT_EQ(batch.Instances(_PrimitiveShape::Cube)[0].color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(batch.Instances(_PrimitiveShape::Cone)[0].color, glm::vec4(0, 0, 1, 1));
+    ExpectNear(Origin(batch.Instances(_PrimitiveShape::Cone)[0].model), {3, 0, 0});
+}
+
+TEST_F(RenderBatchTest, DisabledMeshesAndInactiveObjectsAreLeftOutAndCollectingAgainReplaces) {
+    Mesh(_PrimitiveShape::Cube, {}).SetEnabled(false);
+    Mesh(_PrimitiveShape::Cube, {}).GetGameObject().SetActive(false);
+    Mesh(_PrimitiveShape::Cube, {});
+    Collect();
+    EXPECT_EQ(batch.Instances(_PrimitiveShape::Cube).size(), 1u);
+    Collect();
+    EXPECT_EQ(batch.Instances(_PrimitiveShape::Cube).size(), 1u);
+}
+
+TEST_F(RenderBatchTest, ModelMatrixComposesTheParentsScaleRotationAndPosition) {
+    GameObject& parent = GameObject::Create("Parent");
+    parent.GetTransform().SetLocalPosition({10, 0, 0});
+    parent.GetTransform().SetLocalRotation(EulerDegrees(0, 90, 0));
+    parent.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    MeshRenderer& child = Mesh(_PrimitiveShape::Sphere, {0, 0, 1}, &parent);
+    Collect();
+    const glm::mat4& model = batch.Instances(_PrimitiveShape::Sphere).at(0).model;
+    ExpectNear(Origin(model), child.GetTransform().GetPosition());
+    ExpectNear(glm::vec3(model * glm::vec4(0, 0, 1, 1)), child.GetTransform().TransformPoint({0, 0, 1}));
+}
+
+TEST_F(RenderBatchTest, LineSegmentsBecomeBoxesSpanningTheirEnds) {
+    LineRenderer& line = GameObject::Create("Line").AddComponent<LineRenderer>();
+    line.positions = {{0, 0, 0}, {0, 0, 4}, {0, 0, 4}, {3, 0, 4}};  // the repeated point draws nothing
+    line.width = 0.5f;
+    Collect();
+    const auto& cubes = batch.Instances(_PrimitiveShape::Cube);
+    ASSERT_EQ(cubes.size(), 2u);
+    ExpectNear(Origin(cubes[0].model), {0, 0, 2});
+    ExpectNear(glm::vec3(cubes[0].model * glm::vec4(0, 0, 0.5f, 1)), {0, 0, 4});
+    ExpectNear(glm::vec3(cubes[1].model * glm::vec4(0, 0, -0.5f, 1)), {0, 0, 4});
+    ExpectNear(glm::vec3(cubes[1].model * glm::vec4(0, 0, 0.5f, 1)), {3, 0, 4});
+    EXPECT_NEAR(glm::length(glm::vec3(cubes[1].model[0])), 0.5f, 1e-4f);
+}
+
+TEST_F(RenderBatchTest, LocalSpaceLinesMoveWithTheirObject) {
+    LineRenderer& line = GameObject::Create("Line").AddComponent<LineRenderer>();
+    line.useWorldSpace = false;
+    line.GetTransform().SetPosition({5, 0, 0});
+    Collect();
+    ExpectNear(Origin(batch.Instances(_PrimitiveShape::Cube).at(0).model), {5, 0, 0.5f});
+}
+
+TEST_F(RenderBatchTest, EachParticleIsASmallCubeOfTheSystemsColour) {
+    ParticleSystem& particles = GameObject::Create("Sparks").AddComponent<ParticleSystem>();
+    particles.playOnAwake = false;
+    particles.color = {1, 1, 0, 1};
+    particles.Emit(3);
+    Collect();
+    const auto& cubes = batch.Instances(_PrimitiveShape::Cube);
+    ASSERT_EQ(cubes.size(), 3u);
+    EXPECT_EQ(cubes[2].color, glm::vec4(1, 1, 0, 1));
+    EXPECT_NEAR(glm::length(glm::vec3(cubes[0].model[1])), particles.size, 1e-5f);
+}
+
+TEST_F(RenderBatchTest, WithoutACameraTheWorldHasNoView) {
+    Collect();
+    EXPECT_FALSE(batch.HasCamera());
+}
+
+// The drawn picture must agree with where the engine says a point is on the screen, for both projections.
+TEST_F(RenderBatchTest, ViewProjectionPutsPointsWhereTheCameraProjectsThem) {
+    Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
+    camera.GetTransform().SetPosition({2, 8, -6});
+    camera.GetTransform().LookAt({0, 0, 0});
+    for (const bool orthographic : {false, true}) {
+        camera.orthographic = orthographic;
+        Collect();
+        ASSERT_TRUE(batch.HasCamera());
+        for (const glm::vec3 world : {glm::vec3(0, 0, 0), glm::vec3(3, 0, 1), glm::vec3(-2, 1, 2)}) {
+            const glm::vec4 clip = batch.ViewProjection() * glm::vec4(world, 1.0f);
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            const glm::vec2 pixels = (ndc * 0.5f + 0.5f) * glm::vec2(800, 600);
+            const glm::vec3 expected = camera.WorldToScreenPoint(world);
+            EXPECT_NEAR(pixels.x, expected.x, 0.01f) << orthographic;
+            EXPECT_NEAR(pixels.y, expected.y, 0.01f) << orthographic;
+        }
+    }
+}
+
+TEST_F(RenderBatchTest, InterfaceImagesBecomeQuadsWithFillAndGroupAlpha) {
+    GameObject& canvasObject = GameObject::Create("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    canvasObject.AddComponent<CanvasGroup>().alpha = 0.5f;
+    GameObject& bar = GameObject::Create("Bar", &canvasObject.GetTransform());
+    bar.AddComponent<RectTransform>().PlaceInParent({0, 0}, {200, 20});
+    Image& image = bar.AddComponent<Image>();
+    image.color = {0, 1, 0, 1};
+    image.fillAmount = 0.25f;
+    GameObject::Create("Bare", &canvasObject.GetTransform()).AddComponent<RectTransform>();
+    Collect();
+    ASSERT_EQ(batch.Quads().size(), 1u);
+    EXPECT_EQ(batch.Quads()[0].min, glm::vec2(0, 0));
+    EXPECT_EQ(batch.Quads()[0].max, glm::vec2(50, 20));
+    EXPECT_EQ(batch.Quads()[0].color, glm::vec4(0, 1, 0, 0.5f));
+
+    image.fillAmount = 0;
+    Collect();
+    EXPECT_TRUE(batch.Quads().empty());
+}
+
+}  // namespace
+}  // namespace citadel
