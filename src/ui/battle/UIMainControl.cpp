@@ -117,7 +117,7 @@ void UIMainControl::OnCursorDown(glm::vec3 cursorPos) {
 void UIMainControl::ClearSelectedTower() { instance->selectedTower = nullptr; }
 
 void UIMainControl::TogglePause() {
-    if (GameControl::instance != nullptr && GameControl::IsGamePlaying()) spdlog::debug("_PauseGame");
+    if (GameControl::instance != nullptr && GameControl::IsGamePlaying()) spdlog::info(pauseGameText);
 }
 
 void UIMainControl::FadeIn(CanvasGroup& canvasGroup, float duration, GameObject* obj) {
