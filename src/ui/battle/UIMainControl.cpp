@@ -88,7 +88,7 @@ float UIMainControl::GetScaleFactor() {
 void UIMainControl::Update() {
     if (BackKeyHandled()) return;
     if (MapTapped()) {
-        const glm::vec2 position = Input::TouchCount() == 1 ? Input::GetTouch(0).position : Input::MousePosition();
+        const glm::vec2 position = Input::TouchCount() > 0 ? Input::GetTouch(0).position : Input::MousePosition();
         OnCursorDown({position.x, position.y, 0});
     }
 }
@@ -104,7 +104,7 @@ bool UIMainControl::BackKeyHandled() {
 bool UIMainControl::MapTapped() const {
     if (!enableInput || Input::TouchCount() > 1) return false;
     if (UI::IsCursorOnUI(0) || UI::IsCursorOnUI(-1)) return false;
-    return Input::GetMouseButtonDown(0) || (Input::TouchCount() == 1 && Input::GetTouch(0).phase == _TouchPhase::Began);
+    return Input::GetMouseButtonDown(0) || (Input::TouchCount() > 0 && Input::GetTouch(0).phase == _TouchPhase::Began);
 }
 
 void UIMainControl::OnCursorDown(glm::vec3 cursorPos) {
@@ -117,7 +117,7 @@ void UIMainControl::OnCursorDown(glm::vec3 cursorPos) {
 void UIMainControl::ClearSelectedTower() { instance->selectedTower = nullptr; }
 
 void UIMainControl::TogglePause() {
-    if (GameControl::instance != nullptr && GameControl::IsGamePlaying()) spdlog::debug("_PauseGame");
+    if (GameControl::instance != nullptr && GameControl::IsGamePlaying()) spdlog::info(pauseGameText);
 }
 
 void UIMainControl::FadeIn(CanvasGroup& canvasGroup, float duration, GameObject* obj) {

@@ -23,6 +23,7 @@ class UnitTower;
 class UIMainControl : public Component {
     CITADEL_COMPONENT(UIMainControl)
 public:
+    static constexpr const char* pauseGameText = "_PauseGame";
     static constexpr float kPerkMenuResumeDelay = 0.25f;  // real seconds the battle stays frozen after a close
 
     UIMainControl() = default;

@@ -9,9 +9,11 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/CanvasScaler.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/SphereCollider.h"
@@ -157,6 +159,55 @@ TEST_F(UIMainControlTest, TheEndOfTheBattleIsRelayedAsAVictoryOrADefeat) {
     Citadel::OnGameOver(true);
     Citadel::OnGameOver(false);
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+struct ScaleCase {
+    _ScaleMode mode;
+    float scaleFactor;
+    float referenceWidth;
+    float expected;
+};
+
+TEST_F(UIMainControlTest, ScaleFactorFollowsTheFirstScaler) {
+    EXPECT_EQ(UIMainControl::GetScaleFactor(), 1.0f) << "no scaler";
+    CanvasScaler& scaler = GameObject::Create("Canvas").AddComponent<CanvasScaler>();
+    control->scalerList = {scaler, GameObject::Create("Other").AddComponent<CanvasScaler>()};
+    for (const ScaleCase& c : {ScaleCase{_ScaleMode::ConstantPixelSize, 2.0f, 0, 0.5f},
+                               ScaleCase{_ScaleMode::ScaleWithScreenSize, 1.0f, 1600, 2.0f},
+                               ScaleCase{_ScaleMode::ScaleWithScreenSize, 1.0f, 400, 0.5f}}) {
+        scaler.uiScaleMode = c.mode;
+        scaler.scaleFactor = c.scaleFactor;
+        scaler.referenceResolution.x = c.referenceWidth;
+        EXPECT_FLOAT_EQ(UIMainControl::GetScaleFactor(), c.expected) << "reference width " << c.referenceWidth;
+    }
+}
+
+TEST(UIMainControlStartTest, ScalersFitTheScreenOnlyWhenItIsSmallerThanTheirReference) {
+    BattleTestScene scene;
+    Screen::SetSize(800, 600);
+    CanvasScaler& wide = GameObject::Create("Wide").AddComponent<CanvasScaler>();
+    wide.referenceResolution = {1280, 720};
+    CanvasScaler& narrow = GameObject::Create("Narrow").AddComponent<CanvasScaler>();
+    narrow.referenceResolution = {800, 480};
+    narrow.uiScaleMode = _ScaleMode::ScaleWithScreenSize;
+    scene.Add<UIMainControl>("UIMainControl", [&](UIMainControl& c) { c.scalerList = {wide, narrow}; });
+    scene.engine.Frame(kFrame);
+    EXPECT_EQ(wide.uiScaleMode, _ScaleMode::ScaleWithScreenSize);
+    EXPECT_EQ(narrow.uiScaleMode, _ScaleMode::ConstantPixelSize) << "a reference as wide as the screen";
+}
+
+TEST_F(UIMainControlTest, TheBackKeyAsksForAPauseOnlyDuringPlay) {
+    GameControl& game = scene.Add<GameControl>("GameControl");
+    scene.engine.Frame(kFrame);
+    LogCapture log;
+    for (_GameState state : {_GameState::Play, _GameState::Pause}) {
+        game.gameState = state;
+        Input::PressKey(_KeyCode::Escape);
+        scene.engine.Frame(kFrame);
+        Input::ReleaseKey(_KeyCode::Escape);
+        scene.engine.Frame(kFrame);
+    }
+    EXPECT_EQ(log.Count(UIMainControl::pauseGameText), 1u);
 }
 
 }  // namespace
