@@ -5,9 +5,23 @@
 #include <CLI/CLI.hpp>
 
 #include "app/BattleBot.h"
+#include "app/GameWindowLoop.h"
 #include "app/HeadlessRunner.h"
 
 namespace citadel {
+namespace {
+
+constexpr const char* kFirstScene = "Level 1";
+
+int RunWindow(const HeadlessOptions& options) {
+    const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
+    const std::string error = GameWindowLoop(scene, options.contentDir).Run();
+    if (error.empty()) return 0;
+    std::cerr << "citadel: " << error << '\n';
+    return 1;
+}
+
+}  // namespace
 
 int RunCommandLine(int argc, char** argv) {
     CLI::App app{"Citadel, a tower-defense game"};
@@ -31,10 +45,7 @@ int RunCommandLine(int argc, char** argv) {
         return app.exit(error);
     }
 
-    if (!headless) {
-        std::cerr << "citadel: this build has no window front end yet; run with --headless\n";
-        return 1;
-    }
+    if (!headless) return RunWindow(options);
     if (options.scene.empty()) {
         std::cerr << "citadel: --headless needs --scene NAME\n";
         return 2;

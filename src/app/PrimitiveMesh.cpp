@@ -1,0 +1,97 @@
+#include "app/PrimitiveMesh.h"
+
+#include <array>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+namespace citadel {
+namespace {
+
+constexpr int kSides = 12;
+constexpr int kRoundSteps = 6;
+
+}  // namespace
+
+std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::Build(_PrimitiveShape shape) {
+    switch (shape) {
+        case _PrimitiveShape::Cube:
+            return Cube();
+        case _PrimitiveShape::Sphere:
+            return Lathe(RoundProfile(0.0f));
+        case _PrimitiveShape::Cylinder:
+            return Lathe({{0.0f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {0.0f, 1.0f}});
+        case _PrimitiveShape::Capsule:
+            return Lathe(RoundProfile(1.0f));
+        case _PrimitiveShape::Cone:
+            return Lathe({{0.0f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.5f}});
+        case _PrimitiveShape::Quad:
+            return Quad();
+    }
+    return Cube();
+}
+
+std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::Cube() {
+    std::vector<Vertex> vertices;
+    const float h = 0.5f;
+    const std::array<glm::vec3, 8> c{glm::vec3{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
+                                     glm::vec3{-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
+    const int faces[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7}, {1, 5, 6, 2}, {3, 2, 6, 7}, {4, 5, 1, 0}};
+    for (const auto& face : faces) {
+        AddTriangle(vertices, c[face[0]], c[face[1]], c[face[2]]);
+        AddTriangle(vertices, c[face[0]], c[face[2]], c[face[3]]);
+    }
+    return vertices;
+}
+
+std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::Quad() {
+    const glm::vec3 normal{0.0f, 0.0f, -1.0f};
+    const float h = 0.5f;
+    return {{{-h, -h, 0}, normal}, {{h, -h, 0}, normal}, {{h, h, 0}, normal},
+            {{-h, -h, 0}, normal}, {{h, h, 0}, normal},  {{-h, h, 0}, normal}};
+}
+
+std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::Lathe(const std::vector<Ring>& profile) {
+    std::vector<Vertex> vertices;
+    const auto at = [](const Ring& ring, int side) {
+        const float angle = glm::two_pi<float>() * static_cast<float>(side) / kSides;
+        return glm::vec3(ring.radius * std::cos(angle), ring.y, ring.radius * std::sin(angle));
+    };
+    for (size_t i = 0; i + 1 < profile.size(); ++i) {
+        for (int side = 0; side < kSides; ++side) {
+            const glm::vec3 a = at(profile[i], side), b = at(profile[i], side + 1);
+            const glm::vec3 c = at(profile[i + 1], side + 1), d = at(profile[i + 1], side);
+            AddTriangle(vertices, a, b, c);
+            AddTriangle(vertices, a, c, d);
+        }
+    }
+    return vertices;
+}
+
+std::vector<PrimitiveMesh::Ring> PrimitiveMesh::RoundProfile(float stretch) {
+    std::vector<Ring> profile;
+    for (int step = 0; step <= kRoundSteps; ++step) {
+        const float angle = glm::pi<float>() * (static_cast<float>(step) / kRoundSteps - 0.5f);
+        const float y = 0.5f * std::sin(angle);
+        const float radius = 0.5f * std::cos(angle);
+        const float shift = 0.5f * stretch;
+        if (stretch > 0.0f && 2 * step == kRoundSteps) profile.push_back({radius, y - shift});
+        profile.push_back({radius, y + (2 * step < kRoundSteps ? -shift : shift)});
+    }
+    return profile;
+}
+
+// Every shape is convex around its origin, so a face's normal points outwards when it points away from it;
+// the winding does not matter and degenerate slivers at the poles are dropped.
+void PrimitiveMesh::AddTriangle(std::vector<Vertex>& into, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    glm::vec3 normal = glm::cross(b - a, c - a);
+    if (glm::length(normal) < 1e-6f) return;
+    normal = glm::normalize(normal);
+    if (glm::dot(normal, a + b + c) < 0.0f) normal = -normal;
+    into.push_back({a, normal});
+    into.push_back({b, normal});
+    into.push_back({c, normal});
+}
+
+}  // namespace citadel
