@@ -13,6 +13,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/local/SqliteDatabase.h"
+#include "platform/local/SqliteSaveStore.h"
 
 namespace citadel {
 namespace {
@@ -81,8 +82,10 @@ std::string HeadlessRunner::Run(BattleSummary& summary) {
     if (!options.contentDir.empty()) Content::SetRoot(options.contentDir);
     const DataDirectory dataDir = DataDirectory::Resolve(options.dataDir);
     if (!dataDir.IsReady()) return dataDir.Error();
-    // Opened for its checks: a damaged save file is set aside before anything could write to it.
+    // A damaged save file is set aside before anything could write to it.
     SqliteDatabase database(dataDir.Path());
+    SqliteSaveStore save(database);
+    SaveStore::SetCurrent(&save);
 
     Engine engine;
     Random::InitState(options.seed);

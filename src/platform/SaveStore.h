@@ -10,7 +10,7 @@ namespace citadel {
 // Value first, then key: that is how the game's callers speak.
 class SaveStore {
 public:
-    virtual ~SaveStore() = default;
+    virtual ~SaveStore();
 
     virtual bool HasKey(const std::string& key) const = 0;
     virtual int LoadInt(const std::string& key) const = 0;
@@ -18,6 +18,12 @@ public:
     virtual bool LoadBool(const std::string& key) const = 0;
     virtual void SaveInt(int value, const std::string& key) = 0;
     virtual void SaveBool(bool value, const std::string& key) = 0;
+
+    // The store the game reads and writes, or nullptr when the process has none (some tests): callers then
+    // behave as on a first run and save nothing.
+    static SaveStore* Current();
+    // Passing nullptr detaches; a store being destroyed detaches itself if it is current.
+    static void SetCurrent(SaveStore* store);
 };
 
 }  // namespace citadel

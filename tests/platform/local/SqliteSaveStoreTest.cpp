@@ -211,5 +211,14 @@ TEST_F(SqliteSaveStoreTest, FullDiskKeepsSavesInMemoryAndClosingWritesThem) {
     EXPECT_EQ(store->LoadInt(bigKey), 77);
 }
 
+TEST_F(SqliteSaveStoreTest, CurrentStoreDetachesWhenDestroyed) {
+    SaveStore::SetCurrent(store.get());
+    EXPECT_EQ(SaveStore::Current(), store.get());
+
+    store.reset();
+
+    EXPECT_EQ(SaveStore::Current(), nullptr);
+}
+
 }  // namespace
 }  // namespace citadel
