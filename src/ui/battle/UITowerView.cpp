@@ -20,6 +20,7 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
 #include "ui/battle/UIMainControl.h"
+#include "ui/battle/UIMessage.h"
 
 namespace citadel {
 
@@ -311,7 +312,7 @@ void UITowerView::OnUpgradeButton(int index) {
     if (tower == nullptr) return;
     // A started upgrade announces itself, and that event refreshes the panel.
     const std::string message = tower->Upgrade(index);
-    if (!message.empty()) Citadel::OnGameMessage(message);
+    if (!message.empty()) UIMessage::DisplayMessage(message);
 }
 
 void UITowerView::OnSellButton() {

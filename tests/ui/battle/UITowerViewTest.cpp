@@ -26,6 +26,7 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
 #include "ui/battle/UIMainControl.h"
+#include "ui/battle/UIMessage.h"
 #include "ui/battle/UITowerView.h"
 
 namespace citadel {
@@ -318,6 +319,16 @@ TEST_F(UITowerViewTest, ShowingATowerNeverTurnsIt) {
     EXPECT_EQ(tower.dirScanAngle, -30.5f);
 }
 
+// Notes whether the tower view was open when each update saw the back key go down.
+class BackKeyProbe : public Component {
+    CITADEL_COMPONENT(BackKeyProbe)
+public:
+    std::vector<bool> openAtPress;
+    void Update() override {
+        if (Input::GetKeyDown(_KeyCode::Escape)) openAtPress.push_back(UITowerView::IsOn());
+    }
+};
+
 TEST_F(UITowerViewTest, TheBackKeyClosesThePanelAndClearsTheSelection) {
     ASSERT_NE(view, nullptr);
     UnitTower& tower = MakeTower({10});
@@ -325,9 +336,11 @@ TEST_F(UITowerViewTest, TheBackKeyClosesThePanelAndClearsTheSelection) {
     control->OnCursorDown({onScreen.x, onScreen.y, 0});
     ASSERT_EQ(UIMainControl::GetSelectedTower(), &tower);
     UITowerView::Show(tower);
+    const BackKeyProbe& probe = scene.Add<BackKeyProbe>("Probe");  // updates after the panel
     PressKey(_KeyCode::Escape);
     EXPECT_FALSE(UITowerView::IsOn());
     EXPECT_EQ(UIMainControl::GetSelectedTower(), nullptr);
+    EXPECT_EQ(probe.openAtPress, std::vector<bool>{true}) << "the main control's pause check still sees it open";
 }
 
 TEST_F(UITowerViewTest, OnlyTheShownTowerBeingSoldOrDestroyedClosesThePanel) {
@@ -345,16 +358,23 @@ TEST_F(UITowerViewTest, OnlyTheShownTowerBeingSoldOrDestroyedClosesThePanel) {
 
 TEST_F(UITowerViewTest, ARefusedUpgradeShowsTheReasonAndLeavesThePanel) {
     ASSERT_NE(view, nullptr);
-    std::vector<std::string> messages;
-    Subscription heard = Citadel::onGameMessageE.Subscribe([&](const std::string& m) { messages.push_back(m); });
+    const GameObject* prefab = Content::GetTemplate("UI/Messages");
+    ASSERT_NE(prefab, nullptr);
+    const UIMessage* messages = Instantiate(*prefab, view->GetTransform().GetParent()).GetComponent<UIMessage>();
+    scene.engine.Frame(kFrame);
     UnitTower& top = MakeTower({10});
     UITowerView::Show(top);
     view->OnUpgradeButton(0);
     UnitTower& dear = MakeTower({10, 5000});
     UITowerView::Show(dear);
     view->OnUpgradeButton(0);
-    EXPECT_EQ(messages, (std::vector<std::string>{UnitTower::maxLevelText, UnitTower::insufficientResourceText}));
+
+    std::vector<std::string> shown;
+    for (const UIMsgItem& item : messages->Items())
+        if (item.rootObj->IsActiveSelf()) shown.push_back(item.label->text);
+    EXPECT_EQ(shown, (std::vector<std::string>{UnitTower::maxLevelText, UnitTower::insufficientResourceText}));
     EXPECT_TRUE(UITowerView::IsOn());
+    EXPECT_EQ(dear.level, 1);
     EXPECT_EQ(Label(view->lbTowerLevel), "lvl1");
     EXPECT_EQ(Label(view->UpgradeTxt), "5000");
 }
