@@ -178,6 +178,25 @@ TEST_F(UITowerViewTest, ReopeningRightAfterACloseStaysInSight) {
     EXPECT_EQ(view->canvasGroup->alpha, 1.0f);
 }
 
+TEST_F(UITowerViewTest, ShowingAnotherTowerWhileOpenOnlyRefreshes) {
+    ASSERT_NE(view, nullptr);
+    UITowerView::Show(MakeTower({10}, [](UnitTower& t) { t.unitName = "First"; }));
+    RunReal(0.3f);
+    UITowerView::Show(MakeTower({10}, [](UnitTower& t) { t.unitName = "Second"; }));
+    scene.engine.Frame(kFrame);
+    EXPECT_EQ(Label(view->lbTowerName), "Second");
+    EXPECT_EQ(view->canvasGroup->alpha, 1.0f) << "no second fade in";
+}
+
+TEST_F(UITowerViewTest, ClosingAnInactivePanelDoesNothing) {
+    ASSERT_NE(view, nullptr);
+    UnitTower& tower = MakeTower({10});
+    UITowerView::Show(tower);
+    view->GetGameObject().SetActive(false);
+    UITowerView::Hide();
+    EXPECT_EQ(view->currentTower.Get(), &tower);
+}
+
 TEST_F(UITowerViewTest, ThePanelSitsOnTheSideAwayFromTheTower) {
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(camera->WorldToScreenPoint({0, 0, 0}).x, 640.0f) << "the origin is the screen's middle";
