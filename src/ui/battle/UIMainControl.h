@@ -78,6 +78,8 @@ private:
     void OnDestroy() override;
 
     void LimitScale();
+    // The scene is a perk shop: only the perk menu shows, opened for good.
+    void ShowPerkMenuOnly();
     bool BackKeyHandled();
     bool MapTapped() const;
     static Routine FadeRoutine(Ref<CanvasGroup> canvasGroup, float rate, Ref<GameObject> obj, bool fadeIn);
