@@ -63,6 +63,7 @@ Subscription UIHUD::SubscribeClick(const Ref<GameObject>& buttonObj, std::functi
 
 void UIHUD::Start() {
     InitResourceItems();
+    // Battle scenes carry their level's name ("Level 3"), so the scene names the level until a level store exists.
     if (LevelName) LevelName->text = GetGameObject().GetScene()->Name();
     if (txtTimer) txtTimer->text = "";
     if (butSpawnObj) {
