@@ -389,7 +389,7 @@ TEST_F(UITowerViewTest, ARefusedUpgradeShowsTheReasonAndLeavesThePanel) {
     view->OnUpgradeButton(0);
 
     std::vector<std::string> shown;
-    for (const UIMsgItem& item : messages->Items())
+    for (const UIMsgItem& item : messages->msgList)
         if (item.rootObj->IsActiveSelf()) shown.push_back(item.label->text);
     EXPECT_EQ(shown, (std::vector<std::string>{UnitTower::maxLevelText, UnitTower::insufficientResourceText}));
     EXPECT_TRUE(UITowerView::IsOn());
