@@ -16,6 +16,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "ui/battle/UI.h"
+#include "ui/battle/UIHUD.h"
 #include "ui/battle/UITowerView.h"
 
 namespace citadel {
@@ -67,6 +68,7 @@ void UIMainControl::Start() {
 }
 
 void UIMainControl::ShowPerkMenuOnly() {
+    if (UIHUD::instance) UIHUD::instance->GetGameObject().SetActive(false);
     if (UITowerView::GetInstance()) UITowerView::GetInstance()->GetGameObject().SetActive(false);
     OnPerkMenu();
 }
