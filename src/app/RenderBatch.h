@@ -22,7 +22,7 @@ class Transform;
 // segments and particles small cubes, so they batch with the rest. Filled with no graphics calls.
 class RenderBatch {
 public:
-    static constexpr int kShapeCount = 6;
+    static constexpr int kShapeCount = 9;
 
     struct Instance {
         glm::mat4 model{1.0f};
