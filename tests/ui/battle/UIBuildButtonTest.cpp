@@ -302,7 +302,7 @@ TEST_F(UIBuildButtonTest, ANewBuildableTowerGetsAButtonThatBuildsOnce) {
     Click(9);
     EXPECT_EQ(manager->GetTowerCount(), 1);
     EXPECT_EQ(Gold(), 1000 - 16);
-    EXPECT_FALSE(messages->Items()[0].rootObj->IsActiveSelf()) << "a second call would have been refused";
+    EXPECT_FALSE(messages->msgList[0].rootObj->IsActiveSelf()) << "a second call would have been refused";
 }
 
 TEST_F(UIBuildButtonTest, WhenDraggingTheCancelButtonShowsDuringADragAndEndsIt) {
