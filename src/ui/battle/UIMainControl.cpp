@@ -16,6 +16,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "ui/battle/UI.h"
+#include "ui/battle/UIBuildButton.h"
 #include "ui/battle/UIHUD.h"
 #include "ui/battle/UITowerView.h"
 
@@ -58,9 +59,21 @@ void UIMainControl::OnEnable() {
     gameOverSub = Citadel::onGameOverE.Subscribe([](bool playerWon) {
         if (OnVictory.Count() > 0) OnVictory.Raise(playerWon);
     });
+    fpsModeSub = Citadel::onFPSModeE.Subscribe(&UIMainControl::OnFPSMode);
 }
 
-void UIMainControl::OnDisable() { gameOverSub = {}; }
+void UIMainControl::OnDisable() {
+    gameOverSub = {};
+    fpsModeSub = {};
+}
+
+// The first-person interface does not exist yet; the bars make room for it all the same.
+void UIMainControl::OnFPSMode(bool turnedOn) {
+    if (turnedOn)
+        UIBuildButton::Hide();
+    else
+        UIBuildButton::Show(nullptr);
+}
 
 void UIMainControl::Start() {
     if (limitScale) LimitScale();
@@ -69,6 +82,7 @@ void UIMainControl::Start() {
 
 void UIMainControl::ShowPerkMenuOnly() {
     if (UIHUD::instance) UIHUD::instance->GetGameObject().SetActive(false);
+    if (UIBuildButton::GetInstance()) UIBuildButton::GetInstance()->GetGameObject().SetActive(false);
     if (UITowerView::GetInstance()) UITowerView::GetInstance()->GetGameObject().SetActive(false);
     OnPerkMenu();
 }
@@ -117,13 +131,16 @@ bool UIMainControl::MapTapped() const {
 
 void UIMainControl::OnCursorDown(glm::vec3 cursorPos) {
     selectedTower = GameControl::Select(cursorPos);
+    const bool dragNDrop = BuildManager::instance && BuildManager::instance->UseDragNDrop();
     if (selectedTower) {
+        if (!dragNDrop) UIBuildButton::Hide();
         UITowerView::Show(*selectedTower);
         return;
     }
     UITowerView::Hide();
-    if (!BuildManager::instance || BuildManager::instance->UseDragNDrop()) return;
+    if (!BuildManager::instance || dragNDrop) return;
     selectedBuildInfo = BuildManager::instance->CheckBuildPoint(cursorPos, -1);
+    UIBuildButton::Show(&selectedBuildInfo);
 }
 
 void UIMainControl::ClearSelectedTower() {

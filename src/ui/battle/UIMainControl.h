@@ -78,6 +78,7 @@ private:
     void OnDestroy() override;
 
     void LimitScale();
+    static void OnFPSMode(bool turnedOn);
     // The scene is a perk shop: only the perk menu shows, opened for good.
     void ShowPerkMenuOnly();
     bool BackKeyHandled();
@@ -88,6 +89,7 @@ private:
     Ref<UnitTower> selectedTower;
     BuildInfo selectedBuildInfo;
     Subscription gameOverSub;
+    Subscription fpsModeSub;
 };
 
 }  // namespace citadel
