@@ -98,6 +98,8 @@ public:
     static void ExitDragNDrop() { inDragNDropRoutine = false; }
     static bool InDragNDrop() { return inDragNDropRoutine; }
 
+    // Also turns the range indicator's cone when this tower is the one shown.
+    void ChangeScanAngle(int angle) override;
     // A tower destroyed by creeps, or a mine that went off: no refund.
     void Destroyed(float delay = 0) override;
     void RemoveFromGame();

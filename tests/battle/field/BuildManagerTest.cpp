@@ -24,6 +24,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/LogCapture.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SphereCollider.h"
 
@@ -236,6 +237,45 @@ TEST_F(BuildManagerTest, BuildingClosesWhileCreepsAreInPlayWhenConfigured) {
     EXPECT_EQ(manager.CheckBuildPoint(Screen({0, 0, 0})).status, _TileStatus::NotInBuildPhase);
     creepObject.GetComponent<Unit>()->destroyed = true;
     EXPECT_EQ(manager.CheckBuildPoint(Screen({0, 0, 0})).status, _TileStatus::Available);
+}
+
+// Which of the three signal colours a tile shows.
+enum class Signal { Go, Refused, Wait };
+Signal SignalOf(glm::vec4 color) {
+    if (color.g > color.r) return Signal::Go;
+    return color.g < 0.5f * color.r ? Signal::Refused : Signal::Wait;
+}
+
+TEST_F(BuildManagerTest, TheBuildTileShowsItsStatusInColour) {
+    MakePlatform({0, 0, 0}, {6, 1, 4});
+    BuildManager& manager = MakeManager(2, _BuildMode::DragNDrop);
+    struct Case {
+        _TileStatus status;
+        bool shown;
+        Signal signal;
+    };
+    const Case cases[] = {
+        {_TileStatus::Available, true, Signal::Go},        {_TileStatus::Unavailable, true, Signal::Refused},
+        {_TileStatus::Blocked, true, Signal::Refused},     {_TileStatus::NotInBuildPhase, true, Signal::Wait},
+        {_TileStatus::NoPlatform, false, Signal::Refused},
+    };
+    BuildInfo info = manager.CheckBuildPoint(Screen({2, 0, 1}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        info.status = c.status;
+        manager.ShowBuildTileIndicator(info);
+        ASSERT_EQ(manager.indicatorBuildTile->IsActive(), c.shown);
+        if (!c.shown) continue;
+        EXPECT_EQ(SignalOf(manager.indicatorBuildTile->GetComponent<MeshRenderer>()->color), c.signal);
+    }
+
+    // While building is closed the tile under the pointer is still named, so it can be shown waiting.
+    manager.disableBuildWhenInPlay = true;
+    GameObject::Create("Creep").AddComponent<Unit>().isCreep = true;
+    const BuildInfo closed = manager.CheckBuildPoint(Screen({2, 0, 1}));
+    EXPECT_EQ(closed.status, _TileStatus::NotInBuildPhase);
+    ExpectNear(closed.position, {2, 0.1f, 1});
+    EXPECT_EQ(manager.CheckBuildPoint(Screen({9, 0, 9})).status, _TileStatus::NotInBuildPhase) << "off the platform";
 }
 
 TEST_F(BuildManagerTest, BuildRefusalsSpendNothing) {

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Subscription.h"
+
+namespace citadel {
+
+class UnitTower;
+
+// Shows how far the selected tower reaches: a translucent disc of its current range on the ground and, for a tower
+// that scans in one direction, a flat cone along that direction as wide as its field of view. It also keeps the
+// build manager's hover indicator under the pointer every frame. The indicators are plain render objects under
+// this control; static entry points act on `instance` and do nothing in a scene without one.
+class RangeIndicatorControl : public Component {
+    CITADEL_COMPONENT(RangeIndicatorControl)
+public:
+    glm::vec4 rangeColor{0.35f, 0.75f, 1.0f, 0.25f};  // RGBA
+    glm::vec4 coneColor{1.0f, 0.85f, 0.3f, 0.4f};
+
+    Ref<GameObject> rangeIndicator;  // the disc, scaled to the range
+    Ref<GameObject> dirIndicator;    // stands on the tower, turned to the scan direction; carries the cone
+    Ref<GameObject> coneIndicator;
+
+    static inline Ref<RangeIndicatorControl> instance;
+
+    void Fields(FieldVisitor& visitor) override;
+    // Scene initialisation, after every manager whose towers it may show.
+    void Init();
+
+    // The indicators follow `tower` (its range, and its scan direction when it has one) until it is hidden,
+    // removed or deactivated; nullptr hides them.
+    static void Show(UnitTower* tower);
+    static void Hide() { Show(nullptr); }
+    // Turns the cone when `tower` is the one shown.
+    static void TurnDirection(const UnitTower& tower);
+    // A tower leaving the map takes its indicators with it.
+    static void TowerRemoved(const UnitTower& tower);
+    static UnitTower* GetShownTower();
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    GameObject& MakeIndicator(const char* name, Transform& parent, _PrimitiveShape shape, glm::vec4 color);
+    void Follow(const UnitTower& tower);
+    void SetShown(UnitTower* tower);
+    static glm::vec3 PointerPosition();
+
+    Ref<UnitTower> shownTower;
+    bool fpsMode = false;
+    bool selectingTarget = false;
+    Subscription fpsModeSub;
+    Subscription selectingTargetSub;
+};
+
+}  // namespace citadel
