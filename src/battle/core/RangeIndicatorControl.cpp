@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "battle/core/Citadel.h"
@@ -10,6 +11,7 @@
 #include "battle/field/UnitTower.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Transform.h"
 
 namespace citadel {
@@ -18,14 +20,14 @@ CITADEL_REGISTER_COMPONENT(RangeIndicatorControl);
 
 namespace {
 
-// Just above the tile, so the disc and the cone are never hidden in the platform's top face.
+// Just above the tile, so the lines are never hidden in the platform's top face.
 constexpr float kLift = 0.06f;
-constexpr float kThickness = 0.02f;
-// A cone much wider than this reads as a wall; such towers see nearly everything around them anyway.
-constexpr float kMaxHalfFOV = 80.0f;
-// The cone primitive points its tip up (+y); tipped forward-down, its tip sits on the tower and its base at the
-// edge of the range, with its other radial axis becoming the flattened height.
-const glm::quat kConeLaidFlat = EulerDegrees(-90.0f, 0.0f, 0.0f);
+constexpr float kThickness = 0.03f;
+// Neighbouring segments overlap a little so the circle has no gaps at its corners.
+constexpr float kSegmentOverlap = 1.08f;
+// Wider than this the two edges point backwards and say nothing about a direction.
+constexpr float kMaxHalfFOV = 170.0f;
+const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
 }  // namespace
 
@@ -33,26 +35,25 @@ void RangeIndicatorControl::Fields(FieldVisitor& visitor) {
     Component::Fields(visitor);
     visitor.Field("rangeColor", rangeColor);
     visitor.Field("coneColor", coneColor);
+    visitor.Field("lineWidth", lineWidth, FieldRange::AtLeast(0.01));
 }
 
 void RangeIndicatorControl::Init() {
     instance = this;
-    Transform& root = GetTransform();
-    rangeIndicator = &MakeIndicator("RangeIndicator", root, _PrimitiveShape::Cylinder, rangeColor);
-    dirIndicator = &GameObject::Create("DirectionIndicator", &root);
-    dirIndicator->SetActive(false);
-    coneIndicator = &MakeIndicator("ScanCone", dirIndicator->GetTransform(), _PrimitiveShape::Cone, coneColor);
-    coneIndicator->SetActive(true);
+    rangeIndicator = &MakeLines("RangeIndicator", kRingSegments, rangeColor);
+    dirIndicator = &MakeLines("DirectionIndicator", 2, coneColor);
 }
 
-GameObject& RangeIndicatorControl::MakeIndicator(const char* name, Transform& parent, _PrimitiveShape shape,
-                                                 glm::vec4 color) {
-    GameObject& indicator = GameObject::Create(name, &parent);
-    MeshRenderer& renderer = indicator.AddComponent<MeshRenderer>();
-    renderer.shape = shape;
-    renderer.color = color;
-    indicator.SetActive(false);
-    return indicator;
+// An inactive holder of `count` thin boxes, each laid out later along the line it belongs to.
+GameObject& RangeIndicatorControl::MakeLines(const char* name, int count, glm::vec4 color) {
+    GameObject& holder = GameObject::Create(name, &GetTransform());
+    holder.SetActive(false);
+    for (int i = 0; i < count; ++i) {
+        MeshRenderer& renderer = GameObject::Create("Line", &holder.GetTransform()).AddComponent<MeshRenderer>();
+        renderer.shape = _PrimitiveShape::Cube;
+        renderer.color = color;
+    }
+    return holder;
 }
 
 void RangeIndicatorControl::OnEnable() {
@@ -100,9 +101,12 @@ void RangeIndicatorControl::Show(UnitTower* tower) {
 
 void RangeIndicatorControl::SetShown(UnitTower* tower) {
     shownTower = tower;
-    if (rangeIndicator) rangeIndicator->SetActive(tower != nullptr);
-    if (dirIndicator) dirIndicator->SetActive(tower != nullptr && tower->directionalTargeting);
-    if (tower != nullptr) Follow(*tower);
+    if (tower != nullptr) {
+        Follow(*tower);
+        return;
+    }
+    if (rangeIndicator) rangeIndicator->SetActive(false);
+    if (dirIndicator) dirIndicator->SetActive(false);
 }
 
 void RangeIndicatorControl::TurnDirection(const UnitTower& tower) {
@@ -120,24 +124,49 @@ UnitTower* RangeIndicatorControl::GetShownTower() {
     return control ? control->shownTower.Get() : nullptr;
 }
 
-// The cylinder primitive is two units high, hence the halved thickness; the cone's base is one unit across.
+// A tower that reaches nothing (a resource tower) shows nothing.
 void RangeIndicatorControl::Follow(const UnitTower& tower) {
     const float range = tower.GetRange();
     const glm::vec3 ground = tower.GetPosition() + glm::vec3(0.0f, kLift, 0.0f);
-    if (GameObject* disc = rangeIndicator.Get()) {
-        disc->GetTransform().SetPosition(ground);
-        disc->GetTransform().SetLocalScale({2.0f * range, kThickness * 0.5f, 2.0f * range});
+    if (GameObject* ring = rangeIndicator.Get()) {
+        ring->SetActive(range > 0);
+        ring->GetTransform().SetPosition(ground);
+        if (range != ringRange) LayOutRing(range);
     }
-    GameObject* pivot = dirIndicator.Get();
-    GameObject* cone = coneIndicator.Get();
-    if (pivot == nullptr || cone == nullptr) return;
-    const glm::quat yaw = EulerDegrees(0.0f, tower.dirScanAngle, 0.0f);
-    pivot->GetTransform().SetPositionAndRotation(ground, tower.GetTransform().GetRotation() * yaw);
-    const float halfFOV = std::clamp(tower.dirScanFOV * 0.5f, 0.0f, kMaxHalfFOV);
-    const float width = 2.0f * range * std::tan(glm::radians(halfFOV));
-    cone->GetTransform().SetLocalPosition({0.0f, 0.0f, range * 0.5f});
-    cone->GetTransform().SetLocalRotation(kConeLaidFlat);
-    cone->GetTransform().SetLocalScale({width, range, kThickness});
+    if (GameObject* cone = dirIndicator.Get()) {
+        cone->SetActive(range > 0 && tower.directionalTargeting);
+        const glm::quat yaw = EulerDegrees(0.0f, tower.dirScanAngle, 0.0f);
+        cone->GetTransform().SetPositionAndRotation(ground, tower.GetTransform().GetRotation() * yaw);
+        LayOutCone(range, tower.dirScanFOV);
+    }
+}
+
+// Each segment is a chord of the circle: centred on it, long along the tangent.
+void RangeIndicatorControl::LayOutRing(float range) {
+    ringRange = range;
+    Transform& ring = rangeIndicator->GetTransform();
+    const float chord = 2.0f * range * std::sin(glm::pi<float>() / kRingSegments) * kSegmentOverlap;
+    for (size_t i = 0; i < ring.ChildCount(); ++i) {
+        const glm::quat turn = glm::angleAxis(glm::two_pi<float>() * static_cast<float>(i) / kRingSegments, kUp);
+        Transform& segment = ring.GetChild(i);
+        segment.SetLocalPosition(turn * glm::vec3(0.0f, 0.0f, range));
+        segment.SetLocalRotation(turn);
+        segment.SetLocalScale({chord, kThickness, lineWidth});
+    }
+}
+
+// The two edges run from the tower out to the range, half the field of view to either side of the direction.
+void RangeIndicatorControl::LayOutCone(float range, float fov) {
+    Transform& cone = dirIndicator->GetTransform();
+    const float halfFOV = std::clamp(fov * 0.5f, 0.0f, kMaxHalfFOV);
+    for (size_t i = 0; i < cone.ChildCount(); ++i) {
+        const float side = i == 0 ? -1.0f : 1.0f;
+        const glm::quat turn = glm::angleAxis(glm::radians(side * halfFOV), kUp);
+        Transform& edge = cone.GetChild(i);
+        edge.SetLocalPosition(turn * glm::vec3(0.0f, 0.0f, range * 0.5f));
+        edge.SetLocalRotation(turn);
+        edge.SetLocalScale({lineWidth, kThickness, range});
+    }
 }
 
 }  // namespace citadel

@@ -5,7 +5,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Subscription.h"
 
@@ -13,19 +12,22 @@ namespace citadel {
 
 class UnitTower;
 
-// Shows how far the selected tower reaches: a translucent disc of its current range on the ground and, for a tower
-// that scans in one direction, a flat cone along that direction as wide as its field of view. It also keeps the
-// build manager's hover indicator under the pointer every frame. The indicators are plain render objects under
-// this control; static entry points act on `instance` and do nothing in a scene without one.
+// Shows how far the selected tower reaches: a circle of its current range on the ground and, for a tower that scans
+// in one direction, the two edges of its field of view along that direction. It also keeps the build manager's
+// hover indicator under the pointer every frame. The indicators are plain render objects under this control, drawn
+// as lines of thin flat boxes so that they hide nothing of the map; static entry points act on `instance` and do
+// nothing in a scene without one.
 class RangeIndicatorControl : public Component {
     CITADEL_COMPONENT(RangeIndicatorControl)
 public:
-    glm::vec4 rangeColor{0.35f, 0.75f, 1.0f, 0.25f};  // RGBA
-    glm::vec4 coneColor{1.0f, 0.85f, 0.3f, 0.4f};
+    static constexpr int kRingSegments = 48;
 
-    Ref<GameObject> rangeIndicator;  // the disc, scaled to the range
-    Ref<GameObject> dirIndicator;    // stands on the tower, turned to the scan direction; carries the cone
-    Ref<GameObject> coneIndicator;
+    glm::vec4 rangeColor{0.35f, 0.75f, 1.0f, 1.0f};  // RGBA
+    glm::vec4 coneColor{1.0f, 0.8f, 0.25f, 1.0f};
+    float lineWidth = 0.12f;  // world units
+
+    Ref<GameObject> rangeIndicator;  // stands on the tower; its children are the circle's segments
+    Ref<GameObject> dirIndicator;    // stands on the tower, turned to the scan direction; its children are the edges
 
     static inline Ref<RangeIndicatorControl> instance;
 
@@ -50,12 +52,15 @@ private:
     void Update() override;
     void LateUpdate() override;
 
-    GameObject& MakeIndicator(const char* name, Transform& parent, _PrimitiveShape shape, glm::vec4 color);
+    GameObject& MakeLines(const char* name, int count, glm::vec4 color);
     void Follow(const UnitTower& tower);
+    void LayOutRing(float range);
+    void LayOutCone(float range, float fov);
     void SetShown(UnitTower* tower);
     static glm::vec3 PointerPosition();
 
     Ref<UnitTower> shownTower;
+    float ringRange = -1;  // the range the circle was laid out for
     bool fpsMode = false;
     bool selectingTarget = false;
     Subscription fpsModeSub;

@@ -47,8 +47,17 @@ protected:
         return made;
     }
     bool RingShown() const { return indicators->rangeIndicator->IsActive(); }
-    bool ConeShown() const { return indicators->coneIndicator->IsActive(); }
+    bool ConeShown() const { return indicators->dirIndicator->IsActive(); }
     glm::vec3 ConeAxis() const { return indicators->dirIndicator->GetTransform().Forward(); }
+    glm::vec3 Edge(size_t i) const { return indicators->dirIndicator->GetTransform().GetChild(i).Forward(); }
+    // Every segment of the circle lies this far from `centre` across the ground.
+    static void ExpectRingAround(const Transform& ring, glm::vec3 centre, float radius) {
+        ASSERT_EQ(ring.ChildCount(), static_cast<size_t>(RangeIndicatorControl::kRingSegments));
+        for (size_t i = 0; i < ring.ChildCount(); ++i) {
+            const glm::vec3 offset = ring.GetChild(i).GetPosition() - centre;
+            EXPECT_NEAR(std::hypot(offset.x, offset.z), radius, 1e-3f) << "segment " << i;
+        }
+    }
 
     BattleTestScene scene;
     RangeIndicatorControl* indicators = nullptr;
@@ -61,14 +70,12 @@ TEST_F(RangeIndicatorControlTest, SelectingATowerShowsARingOfItsRangeAndSelectin
     ASSERT_TRUE(RingShown());
     EXPECT_FALSE(ConeShown()) << "the tower scans all around";
     const Transform& ring = indicators->rangeIndicator->GetTransform();
-    EXPECT_NEAR(ring.GetPosition().x, 3, 1e-4f);
-    EXPECT_NEAR(ring.GetPosition().z, 2, 1e-4f);
-    EXPECT_FLOAT_EQ(ring.GetLocalScale().x, 10);
-    EXPECT_FLOAT_EQ(ring.GetLocalScale().z, 10);
+    ExpectRingAround(ring, {3, 0, 2}, 5);
 
     tower->stats[0].range = 7;  // an upgrade or a buff
     scene.engine.Frame(kFrame);
-    EXPECT_FLOAT_EQ(ring.GetLocalScale().x, 14) << "the ring follows the current range";
+    SCOPED_TRACE("the ring follows the current range");
+    ExpectRingAround(ring, {3, 0, 2}, 7);
 
     GameControl::ClearSelectedTower();
     EXPECT_FALSE(RingShown());
@@ -83,15 +90,26 @@ TEST_F(RangeIndicatorControlTest, TheScanConeTurnsWithTheShownTowersScanAngleOnl
     GameControl::SelectTower(tower);
     ASSERT_TRUE(ConeShown());
     ExpectNear(ConeAxis(), {1, 0, 0});
-    const Transform& cone = indicators->coneIndicator->GetTransform();
-    ExpectNear(cone.GetPosition(), {3 + 2.5f, 0.06f, 2});
-    EXPECT_NEAR(cone.GetLocalScale().x, 2 * 5 * std::tan(glm::radians(30.0f)), 1e-4f) << "as wide as the field of view";
+    const float half = std::sqrt(3.0f) / 2;  // the edges, 30° to either side
+    ExpectNear(Edge(0), {half, 0, 0.5f});
+    ExpectNear(Edge(1), {half, 0, -0.5f});
+    const Transform& edge = indicators->dirIndicator->GetTransform().GetChild(0);
+    ExpectNear(edge.GetPosition() + edge.Forward() * 2.5f, glm::vec3(3, 0.06f, 2) + Edge(0) * 5.0f);
 
     tower->ChangeScanAngle(90);
     ExpectNear(ConeAxis(), {0, 0, -1});
-    ExpectNear(cone.GetPosition(), {3, 0.06f, 2 - 2.5f});
+    ExpectNear(Edge(0), {0.5f, 0, -half});
     other.ChangeScanAngle(180);
     ExpectNear(ConeAxis(), {0, 0, -1});
+}
+
+TEST_F(RangeIndicatorControlTest, ATowerThatReachesNothingShowsNothing) {
+    tower->stats[0].range = 0;  // a resource tower
+    tower->directionalTargeting = true;
+    GameControl::SelectTower(tower);
+    EXPECT_FALSE(RingShown());
+    EXPECT_FALSE(ConeShown());
+    EXPECT_EQ(RangeIndicatorControl::GetShownTower(), tower);
 }
 
 TEST_F(RangeIndicatorControlTest, ATowerLeavingTheMapTakesItsIndicatorsAlong) {
