@@ -9,6 +9,7 @@
 #include "battle/abilities/PerkManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
+#include "battle/core/RangeIndicatorControl.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/BuildManager.h"
 #include "battle/field/PlatformTD.h"
@@ -356,6 +357,24 @@ TEST_F(BuildManagerTest, PointAndBuildPreviewShowsOneTowerAtATime) {
     EXPECT_EQ(manager.GetSampleTower(99), nullptr);
     EXPECT_EQ(manager.GetBuildableTower(kLandMine), &Template(kLandMine));
     EXPECT_EQ(manager.GetBuildableTower(42), nullptr);
+}
+
+TEST_F(BuildManagerTest, APreviewShowsItsRangeWhileItIsOut) {
+    MakePlatform({0, 0, 0}, {6, 1, 4});
+    BuildManager& manager = MakeManager();
+    GameObject::Create("RangeIndicatorControl").AddComponent<RangeIndicatorControl>().Init();
+    const BuildInfo info = manager.CheckBuildPoint(Screen({2, 0, 1}));
+    manager.ShowSampleTower(kGunSlot, &info);
+    engine.Frame(kFrame);
+    EXPECT_EQ(RangeIndicatorControl::GetShownTower(), manager.GetSampleTower(kGunSlot));
+    manager.ClearSampleTower();
+    engine.Frame(kFrame);
+    EXPECT_EQ(RangeIndicatorControl::GetShownTower(), nullptr);
+
+    manager.buildMode = _BuildMode::DragNDrop;
+    ASSERT_EQ(manager.StartDragNDrop(kWallSlot), "");
+    engine.Frame(kFrame);
+    EXPECT_EQ(RangeIndicatorControl::GetShownTower(), manager.GetSampleTower(kWallSlot));
 }
 
 TEST_F(BuildManagerTest, NewBuildableTowerIsAddedOnce) {
