@@ -42,6 +42,7 @@ glm::vec4 BuildTileColor(_TileStatus status) {
             return {0.95f, 0.25f, 0.2f, 0.5f};
     }
 }
+
 bool Contains(const std::vector<int32_t>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
