@@ -138,6 +138,13 @@ GameObject& Transform::AdoptChild(std::unique_ptr<GameObject> child) {
     return adopted;
 }
 
+void Transform::SetAsFirstSibling() {
+    if (!parent) return;
+    std::vector<std::unique_ptr<GameObject>>& siblings = parent->children;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == owner; });
+    if (it != siblings.end()) std::rotate(siblings.begin(), it, it + 1);
+}
+
 void Transform::Attach(std::unique_ptr<GameObject> child) {
     child->transform.parent = this;
     children.push_back(std::move(child));

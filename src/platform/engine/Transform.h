@@ -53,6 +53,8 @@ public:
     // The first direct child named `name`, or nullptr; a '/' in `name` descends one level per segment.
     Transform* Find(const std::string& name) const;
     bool IsChildOf(const Transform& ancestor) const;
+    // Moves this object ahead of its siblings; interface elements are laid out and drawn in child order.
+    void SetAsFirstSibling();
     // Takes ownership of an object built outside the tree (by a loader or a test) and places it last among the
     // children, keeping its local values; it wakes if this transform is active.
     GameObject& AdoptChild(std::unique_ptr<GameObject> child);

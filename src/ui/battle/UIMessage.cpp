@@ -1,0 +1,108 @@
+#include "ui/battle/UIMessage.h"
+
+#include <glm/common.hpp>
+
+#include "battle/core/Citadel.h"
+#include "battle/field/UnitTower.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/Time.h"
+#include "ui/battle/UIMainControl.h"
+
+namespace citadel {
+
+CITADEL_REGISTER_COMPONENT(UIMessage);
+
+namespace {
+constexpr float kFadeInDuration = 0.1f;
+constexpr float kZoomInDuration = 0.1f;
+constexpr float kZoomedHold = 0.1f;
+constexpr float kZoomOutDuration = 0.25f;
+constexpr float kShownHold = 0.8f;
+constexpr float kFadeOutDuration = 1.0f;
+}  // namespace
+
+void UIMessage::Fields(FieldVisitor& visitor) {
+    visitor.Field("messageObj", messageObj);
+    visitor.Field("scale", scale);
+    visitor.Field("scaleZoomed", scaleZoomed);
+}
+
+void UIMessage::Awake() {
+    instance = this;
+    GetTransform().SetLocalPosition({0, 0, 0});
+}
+
+void UIMessage::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void UIMessage::OnEnable() {
+    messageSub = Citadel::onGameMessageE.Subscribe([](const std::string& msg) { DisplayMessage(msg); });
+}
+
+void UIMessage::OnDisable() { messageSub.Reset(); }
+
+void UIMessage::Start() { FillPool(); }
+
+// Also run by a message that arrives before the first frame, so that it finds the pool ready.
+void UIMessage::FillPool() {
+    if (!msgList.empty() || !messageObj) return;
+    msgList.emplace_back(*messageObj);
+    for (int i = 2; i <= kPoolSize; ++i)
+        msgList.push_back(UIMsgItem::Clone(*messageObj, kItemName + std::to_string(i)));
+    for (UIMsgItem& item : msgList) item.rootObj->SetActive(false);
+}
+
+void UIMessage::DisplayMessage(const std::string& msg) {
+    if (instance != nullptr) instance->_DisplayMessage(msg);
+}
+
+void UIMessage::_DisplayMessage(const std::string& msg) {
+    FillPool();
+    if (msgList.empty()) return;  // no template line authored
+    UIMsgItem& item = FreeItem();
+    if (item.label) item.label->text = msg;
+    StartRoutine(DisplayItemRoutine(item));
+}
+
+UIMsgItem& UIMessage::FreeItem() {
+    for (UIMsgItem& item : msgList)
+        if (item.rootObj && !item.rootObj->IsActiveSelf()) return item;
+    const std::string name = kItemName + std::to_string(msgList.size() + 1);
+    return msgList.emplace_back(UIMsgItem::Clone(*messageObj, name));
+}
+
+Routine UIMessage::DisplayItemRoutine(UIMsgItem item) {
+    if (!item.rootObj) co_return;
+    item.rootObj->GetTransform().SetAsFirstSibling();
+    // The fades belong to the main control; without one the line simply shows and goes.
+    if (item.canvasG && UIMainControl::instance != nullptr)
+        UIMainControl::FadeIn(*item.canvasG, kFadeInDuration, item.rootObj.Get());
+    else
+        item.rootObj->SetActive(true);
+    StartRoutine(ScaleRoutine(item.rectT, scale, scaleZoomed, kZoomInDuration));
+    co_await RealSeconds(kZoomedHold);
+    StartRoutine(ScaleRoutine(item.rectT, scaleZoomed, scale, kZoomOutDuration));
+    co_await RealSeconds(kShownHold);
+    if (!item.rootObj) co_return;
+    if (item.canvasG && UIMainControl::instance != nullptr)
+        UIMainControl::FadeOut(*item.canvasG, kFadeOutDuration, item.rootObj.Get());
+    else
+        item.rootObj->SetActive(false);
+}
+
+// The blend is applied only while the progress is below 1, so the last frame may stop a hair short of `to`; the
+// next display starts from `scale` again.
+Routine UIMessage::ScaleRoutine(Ref<RectTransform> rectT, glm::vec3 from, glm::vec3 to, float duration) {
+    for (float progress = 0; progress < 1; progress += Time::UnscaledDeltaTime() / duration) {
+        if (!rectT) co_return;
+        rectT->GetTransform().SetLocalScale(glm::mix(from, to, progress));
+        co_await NextFrame{};
+    }
+}
+
+}  // namespace citadel
