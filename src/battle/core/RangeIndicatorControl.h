@@ -38,7 +38,6 @@ public:
     // The indicators follow `tower` (its range, and its scan direction when it has one) until it is hidden,
     // removed or deactivated; nullptr hides them.
     static void Show(UnitTower* tower);
-    static void Hide() { Show(nullptr); }
     // Turns the cone when `tower` is the one shown.
     static void TurnDirection(const UnitTower& tower);
     // A tower leaving the map takes its indicators with it.
