@@ -1,5 +1,8 @@
 #include "app/SdlInput.h"
 
+#include <algorithm>
+#include <map>
+
 #include "platform/engine/Input.h"
 
 namespace citadel {
@@ -32,7 +35,7 @@ SdlInput::Event WheelEvent(const SDL_MouseWheelEvent& wheel) {
 
 SdlInput::Event FingerEvent(const SDL_TouchFingerEvent& finger, SdlInput::Kind kind) {
     if (finger.touchId == SDL_MOUSE_TOUCHID) return {};
-    return {.kind = kind, .position = {finger.x, finger.y}, .fingerId = static_cast<int>(finger.fingerId)};
+    return {.kind = kind, .position = {finger.x, finger.y}, .fingerId = finger.fingerId};
 }
 
 SdlInput::Event KeyEvent(const SDL_KeyboardEvent& key, SdlInput::Kind kind) {
@@ -99,6 +102,42 @@ SdlInput::Event SdlInput::FromSdl(const SDL_Event& event) {
     }
 }
 
+namespace {
+
+// Fingers on the screen now: the device's id and the number the game knows the finger by.
+std::map<SDL_FingerID, int>& FingerNumbers() {
+    static std::map<SDL_FingerID, int> numbers;
+    return numbers;
+}
+
+// Numbers Input no longer holds (it was reset, or lost a finger) are free again.
+void ForgetLostFingers() {
+    std::erase_if(FingerNumbers(), [](const auto& entry) {
+        const std::vector<Touch>& touches = Input::Touches();
+        return std::none_of(touches.begin(), touches.end(),
+                            [&entry](const Touch& touch) { return touch.fingerId == entry.second; });
+    });
+}
+
+int NumberNewFinger(SDL_FingerID id) {
+    ForgetLostFingers();
+    std::map<SDL_FingerID, int>& numbers = FingerNumbers();
+    if (const auto known = numbers.find(id); known != numbers.end()) return known->second;
+    int number = 0;
+    while (std::any_of(numbers.begin(), numbers.end(), [number](const auto& entry) { return entry.second == number; }))
+        ++number;
+    numbers[id] = number;
+    return number;
+}
+
+// -1 for a finger that went down before the game could see it.
+int NumberOf(SDL_FingerID id) {
+    const auto known = FingerNumbers().find(id);
+    return known == FingerNumbers().end() ? -1 : known->second;
+}
+
+}  // namespace
+
 void SdlInput::Apply(const Event& event, glm::vec2 windowSize) {
     const glm::vec2 mouse{event.position.x, windowSize.y - event.position.y};
     const glm::vec2 finger{event.position.x * windowSize.x, (1.0f - event.position.y) * windowSize.y};
@@ -120,13 +159,14 @@ void SdlInput::Apply(const Event& event, glm::vec2 windowSize) {
             Input::ScrollMouse(event.scroll);
             return;
         case Kind::FingerDown:
-            Input::BeginTouch(event.fingerId, finger);
+            Input::BeginTouch(NumberNewFinger(event.fingerId), finger);
             return;
         case Kind::FingerMove:
-            Input::MoveTouch(event.fingerId, finger);
+            if (const int number = NumberOf(event.fingerId); number >= 0) Input::MoveTouch(number, finger);
             return;
         case Kind::FingerUp:
-            Input::EndTouch(event.fingerId);
+            if (const int number = NumberOf(event.fingerId); number >= 0) Input::EndTouch(number);
+            FingerNumbers().erase(event.fingerId);
             return;
         case Kind::KeyDown:
             Input::PressKey(event.key);

@@ -30,9 +30,9 @@ public:
         Kind kind = Kind::Ignored;
         // Mouse: window pixels from the top-left corner. Fingers: 0..1 across the window, also from the top-left.
         glm::vec2 position{0.0f};
-        int button = -1;         // Input's numbering: 0 left, 1 right, 2 middle
-        glm::vec2 scroll{0.0f};  // wheel notches, y > 0 away from the user whatever the system's scroll direction
-        int fingerId = -1;
+        int button = -1;             // Input's numbering: 0 left, 1 right, 2 middle
+        glm::vec2 scroll{0.0f};      // wheel notches, y > 0 away from the user whatever the system's scroll direction
+        SDL_FingerID fingerId = -1;  // as the device reports it; Apply numbers fingers from 0
         _KeyCode key = _KeyCode::None;
     };
 
@@ -40,7 +40,9 @@ public:
     // key repeats.
     static Event FromSdl(const SDL_Event& event);
     static _KeyCode KeyFromSdl(SDL_Keycode key);
-    // Feeds one event to Input; `windowSize` is the window in the units of the mouse positions.
+    // Feeds one event to Input; `windowSize` is the window in the units of the mouse positions. Fingers reach Input
+    // numbered as a phone numbers them: the first finger down is 0, the next 1, and a lifted finger's number goes
+    // to the next finger down, whatever ids the device uses.
     static void Apply(const Event& event, glm::vec2 windowSize);
 };
 

@@ -96,22 +96,32 @@ TEST_F(SdlInputTest, WheelNotchesAddUpWithTheHandsDirection) {
     EXPECT_EQ(Input::MouseScrollDelta(), glm::vec2(0.0f));
 }
 
-TEST_F(SdlInputTest, FingersKeepTheirIdsAndPhasesAndAreScaledToTheWindow) {
+TEST_F(SdlInputTest, FingersAreNumberedFromZeroKeepTheirPhasesAndAreScaledToTheWindow) {
     Feed(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.0f));
-    Feed(Finger(SDL_FINGERDOWN, 9, 1.0f, 1.0f));
+    Feed(Finger(SDL_FINGERDOWN, 90000000001, 1.0f, 1.0f));
     ASSERT_EQ(Input::TouchCount(), 2);
-    EXPECT_EQ(Input::GetTouch(0).fingerId, 7);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
     EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(200.0f, 600.0f));
-    EXPECT_EQ(Input::GetTouch(1).fingerId, 9);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
     EXPECT_EQ(Input::GetTouch(1).position, glm::vec2(800.0f, 0.0f));
     EXPECT_EQ(Input::GetTouch(0).phase, _TouchPhase::Began);
 
     Input::EndFrame();
     Feed(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
-    Feed(Finger(SDL_FINGERUP, 9, 1.0f, 1.0f));
+    Feed(Finger(SDL_FINGERUP, 90000000001, 1.0f, 1.0f));
     EXPECT_EQ(Input::GetTouch(0).phase, _TouchPhase::Moved);
     EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(400.0f, 300.0f));
     EXPECT_EQ(Input::GetTouch(1).phase, _TouchPhase::Ended);
+
+    // The lifted finger's number goes to the next finger down; the one still down keeps its own.
+    Input::EndFrame();
+    Feed(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+    Feed(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+    Input::EndFrame();
+    Feed(Finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f));
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 0);
 }
 
 TEST_F(SdlInputTest, KeysMapToTheEngineCodesAndBackIsEscape) {
