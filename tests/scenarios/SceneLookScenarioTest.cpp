@@ -133,7 +133,7 @@ TEST_P(BattleSceneLookTest, EveryRouteRunsOnTheRoadOrAField) {
     std::vector<Footprint> fields;
     for (const PlatformTD* platform : platforms)
         if (platform->walkable) fields.push_back(FootprintOf(platform->GetTransform()));
-    const auto onRoad = [&](glm::vec3 feet) {
+    const auto onRoadOrField = [&](glm::vec3 feet) {
         const auto under = [&](const Footprint& piece) {
             return piece.Contains(Flat(feet)) && piece.top <= feet.y + kEpsilon && piece.top >= feet.y - kSunkenRoad;
         };
@@ -149,8 +149,8 @@ TEST_P(BattleSceneLookTest, EveryRouteRunsOnTheRoadOrAField) {
                 const glm::vec3 point = glm::mix(points[i - 1], points[i], length > 0 ? along / length : 0.0f);
                 for (glm::vec3 sway : {glm::vec3(0), glm::vec3(kCreepSway, 0, 0), glm::vec3(-kCreepSway, 0, 0),
                                        glm::vec3(0, 0, kCreepSway), glm::vec3(0, 0, -kCreepSway)})
-                    ASSERT_TRUE(onRoad(point + sway)) << path->GetGameObject().name << " leaves the road at ("
-                                                      << point.x + sway.x << ", " << point.z + sway.z << ")";
+                    ASSERT_TRUE(onRoadOrField(point + sway)) << path->GetGameObject().name << " leaves the road at ("
+                                                             << point.x + sway.x << ", " << point.z + sway.z << ")";
             }
         }
     }
