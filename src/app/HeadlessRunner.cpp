@@ -76,7 +76,7 @@ std::string KnownBots() {
 
 }  // namespace
 
-std::string HeadlessRunner::Run(BattleSummary& summary) {
+std::string HeadlessRunner::Run(BattleSummary& summary, const AfterPlay& afterPlay) {
     if (!options.bot.empty() && !IsKnownBot(options.bot))
         return "unknown bot '" + options.bot + "' (known: " + KnownBots() + ")";
     if (!options.contentDir.empty()) Content::SetRoot(options.contentDir);
@@ -99,7 +99,7 @@ std::string HeadlessRunner::Run(BattleSummary& summary) {
     const uint64_t frames = engine.RunFor(options.RunSeconds(), kFrameTime,
                                           [] { return GameControl::instance && GameControl::IsGameOver(); });
     FillSummary(options.scene, frames, tally, summary);
-    return "";
+    return afterPlay ? afterPlay(engine) : "";
 }
 
 }  // namespace citadel

@@ -1,14 +1,16 @@
 #include "app/Window.h"
 
+#include <epoxy/gl.h>
+
 namespace citadel {
 namespace {
 
-constexpr int kInitialWidth = 1280;
-constexpr int kInitialHeight = 720;
+constexpr glm::ivec2 kInitialSize{1280, 720};
+constexpr int kGlVersion = 33;
 
 void RequestCoreContext() {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlVersion / 10);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlVersion % 10);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -17,22 +19,35 @@ void RequestCoreContext() {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const std::string& title, std::string& error) {
+    return Create(title, kInitialSize, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, error);
+}
+
+std::unique_ptr<Window> Window::OpenHidden(glm::ivec2 size, std::string& error) {
+    return Create("Citadel", size, SDL_WINDOW_HIDDEN, error);
+}
+
+std::unique_ptr<Window> Window::Create(const std::string& title, glm::ivec2 size, uint32_t flags, std::string& error) {
     RequestCoreContext();
-    SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kInitialWidth, kInitialHeight,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                          SDL_WINDOW_OPENGL | flags);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(1);  // in step with the display, where it can
-    return std::unique_ptr<Window>(new Window(window, context));
+    std::unique_ptr<Window> opened(new Window(window, context));
+    // A driver may hand out an older context than asked for instead of failing.
+    if (epoxy_gl_version() < kGlVersion) {
+        error = "no OpenGL 3.3 core context: the driver offers only " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    return opened;
 }
 
 Window::~Window() {
@@ -56,6 +71,11 @@ glm::ivec2 Window::DrawableSize() const {
 void Window::ToggleFullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Some drivers refuse intervals above 1; in step with every refresh is then the closest they offer.
+void Window::SetVSync(int refreshesPerFrame) {
+    if (SDL_GL_SetSwapInterval(refreshesPerFrame) != 0 && refreshesPerFrame > 1) SDL_GL_SetSwapInterval(1);
 }
 
 void Window::Present() { SDL_GL_SwapWindow(window); }
