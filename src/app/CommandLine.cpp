@@ -44,15 +44,17 @@ std::string ParseSize(const std::string& text, glm::ivec2& size) {
 
 // Plays as --headless does, then draws the last frame into the file.
 int RunScreenshot(HeadlessOptions options, const std::string& sizeText, const std::string& path) {
-    glm::ivec2 size{0};
-    if (std::string error = ParseSize(sizeText, size); !error.empty()) return Failed(error);
+    if (std::string error = ParseSize(sizeText, options.screenSize); !error.empty()) return Failed(error);
     if (options.scene.empty()) options.scene = kFirstScene;
     std::string error;
-    const std::unique_ptr<Screenshot> screenshot = Screenshot::Open(size, error);
+    const std::unique_ptr<Screenshot> screenshot = Screenshot::Open(error);
     if (!screenshot) return Failed(error);
     BattleSummary summary;
-    error = HeadlessRunner(options).Run(
-        summary, [&](Engine& engine) { return screenshot->Take(engine.Scenes()).WritePng(path); });
+    error = HeadlessRunner(options).Run(summary, [&](Engine& engine) {
+        std::string failure;
+        const Picture picture = screenshot->Take(engine.Scenes(), failure);
+        return failure.empty() ? picture.WritePng(path) : failure;
+    });
     return error.empty() ? 0 : Failed(error);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/local/SqliteDatabase.h"
 #include "platform/local/SqliteSaveStore.h"
@@ -88,6 +89,8 @@ std::string HeadlessRunner::Run(BattleSummary& summary, const AfterPlay& afterPl
     SaveStore::SetCurrent(&save);
 
     Engine engine;
+    if (options.screenSize.x > 0 && options.screenSize.y > 0)
+        Screen::SetSize(options.screenSize.x, options.screenSize.y);
     Random::InitState(options.seed);
     engine.Scenes().SetSource(&Content::LoadScene);
     const std::string error = engine.Scenes().LoadSceneNow(options.scene);

@@ -3,32 +3,35 @@
 #include "platform/engine/Screen.h"
 
 namespace citadel {
+namespace {
 
-std::unique_ptr<Screenshot> Screenshot::Open(glm::ivec2 size, std::string& error) {
+// The hidden window is never shown; its context draws only into the framebuffer.
+constexpr glm::ivec2 kWindowSize{64, 64};
+
+}  // namespace
+
+std::unique_ptr<Screenshot> Screenshot::Open(std::string& error) {
     std::unique_ptr<Screenshot> screenshot(new Screenshot());
-    error = screenshot->Init(size);
+    error = screenshot->Init();
     if (!error.empty()) return nullptr;
     return screenshot;
 }
 
-Screenshot::~Screenshot() { Screen::Reset(); }
-
-std::string Screenshot::Init(glm::ivec2 size) {
+std::string Screenshot::Init() {
     if (!video.Error().empty()) return video.Error();
     std::string error;
-    window = Window::OpenHidden(size, error);
+    window = Window::OpenHidden(kWindowSize, error);
     if (!window) return error;
     renderer = std::make_unique<Renderer>();
     if (error = renderer->Init(); !error.empty()) return error;
     target = std::make_unique<Framebuffer>();
-    if (error = target->Resize(size); !error.empty()) return error;
     batch.SetFont(renderer->Font());
-    Screen::SetSize(size.x, size.y);
     return "";
 }
 
-Picture Screenshot::Take(const SceneManager& scenes) {
-    const glm::ivec2 size = target->Size();
+Picture Screenshot::Take(const SceneManager& scenes, std::string& error) {
+    const glm::ivec2 size{Screen::Width(), Screen::Height()};
+    if (error = target->Resize(size); !error.empty()) return {};
     batch.Collect(scenes, static_cast<float>(size.x) / static_cast<float>(size.y));
     renderer->Draw(batch, target->Id(), size);
     std::vector<uint8_t> rgba(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
