@@ -23,18 +23,12 @@ std::u32string TextLayout::Decode(const std::string& utf8) {
     for (size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i++]);
         const int count = ContinuationCount(lead);
-        if (count < 0 || i + static_cast<size_t>(count) > utf8.size()) {
-            text += kReplacement;
-            continue;
-        }
-        char32_t codePoint = count == 0 ? lead : lead & (0x3F >> count);
-        bool valid = true;
-        for (int k = 0; k < count; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i]);
-            valid = valid && (next & 0xC0) == 0x80;
-            if (!valid) break;  // the stray byte starts the next character
-            codePoint = (codePoint << 6) | (next & 0x3F);
-            ++i;
+        char32_t codePoint = count <= 0 ? lead : lead & (0x3F >> count);
+        bool valid = count >= 0;
+        for (int k = 0; valid && k < count; ++k) {
+            // A byte that does not continue the sequence is left to start the next character.
+            valid = i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80;
+            if (valid) codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
         }
         text += valid ? codePoint : kReplacement;
     }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
 
+#include "app/CitadelProcess.h"
 #include "app/HeadlessRunner.h"
 #include "battle/field/UnitCreep.h"
 #include "battle/field/UnitTower.h"
@@ -210,6 +213,25 @@ TEST_F(DrawnSceneTest, ALabelIsDrawnInItsColourInsideItsRectangle) {
     bool white = false;
     for (int x = 20; x < 280 && !white; ++x) white = Difference(withText.At({x, 50}), glm::vec4(1.0f)) < 0.05f;
     EXPECT_TRUE(white) << "no pixel of the label's own colour across its middle";
+}
+
+TEST_F(ScreenshotTest, TheCommandWritesAPngOrSaysWhyNot) {
+    test::ScratchDirectory data;
+    const std::string options =
+        " --scene 'Proving Ground' --seconds 1 --size 64x48 --data-dir '" + data.Path().string() + "'";
+    const std::filesystem::path file = data.Path() / "shot.png";
+    const test::ProcessResult written = test::RunCitadel("--screenshot '" + file.string() + "'" + options);
+    EXPECT_EQ(written.exitCode, 0) << written.output;
+    std::ifstream png(file, std::ios::binary);
+    std::string signature(8, '\0');
+    png.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+
+    const test::ProcessResult refused =
+        test::RunCitadel("--screenshot '" + (data.Path() / "missing" / "shot.png").string() + "'" + options);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(test::LastLine(refused.output),
+              "citadel: cannot write the screenshot to '" + (data.Path() / "missing" / "shot.png").string() + "'");
 }
 
 }  // namespace
