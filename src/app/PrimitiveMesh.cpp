@@ -1,6 +1,5 @@
 #include "app/PrimitiveMesh.h"
 
-#include <array>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -11,6 +10,9 @@ namespace {
 
 constexpr int kSides = 12;
 constexpr int kRoundSteps = 6;
+// A ring is drawn as large as a tower's range, where twelve sides would show as corners.
+constexpr int kRingSides = 40;
+constexpr float kRingInner = 0.45f;
 
 }  // namespace
 
@@ -28,20 +30,41 @@ std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::Build(_PrimitiveShape shape) {
             return Lathe({{0.0f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.5f}});
         case _PrimitiveShape::Quad:
             return Quad();
+        case _PrimitiveShape::Ring:
+            return FlatRing();
+        case _PrimitiveShape::Pyramid:
+            return Pyramid();
+        case _PrimitiveShape::Prism:
+            return Prism();
     }
     return Cube();
 }
 
 std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::Cube() {
-    std::vector<Vertex> vertices;
     const float h = 0.5f;
-    const std::array<glm::vec3, 8> c{glm::vec3{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
-                                     glm::vec3{-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
-    const int faces[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7}, {1, 5, 6, 2}, {3, 2, 6, 7}, {4, 5, 1, 0}};
-    for (const auto& face : faces) {
-        AddTriangle(vertices, c[face[0]], c[face[1]], c[face[2]]);
-        AddTriangle(vertices, c[face[0]], c[face[2]], c[face[3]]);
-    }
+    return Polyhedron(
+        {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}},
+        {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7}, {1, 5, 6, 2}, {3, 2, 6, 7}, {4, 5, 1, 0}});
+}
+
+std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::Pyramid() {
+    const float h = 0.5f;
+    return Polyhedron({{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, h, 0}},
+                      {{0, 1, 2, 3}, {0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}});
+}
+
+std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::Prism() {
+    const float h = 0.5f;
+    return Polyhedron({{-h, -h, -h}, {h, -h, -h}, {0, h, -h}, {-h, -h, h}, {h, -h, h}, {0, h, h}},
+                      {{0, 1, 2}, {3, 4, 5}, {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}});
+}
+
+std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::Polyhedron(const std::vector<glm::vec3>& corners,
+                                                             const std::vector<std::vector<int>>& faces) {
+    std::vector<Vertex> vertices;
+    const auto at = [&corners](int index) { return corners[static_cast<size_t>(index)]; };
+    for (const std::vector<int>& face : faces)
+        for (size_t i = 1; i + 1 < face.size(); ++i) AddTriangle(vertices, at(face[0]), at(face[i]), at(face[i + 1]));
     return vertices;
 }
 
@@ -50,6 +73,23 @@ std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::Quad() {
     const float h = 0.5f;
     return {{{-h, -h, 0}, normal}, {{h, -h, 0}, normal}, {{h, h, 0}, normal},
             {{-h, -h, 0}, normal}, {{h, h, 0}, normal},  {{-h, h, 0}, normal}};
+}
+
+// Flat and open in the middle, so it has no inside to point away from: every face looks up, the way it is seen.
+std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::FlatRing() {
+    const glm::vec3 up{0.0f, 1.0f, 0.0f};
+    const auto at = [](float radius, int side) {
+        const float angle = glm::two_pi<float>() * static_cast<float>(side) / kRingSides;
+        return glm::vec3(radius * std::cos(angle), 0.0f, radius * std::sin(angle));
+    };
+    std::vector<Vertex> vertices;
+    for (int side = 0; side < kRingSides; ++side) {
+        const glm::vec3 outerA = at(0.5f, side), outerB = at(0.5f, side + 1);
+        const glm::vec3 innerA = at(kRingInner, side), innerB = at(kRingInner, side + 1);
+        for (const glm::vec3& corner : {outerA, outerB, innerB, outerA, innerB, innerA})
+            vertices.push_back({corner, up});
+    }
+    return vertices;
 }
 
 std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::Lathe(const std::vector<Ring>& profile) {

@@ -10,7 +10,9 @@ namespace citadel {
 
 // The triangles of each primitive shape, one normal per face so that the world looks flat-shaded and low-poly.
 // Sizes: the cube and the quad are 1 across, the sphere 1 in diameter, the cylinder and the capsule 1 across and 2
-// high, the cone 1 across and 1 high; all centred on their origin, the quad facing -z.
+// high, the cone and the pyramid 1 across and 1 high, the prism a triangle 1 wide and 1 high across x and y (its
+// ridge on top) drawn 1 long along z, the ring 1 across with its hole 0.9 of that; all centred on their origin, the
+// quad facing -z and the ring lying flat in the xz plane, facing up.
 class PrimitiveMesh {
 public:
     struct Vertex {
@@ -28,7 +30,13 @@ private:
     };
 
     static std::vector<Vertex> Cube();
+    static std::vector<Vertex> Pyramid();
+    static std::vector<Vertex> Prism();
+    // A convex solid from its corners and its faces, each face a list of corner indices in order around it.
+    static std::vector<Vertex> Polyhedron(const std::vector<glm::vec3>& corners,
+                                          const std::vector<std::vector<int>>& faces);
     static std::vector<Vertex> Quad();
+    static std::vector<Vertex> FlatRing();
     static std::vector<Vertex> Lathe(const std::vector<Ring>& profile);
     // Half a circle of radius 0.5 from the bottom pole to the top one, its two halves pushed `stretch` apart.
     static std::vector<Ring> RoundProfile(float stretch);

@@ -30,7 +30,7 @@ class Transform;
 // is one draw. Filled with no graphics calls.
 class RenderBatch {
 public:
-    static constexpr int kShapeCount = 6;
+    static constexpr int kShapeCount = 9;
 
     struct Instance {
         glm::mat4 model{1.0f};

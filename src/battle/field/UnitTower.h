@@ -98,6 +98,10 @@ public:
     static void ExitDragNDrop() { inDragNDropRoutine = false; }
     static bool InDragNDrop() { return inDragNDropRoutine; }
 
+    // The stat text of the tower view for the level in force: the level's own text when it asks for one, else
+    // lines built from the effective stats by kind (UnitTowerDesp.cpp).
+    std::string GetDespStats() const;
+
     // A tower destroyed by creeps, or a mine that went off: no refund.
     void Destroyed(float delay = 0) override;
     void RemoveFromGame();

@@ -9,7 +9,8 @@ namespace citadel {
 CITADEL_REGISTER_COMPONENT(MeshRenderer);
 
 std::span<const char* const> EnumNames(_PrimitiveShape) {
-    static constexpr std::array<const char*, 6> names{"Cube", "Sphere", "Cylinder", "Capsule", "Cone", "Quad"};
+    static constexpr std::array<const char*, 9> names{"Cube", "Sphere", "Cylinder", "Capsule", "Cone",
+                                                      "Quad", "Ring",   "Pyramid",  "Prism"};
     return names;
 }
 

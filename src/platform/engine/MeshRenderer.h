@@ -9,8 +9,19 @@
 
 namespace citadel {
 
-// The low-poly shapes the front end can draw; a model is built from several of them on child objects.
-enum class _PrimitiveShape : int32_t { Cube = 0, Sphere = 1, Cylinder = 2, Capsule = 3, Cone = 4, Quad = 5 };
+// The low-poly shapes the front end can draw; a model is built from several of them on child objects. The ring is
+// a flat band lying on the ground, drawn for range circles and shock waves; the prism is a wedge for roofs and fins.
+enum class _PrimitiveShape : int32_t {
+    Cube = 0,
+    Sphere = 1,
+    Cylinder = 2,
+    Capsule = 3,
+    Cone = 4,
+    Quad = 5,
+    Ring = 6,
+    Pyramid = 7,
+    Prism = 8,
+};
 
 std::span<const char* const> EnumNames(_PrimitiveShape);
 

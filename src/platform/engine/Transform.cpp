@@ -9,6 +9,16 @@
 
 namespace citadel {
 
+namespace {
+
+using Children = std::vector<std::unique_ptr<GameObject>>;
+
+Children::iterator FindChild(Children& siblings, const GameObject* child) {
+    return std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == child; });
+}
+
+}  // namespace
+
 Transform::Transform(GameObject& owner) : owner(&owner) {}
 
 Transform::~Transform() = default;
@@ -141,8 +151,13 @@ GameObject& Transform::AdoptChild(std::unique_ptr<GameObject> child) {
 void Transform::SetAsFirstSibling() {
     if (!parent) return;
     std::vector<std::unique_ptr<GameObject>>& siblings = parent->children;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == owner; });
-    if (it != siblings.end()) std::rotate(siblings.begin(), it, it + 1);
+    if (auto it = FindChild(siblings, owner); it != siblings.end()) std::rotate(siblings.begin(), it, it + 1);
+}
+
+void Transform::SetAsLastSibling() {
+    if (!parent) return;
+    std::vector<std::unique_ptr<GameObject>>& siblings = parent->children;
+    if (auto it = FindChild(siblings, owner); it != siblings.end()) std::rotate(it, it + 1, siblings.end());
 }
 
 void Transform::Attach(std::unique_ptr<GameObject> child) {
@@ -151,7 +166,7 @@ void Transform::Attach(std::unique_ptr<GameObject> child) {
 }
 
 std::unique_ptr<GameObject> Transform::Detach(GameObject& child) {
-    auto it = std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == &child; });
+    auto it = FindChild(children, &child);
     if (it == children.end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     children.erase(it);

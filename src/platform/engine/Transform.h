@@ -55,6 +55,8 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     // Moves this object ahead of its siblings; interface elements are laid out and drawn in child order.
     void SetAsFirstSibling();
+    // Moves this object behind its siblings: laid out last and drawn on top of them.
+    void SetAsLastSibling();
     // Takes ownership of an object built outside the tree (by a loader or a test) and places it last among the
     // children, keeping its local values; it wakes if this transform is active.
     GameObject& AdoptChild(std::unique_ptr<GameObject> child);

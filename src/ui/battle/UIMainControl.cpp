@@ -16,6 +16,8 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "ui/battle/UI.h"
+#include "ui/battle/UIHUD.h"
+#include "ui/battle/UITowerView.h"
 
 namespace citadel {
 
@@ -62,7 +64,13 @@ void UIMainControl::OnDisable() { gameOverSub = {}; }
 
 void UIMainControl::Start() {
     if (limitScale) LimitScale();
-    if (perkMenuOnly) OnPerkMenu();
+    if (perkMenuOnly) ShowPerkMenuOnly();
+}
+
+void UIMainControl::ShowPerkMenuOnly() {
+    if (UIHUD::instance) UIHUD::instance->GetGameObject().SetActive(false);
+    if (UITowerView::GetInstance()) UITowerView::GetInstance()->GetGameObject().SetActive(false);
+    OnPerkMenu();
 }
 
 void UIMainControl::LimitScale() {
@@ -97,7 +105,7 @@ void UIMainControl::Update() {
 bool UIMainControl::BackKeyHandled() {
     if (!Input::GetKeyDown(_KeyCode::Escape)) return false;
     if (BuildManager::instance && BuildManager::instance->UseDragNDrop() && BuildManager::InDragNDrop()) return true;
-    TogglePause();
+    if (!UITowerView::IsOn()) TogglePause();
     return false;
 }
 
@@ -109,12 +117,19 @@ bool UIMainControl::MapTapped() const {
 
 void UIMainControl::OnCursorDown(glm::vec3 cursorPos) {
     selectedTower = GameControl::Select(cursorPos);
-    if (selectedTower) return;
+    if (selectedTower) {
+        UITowerView::Show(*selectedTower);
+        return;
+    }
+    UITowerView::Hide();
     if (!BuildManager::instance || BuildManager::instance->UseDragNDrop()) return;
     selectedBuildInfo = BuildManager::instance->CheckBuildPoint(cursorPos, -1);
 }
 
-void UIMainControl::ClearSelectedTower() { instance->selectedTower = nullptr; }
+void UIMainControl::ClearSelectedTower() {
+    instance->selectedTower = nullptr;
+    UITowerView::Hide();
+}
 
 void UIMainControl::TogglePause() {
     if (GameControl::instance != nullptr && GameControl::IsGamePlaying()) spdlog::info(pauseGameText);
@@ -142,6 +157,7 @@ Routine UIMainControl::FadeRoutine(Ref<CanvasGroup> canvasGroup, float rate, Ref
 Routine UIMainControl::WaitForRealSeconds(float time) { co_await RealSeconds(time); }
 
 void UIMainControl::OnPerkMenu() {
+    UITowerView::Hide();
     if (GameControl::instance != nullptr) GameControl::PauseGame();
     Time::SetTimeScale(0);
 }

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "battle/field/BuildInfo.h"
+#include "battle/field/UnitTower.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/EventList.h"
 #include "platform/engine/Ref.h"
@@ -16,7 +17,6 @@ namespace citadel {
 class CanvasGroup;
 class CanvasScaler;
 class GameObject;
-class UnitTower;
 
 // The one controller of the in-battle interface: its settings, taps on the map, the back key, the end of the
 // battle, the perk menu's pause, and real-time fades for every panel.
@@ -78,6 +78,8 @@ private:
     void OnDestroy() override;
 
     void LimitScale();
+    // The scene is a perk shop: only the perk menu shows, opened for good.
+    void ShowPerkMenuOnly();
     bool BackKeyHandled();
     bool MapTapped() const;
     static Routine FadeRoutine(Ref<CanvasGroup> canvasGroup, float rate, Ref<GameObject> obj, bool fadeIn);

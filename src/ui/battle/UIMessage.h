@@ -28,14 +28,13 @@ public:
     Ref<GameObject> messageObj;  // the template line, kept in the panel as the pool's first item
     glm::vec3 scale{1, 1, 1};
     glm::vec3 scaleZoomed{1.25f, 1.25f, 1.25f};
+    std::vector<UIMsgItem> msgList;  // the template line first; grows when every line is showing
 
     void Fields(FieldVisitor& visitor) override;
 
     // Without a panel (a battle run without an interface) the text goes nowhere: the refusal already reached its
     // caller as the returned string.
     static void DisplayMessage(const std::string& msg);
-
-    const std::vector<UIMsgItem>& Items() const { return msgList; }
 
 private:
     void Awake() override;
@@ -50,7 +49,6 @@ private:
     Routine DisplayItemRoutine(UIMsgItem item);
     static Routine ScaleRoutine(Ref<RectTransform> rectT, glm::vec3 from, glm::vec3 to, float duration);
 
-    std::vector<UIMsgItem> msgList;
     Subscription messageSub;
 };
 

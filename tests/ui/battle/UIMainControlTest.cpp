@@ -10,6 +10,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/CanvasScaler.h"
+#include "platform/engine/Content.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Input.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/SphereCollider.h"
 #include "platform/engine/Time.h"
 #include "ui/battle/UIMainControl.h"
+#include "ui/battle/UITowerView.h"
 
 namespace citadel {
 namespace {
@@ -208,6 +210,30 @@ TEST_F(UIMainControlTest, TheBackKeyAsksForAPauseOnlyDuringPlay) {
         scene.engine.Frame(kFrame);
     }
     EXPECT_EQ(log.Count(UIMainControl::pauseGameText), 1u);
+}
+
+TEST_F(UIMainControlTest, ATappedTowerOpensTheTowerViewWhoseBackKeyClosesItWithoutAPause) {
+    scene.Add<GameControl>("GameControl");
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    const GameObject* prefab = Content::GetTemplate("UI/TowerView");
+    ASSERT_NE(prefab, nullptr);
+    Instantiate(*prefab, &canvas.GetTransform());
+    scene.engine.Frame(kFrame);
+    LogCapture log;
+
+    Click(TowerOnScreen());
+    ASSERT_TRUE(UITowerView::IsOn());
+    Input::PressKey(_KeyCode::Escape);
+    scene.engine.Frame(kFrame);
+    Input::ReleaseKey(_KeyCode::Escape);
+    scene.engine.Frame(kFrame);
+
+    EXPECT_FALSE(UITowerView::IsOn());
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), nullptr);
+    EXPECT_EQ(log.Count(UIMainControl::pauseGameText), 0u);
+    Click(TowerOnScreen() + glm::vec2(300, 0));
+    EXPECT_FALSE(UITowerView::IsOn());
 }
 
 }  // namespace

@@ -46,14 +46,14 @@ protected:
 };
 
 TEST_F(UIMessageTest, FifteenLinesWaitHiddenAndAFullPoolGrows) {
-    ASSERT_EQ(panel->Items().size(), 15u);
-    EXPECT_EQ(panel->Items()[0].rootObj->name, "TextMessage");
-    EXPECT_EQ(panel->Items()[14].rootObj->name, "TextMessage15");
-    for (const UIMsgItem& item : panel->Items()) EXPECT_FALSE(item.rootObj->IsActiveSelf());
+    ASSERT_EQ(panel->msgList.size(), 15u);
+    EXPECT_EQ(panel->msgList[0].rootObj->name, "TextMessage");
+    EXPECT_EQ(panel->msgList[14].rootObj->name, "TextMessage15");
+    for (const UIMsgItem& item : panel->msgList) EXPECT_FALSE(item.rootObj->IsActiveSelf());
 
     for (int i = 1; i <= 16; ++i) UIMessage::DisplayMessage("message " + std::to_string(i));
-    ASSERT_EQ(panel->Items().size(), 16u);
-    EXPECT_EQ(panel->Items()[15].rootObj->name, "TextMessage16");
+    ASSERT_EQ(panel->msgList.size(), 16u);
+    EXPECT_EQ(panel->msgList[15].rootObj->name, "TextMessage16");
     EXPECT_EQ(LabelOf(Child(0)), "message 16");
 }
 
@@ -71,7 +71,7 @@ TEST_F(UIMessageTest, ASecondRefusalTakesASecondLineAheadOfTheFirst) {
 TEST_F(UIMessageTest, ALinePopsAndFadesInRealTimeWhileTheBattleIsFrozen) {
     Time::SetTimeScale(0);
     UIMessage::DisplayMessage("Paused");
-    const UIMsgItem& item = panel->Items()[0];
+    const UIMsgItem& item = panel->msgList[0];
     RunReal(0.1f);
     EXPECT_GT(item.rootObj->GetTransform().GetLocalScale().x, 1.15f);  // zoomed
     RunReal(0.5f);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace citadel {
+
+class GameObject;
+
+// The settings switch for floating damage numbers, kept under "DmgUi". Battles read `Instance->DamageUi`; a
+// battle without a switch leaves the choice to the interface controller.
+class UiDamageControl : public Component {
+    CITADEL_COMPONENT(UiDamageControl)
+public:
+    static constexpr const char* kSaveKey = "DmgUi";
+
+    // The last switch created; empty once it is destroyed.
+    static inline Ref<UiDamageControl> Instance;
+
+    bool DamageUi = true;
+    Ref<GameObject> CheckItem;  // the check mark, shown while numbers are on
+
+    void Fields(FieldVisitor& visitor) override;
+
+    // The switch's button: flips the setting, its check mark and the saved value.
+    void checkItemClick();
+
+private:
+    void Awake() override;
+    void Start() override;
+    void ShowCheckItem();
+};
+
+}  // namespace citadel

@@ -1,0 +1,353 @@
+#include "ui/battle/UITowerView.h"
+
+#include <algorithm>
+#include <array>
+
+#include "battle/core/Citadel.h"
+#include "battle/core/NumberFormat.h"
+#include "battle/core/ResourceManager.h"
+#include "battle/field/UnitTower.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Slider.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/Transform.h"
+#include "ui/battle/UIMainControl.h"
+#include "ui/battle/UIMessage.h"
+
+namespace citadel {
+
+CITADEL_REGISTER_COMPONENT(UITowerView);
+
+namespace {
+
+// Towers whose text the view writes itself: their lines are built for the panel, not from the generic stats.
+constexpr std::array<const char*, 4> kSlowPlantNames = {"Slow Plant Lv1", "Slow Plant Lv2", "Slow Plant Lv3",
+                                                        "Slow Plant Lv4"};
+constexpr std::array<const char*, 4> kRaviroNames = {"Raviro Lv1", "Raviro Lv2", "Raviro Lv3", "Raviro Lv4"};
+
+template <size_t N>
+bool IsNamed(const UnitTower& tower, const std::array<const char*, N>& names) {
+    return std::find(names.begin(), names.end(), tower.unitName) != names.end();
+}
+
+std::string G(float value) { return NumberFormat::General(value); }
+
+// The share of speed a slow takes away, in percent.
+std::string SlowPercent(const Slow& slow) { return G(100 - slow.slowMultiplier * 100); }
+
+std::string ResourceText(const UnitTower& tower) {
+    const std::vector<int32_t>& gain = tower.GetResourceGain();
+    const int gold = gain.empty() ? 0 : gain[0];
+    return "Generate " + std::to_string(gold) + " Gold each " + G(tower.GetCooldown()) + " Seconds";
+}
+
+std::string SlowPlantText(const UnitTower& tower) {
+    const Slow slow = tower.GetSlow();
+    return "Damage: " + G(tower.GetDamageMin()) + "-" + G(tower.GetDamageMax()) + "\nSlow:    " + SlowPercent(slow) +
+           "%\nCooldown:   " + G(tower.GetCooldown()) + "s\n\nSlows target for " + G(slow.duration) + "s";
+}
+
+std::string RaviroEnding(const UnitTower& tower) {
+    const float stun = tower.GetStun().chance;
+    const float crit = tower.GetCritChance();
+    if (stun > 0 && crit > 0) return "s\n\nStun Chance: " + G(stun * 100) + "%\nCrit Chance: " + G(crit * 100) + "%";
+    if (crit > 0) return "s\n\nCrit Chance: " + G(crit * 100) + "%";
+    if (stun > 0) return "s\n\nStun Chance: " + G(stun * 100) + "%";
+    return "s";
+}
+
+std::string RaviroText(const UnitTower& tower) {
+    const Slow slow = tower.GetSlow();
+    return "Damage: " + G(NumberFormat::RoundHalfEven(tower.GetDamageMin())) + "-" +
+           G(NumberFormat::RoundHalfEven(tower.GetDamageMax())) + " (Small aoe)\nSlow:    " + SlowPercent(slow) +
+           "%\nCooldown:   " + G(tower.GetCooldown()) + "s\nSlows target for " + G(slow.duration) + RaviroEnding(tower);
+}
+
+std::string StatText(const UnitTower& tower) {
+    if (IsNamed(tower, kRaviroNames)) return RaviroText(tower);
+    if (IsNamed(tower, kSlowPlantNames)) return SlowPlantText(tower);
+    if (tower.type == _TowerType::Resource) return ResourceText(tower);
+    return tower.GetDespStats();
+}
+
+// Resource 0 of a price list; a list without entries (no resources in the battle) reads 0.
+std::string FirstEntry(const std::vector<int>& list) { return std::to_string(list.empty() ? 0 : list[0]); }
+
+void SetText(const Ref<Text>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+Ref<CanvasGroup> CanvasGroupOf(const Ref<GameObject>& object) {
+    if (!object) return {};
+    if (CanvasGroup* group = object->GetComponent<CanvasGroup>()) return *group;
+    return object->AddComponent<CanvasGroup>();
+}
+
+void SetUpgradeButtonShown(const Ref<CanvasGroup>& group, bool shown) {
+    if (!group) return;
+    group->alpha = shown ? 1.0f : 0.0f;
+    group->interactable = shown;
+}
+
+// First-person mode needs a first-person controller in the scene. No battle has one, and an absent controller is
+// never active, so the tower's own weapon is never asked about and the button stays hidden.
+bool FPSModeActiveInScene() { return false; }
+
+}  // namespace
+
+void UITowerView::Fields(FieldVisitor& visitor) {
+    visitor.Field("towerPanelRectT", towerPanelRectT);
+    visitor.Field("lbTowerName", lbTowerName);
+    visitor.Field("lbTowerLevel", lbTowerLevel);
+    visitor.Field("lbTowerDesp1", lbTowerDesp1);
+    visitor.Field("lbTowerDesp2", lbTowerDesp2);
+    visitor.Field("butUpgradeObj1", butUpgradeObj1);
+    visitor.Field("butUpgradeObj2", butUpgradeObj2);
+    visitor.Field("butSellObj", butSellObj);
+    visitor.Field("butFPSObj", butFPSObj);
+    visitor.Field("directionControlObj", directionControlObj);
+    visitor.Field("sliderDrection", sliderDrection);
+    visitor.Field("SaleText", SaleText);
+    visitor.Field("UpgradeTxt", UpgradeTxt);
+    visitor.Field("rscPanelObj", rscPanelObj);
+    visitor.Field("rscItemObj", rscItemObj);
+}
+
+void UITowerView::Awake() {
+    instance = this;
+    thisObj = GetGameObject();
+    thisT = GetGameObject();
+    canvasGroup = CanvasGroupOf(thisObj);
+    canvasGroup->alpha = 0;
+    MoveOutOfSight();
+    butUpgrade1Canvas = CanvasGroupOf(butUpgradeObj1);
+    butUpgrade2Canvas = CanvasGroupOf(butUpgradeObj2);
+    ConnectControls();
+}
+
+void UITowerView::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void UITowerView::Start() {
+    CreateCostItems();
+    if (rscPanelObj) rscPanelObj->SetActive(false);
+    if (towerPanelRectT) towerPanelPosX = towerPanelRectT->GetTransform().GetLocalPosition().x;
+}
+
+void UITowerView::OnEnable() {
+    upgradingSub = Citadel::onTowerUpgradingE.Subscribe([this](UnitTower& tower) { _Show(tower); });
+    destroyedSub = Citadel::onTowerDestroyedE.Subscribe([this](UnitTower& tower) { RemoveTower(tower); });
+    soldSub = Citadel::onTowerSoldE.Subscribe([this](UnitTower& tower) { RemoveTower(tower); });
+}
+
+void UITowerView::OnDisable() {
+    upgradingSub.Reset();
+    destroyedSub.Reset();
+    soldSub.Reset();
+}
+
+void UITowerView::ConnectControls() {
+    // Pointer callbacks live on the buttons, which may outlive the panel, so they reach it through a handle.
+    const Ref<UITowerView> self = *this;
+    const auto connect = [&](const Ref<GameObject>& object, auto click, auto enter, auto exit) {
+        if (!object) return;
+        if (Button* button = object->GetComponent<Button>())
+            controlSubs.push_back(button->onClick.Subscribe([self, click] {
+                if (UITowerView* view = self.Get()) click(*view);
+            }));
+        UIObject(*object).SetCallback(
+            [self, enter](GameObject*) {
+                if (UITowerView* view = self.Get()) enter(*view);
+            },
+            [self, exit](GameObject*) {
+                if (UITowerView* view = self.Get()) exit(*view);
+            },
+            nullptr, nullptr);
+    };
+    connect(
+        butUpgradeObj1, [](UITowerView& v) { v.OnUpgradeButton(0); }, [](UITowerView& v) { v.OnHoverUpgradeButton(0); },
+        [](UITowerView& v) { v.OnExitUpgradeButton(); });
+    connect(
+        butUpgradeObj2, [](UITowerView& v) { v.OnUpgradeButton(1); }, [](UITowerView& v) { v.OnHoverUpgradeButton(1); },
+        [](UITowerView& v) { v.OnExitUpgradeButton(); });
+    connect(
+        butSellObj, [](UITowerView& v) { v.OnSellButton(); }, [](UITowerView& v) { v.OnHoverSellButton(); },
+        [](UITowerView& v) { v.OnExitSellButton(); });
+    if (butFPSObj)
+        if (Button* button = butFPSObj->GetComponent<Button>())
+            controlSubs.push_back(button->onClick.Subscribe([this] { OnFPSButton(); }));
+    if (sliderDrection)
+        controlSubs.push_back(sliderDrection->onValueChanged.Subscribe([this](float) { OnDirectionSlider(); }));
+}
+
+void UITowerView::CreateCostItems() {
+    if (!rscItemObj || ResourceManager::instance == nullptr) return;
+    const std::vector<Rsc>& resources = ResourceManager::GetResourceList();
+    for (size_t i = 0; i < resources.size(); ++i) {
+        UIObject item = i == 0 ? UIObject(*rscItemObj) : UIObject::Clone(*rscItemObj, "Rsc" + std::to_string(i + 1));
+        if (item.imgIcon) item.imgIcon->sprite = resources[i].icon;
+        SetText(item.label, std::to_string(resources[i].value));
+        rscItemList.push_back(std::move(item));
+    }
+}
+
+void UITowerView::Show(UnitTower& tower) {
+    if (instance != nullptr) instance->_Show(tower);
+}
+
+void UITowerView::_Show(UnitTower& tower) {
+    const bool wasClosed = !currentTower;
+    currentTower = tower;
+    UpdateDisplay();
+    GetTransform().SetLocalPosition({0, 0, 0});
+    // A close moments ago would otherwise send the reopened panel out of sight.
+    StopRoutine(moveOutRoutine);
+    moveOutRoutine = 0;
+    if (wasClosed) Fade(true);
+}
+
+void UITowerView::Hide() {
+    if (instance != nullptr) instance->_Hide();
+}
+
+void UITowerView::_Hide() {
+    if (!GetGameObject().IsActive()) return;
+    const bool wasOpen = static_cast<bool>(currentTower);
+    currentTower = nullptr;
+    // Only a panel that showed a tower has a selection to clear; the main control's clearing closes this panel
+    // in turn, and finds it closed already.
+    if (wasOpen && UIMainControl::instance != nullptr) UIMainControl::ClearSelectedTower();
+    Fade(false);
+    StopRoutine(moveOutRoutine);
+    moveOutRoutine = StartRoutine(MoveOutOfSightRoutine());
+}
+
+void UITowerView::RemoveTower(const UnitTower& tower) {
+    if (currentTower.Get() == &tower) _Hide();
+}
+
+void UITowerView::Fade(bool fadeIn) {
+    // Fades run on the main control in real time; without one the panel snaps to its end state.
+    if (UIMainControl::instance == nullptr) {
+        canvasGroup->alpha = fadeIn ? 1.0f : 0.0f;
+        return;
+    }
+    if (fadeIn)
+        UIMainControl::FadeIn(*canvasGroup, kFadeDuration);
+    else
+        UIMainControl::FadeOut(*canvasGroup, kFadeDuration);
+}
+
+void UITowerView::MoveOutOfSight() { GetTransform().SetLocalPosition({0, kOutOfSightY, 0}); }
+
+Routine UITowerView::MoveOutOfSightRoutine() {
+    co_await Seconds(kMoveOutDelay);
+    MoveOutOfSight();
+    moveOutRoutine = 0;
+}
+
+void UITowerView::Update() {
+    if (const UnitTower* tower = currentTower.Get()) FollowTowerSide(*tower);
+}
+
+void UITowerView::LateUpdate() {
+    // Read after every Update, so the main control, whose pause toggle must not run while the panel is open,
+    // still sees it open in the frame of the press, whichever of the two updates first.
+    if (currentTower && Input::GetKeyDown(_KeyCode::Escape)) _Hide();
+}
+
+void UITowerView::FollowTowerSide(const UnitTower& tower) {
+    const Camera* camera = Camera::main();
+    if (!towerPanelRectT || camera == nullptr) return;
+    const float towerX = camera->WorldToScreenPoint(tower.GetPosition()).x;
+    Transform& panel = towerPanelRectT->GetTransform();
+    glm::vec3 position = panel.GetLocalPosition();
+    position.x = towerX > static_cast<float>(Screen::Width() / 2) ? -towerPanelPosX : towerPanelPosX;
+    panel.SetLocalPosition(position);
+}
+
+void UITowerView::UpdateDisplay() {
+    const UnitTower* tower = currentTower.Get();
+    if (tower == nullptr) return;
+    SetText(lbTowerName, tower->unitName);
+    SetText(lbTowerLevel, "lvl" + std::to_string(tower->level));
+    SetText(lbTowerDesp1, StatText(*tower));
+    SetText(lbTowerDesp2, tower->desp);
+    // With two choices each button would need its own price; the one label keeps what it showed.
+    if (tower->ReadyToBeUpgrade() == 1) SetText(UpgradeTxt, FirstEntry(tower->GetCost(0)));
+    SetText(SaleText, FirstEntry(tower->GetValue()));
+    if (sliderDrection) {
+        writingDisplay = true;
+        sliderDrection->SetValue(tower->dirScanAngle);
+        writingDisplay = false;
+    }
+    if (directionControlObj) directionControlObj->SetActive(tower->directionalTargeting);
+    UpdateButtons(*tower);
+}
+
+void UITowerView::UpdateButtons(const UnitTower& tower) {
+    const int choices = tower.ReadyToBeUpgrade();
+    SetUpgradeButtonShown(butUpgrade1Canvas, choices >= 1);
+    SetUpgradeButtonShown(butUpgrade2Canvas, choices >= 2);
+    if (butSellObj) butSellObj->SetActive(tower.canBeSold);
+    if (butFPSObj) butFPSObj->SetActive(FPSModeActiveInScene());
+}
+
+void UITowerView::UpdateResourcePanel(const std::vector<int>& costList) {
+    const size_t count = std::min(rscItemList.size(), costList.size());
+    for (size_t i = 0; i < count; ++i) SetText(rscItemList[i].label, std::to_string(costList[i]));
+}
+
+void UITowerView::OnUpgradeButton(int index) {
+    UnitTower* tower = currentTower.Get();
+    if (tower == nullptr) return;
+    // A started upgrade announces itself, and that event refreshes the panel.
+    const std::string message = tower->Upgrade(index);
+    if (!message.empty()) UIMessage::DisplayMessage(message);
+}
+
+void UITowerView::OnSellButton() {
+    if (UnitTower* tower = currentTower.Get()) tower->Sell();
+    _Hide();
+}
+
+// Entering first-person mode needs its controller, which no battle has; the button only closes the panel.
+void UITowerView::OnFPSButton() { _Hide(); }
+
+void UITowerView::OnDirectionSlider() {
+    UnitTower* tower = currentTower.Get();
+    if (writingDisplay || tower == nullptr || !sliderDrection) return;
+    tower->ChangeScanAngle(static_cast<int>(sliderDrection->value));
+}
+
+void UITowerView::OnHoverUpgradeButton(int index) {
+    const UnitTower* tower = currentTower.Get();
+    if (tower == nullptr) return;
+    const Ref<CanvasGroup>* canvas = index == 0 ? &butUpgrade1Canvas : index == 1 ? &butUpgrade2Canvas : nullptr;
+    // A hidden button still catches the pointer; it has no price to show.
+    if (canvas != nullptr && *canvas && (*canvas)->alpha < 1) return;
+    UpdateResourcePanel(tower->GetCost(index));
+}
+
+void UITowerView::OnHoverSellButton() {
+    if (const UnitTower* tower = currentTower.Get()) UpdateResourcePanel(tower->GetValue());
+}
+
+void UITowerView::OnExitUpgradeButton() {
+    if (rscPanelObj) rscPanelObj->SetActive(false);
+}
+
+void UITowerView::OnExitSellButton() {
+    if (rscPanelObj) rscPanelObj->SetActive(false);
+}
+
+}  // namespace citadel
