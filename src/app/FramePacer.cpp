@@ -28,11 +28,16 @@ void FramePacer::WaitForFrameEnd() {
 
 void FramePacer::ApplySettings(Window& window) {
     const int vSync = std::max(Application::vSyncCount, 0);
-    if (vSync != appliedVSync) window.SetVSync(appliedVSync = vSync);
-    if (sleepApplied && Screen::sleepTimeout == appliedSleepTimeout) return;
-    Screen::sleepTimeout == Screen::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    if (appliedVSync != vSync) {
+        window.SetVSync(vSync);
+        appliedVSync = vSync;
+    }
+    if (appliedSleepTimeout == Screen::sleepTimeout) return;
+    if (Screen::sleepTimeout == Screen::kNeverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
     appliedSleepTimeout = Screen::sleepTimeout;
-    sleepApplied = true;
 }
 
 uint64_t FramePacer::Now() { return SDL_GetPerformanceCounter(); }

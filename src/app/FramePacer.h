@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace citadel {
 
@@ -25,9 +26,9 @@ private:
     static double Seconds(uint64_t ticks);
 
     uint64_t frameStart = Now();
-    int appliedVSync = -1;  // none applied yet
-    int appliedSleepTimeout = 0;
-    bool sleepApplied = false;
+    // What the window and the screen saver were last told; empty until the first frame tells them.
+    std::optional<int> appliedVSync;
+    std::optional<int> appliedSleepTimeout;
 };
 
 }  // namespace citadel
