@@ -23,6 +23,13 @@ SdlInput::Event MouseButtonEvent(const SDL_MouseButtonEvent& button, SdlInput::K
     return {.kind = kind, .position = {button.x, button.y}, .button = ButtonFromSdl(button.button)};
 }
 
+// Natural scrolling flips the wheel's sign; the camera wants the hand's direction, not the content's.
+SdlInput::Event WheelEvent(const SDL_MouseWheelEvent& wheel) {
+    if (wheel.which == SDL_TOUCH_MOUSEID) return {};
+    const float sign = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    return {.kind = SdlInput::Kind::MouseWheel, .scroll = {wheel.preciseX * sign, wheel.preciseY * sign}};
+}
+
 SdlInput::Event FingerEvent(const SDL_TouchFingerEvent& finger, SdlInput::Kind kind) {
     if (finger.touchId == SDL_MOUSE_TOUCHID) return {};
     return {.kind = kind, .position = {finger.x, finger.y}, .fingerId = static_cast<int>(finger.fingerId)};
@@ -75,6 +82,8 @@ SdlInput::Event SdlInput::FromSdl(const SDL_Event& event) {
             return MouseButtonEvent(event.button, Kind::MouseDown);
         case SDL_MOUSEBUTTONUP:
             return MouseButtonEvent(event.button, Kind::MouseUp);
+        case SDL_MOUSEWHEEL:
+            return WheelEvent(event.wheel);
         case SDL_FINGERDOWN:
             return FingerEvent(event.tfinger, Kind::FingerDown);
         case SDL_FINGERMOTION:
@@ -106,6 +115,9 @@ void SdlInput::Apply(const Event& event, glm::vec2 windowSize) {
         case Kind::MouseUp:
             Input::SetMousePosition(mouse);
             Input::ReleaseMouseButton(event.button);
+            return;
+        case Kind::MouseWheel:
+            Input::ScrollMouse(event.scroll);
             return;
         case Kind::FingerDown:
             Input::BeginTouch(event.fingerId, finger);

@@ -13,18 +13,31 @@ namespace citadel {
 // that it can be checked without a window.
 class SdlInput {
 public:
-    enum class Kind { Ignored, MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp };
+    enum class Kind {
+        Ignored,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        MouseWheel,
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        KeyDown,
+        KeyUp
+    };
 
     struct Event {
         Kind kind = Kind::Ignored;
         // Mouse: window pixels from the top-left corner. Fingers: 0..1 across the window, also from the top-left.
         glm::vec2 position{0.0f};
-        int button = -1;  // Input's numbering: 0 left, 1 right, 2 middle
+        int button = -1;         // Input's numbering: 0 left, 1 right, 2 middle
+        glm::vec2 scroll{0.0f};  // wheel notches, y > 0 away from the user whatever the system's scroll direction
         int fingerId = -1;
         _KeyCode key = _KeyCode::None;
     };
 
-    // Mouse events SDL makes up from touches are ignored, since the touches themselves are fed; so are key repeats.
+    // Mouse events (wheel included) SDL makes up from touches are ignored, since the touches themselves are fed; so are
+    // key repeats.
     static Event FromSdl(const SDL_Event& event);
     static _KeyCode KeyFromSdl(SDL_Keycode key);
     // Feeds one event to Input; `windowSize` is the window in the units of the mouse positions.

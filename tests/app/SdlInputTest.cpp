@@ -33,6 +33,14 @@ protected:
         event.tfinger.y = y;
         return event;
     }
+    static SDL_Event Wheel(float y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.preciseY = y;
+        event.wheel.direction = direction;
+        event.wheel.which = which;
+        return event;
+    }
     static SDL_Event Key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
         SDL_Event event{};
         event.type = type;
@@ -75,6 +83,17 @@ TEST_F(SdlInputTest, MouseEventsMadeUpFromTouchesAreIgnored) {
     EXPECT_EQ(Input::MousePosition(), glm::vec2(0.0f));
     EXPECT_EQ(SdlInput::FromSdl(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)).kind,
               SdlInput::Kind::Ignored);
+}
+
+TEST_F(SdlInputTest, WheelNotchesAddUpWithTheHandsDirection) {
+    Feed(Wheel(1.0f));
+    Feed(Wheel(0.5f));
+    Feed(Wheel(-1.0f, SDL_MOUSEWHEEL_FLIPPED));
+    Feed(Wheel(3.0f, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID));
+    EXPECT_EQ(Input::MouseScrollDelta(), glm::vec2(0.0f, 2.5f))
+        << "flipped counts the other way, touch wheels not at all";
+    Input::EndFrame();
+    EXPECT_EQ(Input::MouseScrollDelta(), glm::vec2(0.0f));
 }
 
 TEST_F(SdlInputTest, FingersKeepTheirIdsAndPhasesAndAreScaledToTheWindow) {

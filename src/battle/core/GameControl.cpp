@@ -8,6 +8,7 @@
 #include "battle/abilities/PerkManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/ObjectPoolManager.h"
+#include "battle/core/RangeIndicatorControl.h"
 #include "battle/core/RegenAccumulator.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/BuildManager.h"
@@ -58,8 +59,9 @@ void GameControl::Awake() {
 
 // The managers in the order they depend on each other: the node graphs before the path finder that searches
 // them, the paths (whose platforms ask for sub-paths) after both. Those the scene does not have are skipped;
-// abilities, the first-person mode and the range indicator take their places here as they join the game. The
-// build manager comes last: it formats the platforms whose node graphs the paths asked for.
+// abilities and the first-person mode take their places before the range indicator as they join the game. The
+// build manager comes after the paths: it formats the platforms whose node graphs the paths asked for. The range
+// indicator is last, since it only shows what the others have set up.
 void GameControl::InitManagers() {
     SceneManager& scenes = Engine::Current().Scenes();
     if (auto* generator = scenes.FindObjectOfType<GridNodeGenerator>(true)) generator->Init();
@@ -68,6 +70,7 @@ void GameControl::InitManagers() {
     Citadel::InitDB();
     if (auto* resources = scenes.FindObjectOfType<ResourceManager>(true)) resources->Init();
     if (auto* build = scenes.FindObjectOfType<BuildManager>(true)) build->Init();
+    if (auto* indicator = scenes.FindObjectOfType<RangeIndicatorControl>(true)) indicator->Init();
 }
 
 // Designer-placed towers occupy their platforms and act as built towers from the first frame.
@@ -152,6 +155,10 @@ UnitTower* GameControl::Select(glm::vec3 pointer) {
         return nullptr;
     return hit.collider->GetGameObject().GetComponent<UnitTower>();
 }
+
+void GameControl::SelectTower(UnitTower* tower) { RangeIndicatorControl::Show(tower); }
+
+void GameControl::TowerScanAngleChanged(const UnitTower& tower) { RangeIndicatorControl::TurnDirection(tower); }
 
 void GameControl::Load(const std::string& levelName) {
     if (levelName.empty()) {

@@ -71,6 +71,12 @@ public:
 
     // The tower under the screen point `pointer`, or nullptr.
     static UnitTower* Select(glm::vec3 pointer);
+    // Shows `tower`'s range indicator; nullptr hides every range indicator. The selected tower itself is held by
+    // the interface.
+    static void SelectTower(UnitTower* tower);
+    static void ClearSelectedTower() { SelectTower(nullptr); }
+    // Turns the direction indicator of `tower`, whose scan direction changed.
+    static void TowerScanAngleChanged(const UnitTower& tower);
 
     static void Load(const std::string& levelName);
     static void LoadNextScene() { Load(instance->nextScene); }

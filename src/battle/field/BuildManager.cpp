@@ -28,8 +28,20 @@ constexpr float kMinGridSize = 0.25f;
 constexpr float kTileClearance = 0.45f;  // of a cell: half a cell with a margin, so neighbours do not count
 const glm::vec3 kDragStart{9999.0f, 9999.0f, 9999.0f};
 const glm::vec4 kCursorColor{1.0f, 1.0f, 1.0f, 0.35f};
-const glm::vec4 kBuildTileColor{0.3f, 0.9f, 0.4f, 0.5f};
 constexpr float kIndicatorHeight = 0.05f;
+
+// The build tile tells at a glance what a drop would do: green builds, red is refused for this tower or would cut
+// the creeps' route, amber waits until the wave is over.
+glm::vec4 BuildTileColor(_TileStatus status) {
+    switch (status) {
+        case _TileStatus::Available:
+            return {0.3f, 0.9f, 0.4f, 0.5f};
+        case _TileStatus::NotInBuildPhase:
+            return {1.0f, 0.7f, 0.2f, 0.5f};
+        default:
+            return {0.95f, 0.25f, 0.2f, 0.5f};
+    }
+}
 
 bool Contains(const std::vector<int32_t>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
@@ -70,7 +82,7 @@ void BuildManager::Init() {
         buildPlatforms.push_back(platform);
     }
     indicatorCursor = &MakeIndicator("TileIndicatorCursor", kCursorColor);
-    indicatorBuildTile = &MakeIndicator("TileIndicatorBuild", kBuildTileColor);
+    indicatorBuildTile = &MakeIndicator("TileIndicatorBuild", BuildTileColor(_TileStatus::Available));
 }
 
 void BuildManager::Start() {
@@ -199,24 +211,32 @@ bool BuildManager::AnyCreepInPlay() {
 
 BuildInfo BuildManager::CheckBuildPoint(glm::vec3 pointer, int towerID) {
     const BuildInfo info = EvaluatePoint(pointer, towerID);
-    if (!UseDragNDrop()) ShowBuildTileIndicator(info);
+    if (UseDragNDrop()) return info;
+    if (info.status == _TileStatus::Available)
+        ShowBuildTileIndicator(info);
+    else
+        ClearBuildTileIndicator();
     return info;
 }
 
+// While building is closed the record still names the tile under the pointer, so that the indicator can show
+// the player where the tower would go once the wave is over.
 BuildInfo BuildManager::EvaluatePoint(glm::vec3 pointer, int towerID) {
     BuildInfo info;
+    glm::vec3 hitPoint{0.0f};
+    PlatformTD* platform = PlatformUnder(pointer, hitPoint);
+    if (platform != nullptr) {
+        info.platform = platform;
+        info.position = GetTilePos(*platform, hitPoint);
+    }
     if (disableBuildWhenInPlay && AnyCreepInPlay()) {
         info.status = _TileStatus::NotInBuildPhase;
         return info;
     }
-    glm::vec3 hitPoint{0.0f};
-    PlatformTD* platform = PlatformUnder(pointer, hitPoint);
     if (platform == nullptr) {
         info.status = _TileStatus::NoPlatform;
         return info;
     }
-    info.platform = platform;
-    info.position = GetTilePos(*platform, hitPoint);
     CheckTile(info, *platform, towerID);
     KeepMinesOnBlockedTile(info, towerID);
     return info;
@@ -303,6 +323,7 @@ void BuildManager::ShowSampleTower(int ID, const BuildInfo* buildInfo) {
     ClearSampleTower();
     currentSampleID = ID;
     sample->GetTransform().SetPositionAndRotation(buildInfo->position, platform->GetTransform().GetRotation());
+    GameControl::SelectTower(sample);
     sample->GetGameObject().SetActive(true);
 }
 
@@ -365,7 +386,7 @@ void BuildManager::SetTileIndicator(glm::vec3 cursor) {
     const PlatformTD* platform = PlatformUnder(cursor, hitPoint);
     const glm::vec3 tile = platform ? GetTilePos(*platform, hitPoint) : glm::vec3(0.0f);
     if (platform == nullptr || IsTileTaken(tile, maskIndicator)) {
-        indicator->SetActive(false);
+        ClearTileIndicator();
         return;
     }
     PlaceIndicator(indicator, tile, platform->GetTransform().GetRotation());
@@ -373,11 +394,17 @@ void BuildManager::SetTileIndicator(glm::vec3 cursor) {
 
 void BuildManager::ShowBuildTileIndicator(const BuildInfo& info) {
     const PlatformTD* platform = info.platform.Get();
-    if (info.status != _TileStatus::Available || platform == nullptr) {
+    GameObject* indicator = indicatorBuildTile.Get();
+    if (info.status == _TileStatus::NoPlatform || platform == nullptr || indicator == nullptr) {
         ClearBuildTileIndicator();
         return;
     }
-    PlaceIndicator(indicatorBuildTile.Get(), info.position, platform->GetTransform().GetRotation());
+    if (MeshRenderer* renderer = indicator->GetComponent<MeshRenderer>()) renderer->color = BuildTileColor(info.status);
+    PlaceIndicator(indicator, info.position, platform->GetTransform().GetRotation());
+}
+
+void BuildManager::ClearTileIndicator() {
+    if (GameObject* indicator = indicatorCursor.Get()) indicator->SetActive(false);
 }
 
 void BuildManager::ClearBuildTileIndicator() {

@@ -93,7 +93,8 @@ public:
     void PreBuildTower(UnitTower& tower);
 
     void SetTileIndicator(glm::vec3 cursor);
-    // Shows the tile of an available build point and clears the indicator otherwise.
+    void ClearTileIndicator();
+    // Shows the tile of a build point, coloured by its status; a record without a tile clears the indicator.
     void ShowBuildTileIndicator(const BuildInfo& info);
     void ClearBuildTileIndicator();
 

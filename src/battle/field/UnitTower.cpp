@@ -10,6 +10,7 @@
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ObjectPoolManager.h"
+#include "battle/core/RangeIndicatorControl.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/BuildInfo.h"
 #include "battle/field/BuildManager.h"
@@ -261,6 +262,7 @@ void UnitTower::UpgradeToTower(int ID) {
     tower.AddValue(value);
     tower.level = level + 1;
     tower.Build(true);
+    GameControl::SelectTower(&tower);
     GetGameObject().SetActive(false);
     citadel::Destroy(GetGameObject());
 }
@@ -282,6 +284,7 @@ void UnitTower::SetPlatform(PlatformTD* platform, int nodeID) {
 }
 
 Routine UnitTower::DragNDropRoutine(int pointerID) {
+    GameControl::SelectTower(this);
     co_await NextFrame();
     Citadel::OnDragNDrop(true);
     inDragNDropRoutine = true;
@@ -342,6 +345,11 @@ void UnitTower::PlaceDraggedTower(const BuildInfo& info) {
     if (!answer.empty()) Citadel::OnGameMessage(answer);
 }
 
+void UnitTower::ChangeScanAngle(int angle) {
+    Unit::ChangeScanAngle(angle);
+    GameControl::TowerScanAngleChanged(*this);
+}
+
 void UnitTower::Destroyed([[maybe_unused]] float delay) {
     if (destroyed) return;
     Citadel::OnUnitTowerDestroyed(*this);
@@ -350,6 +358,7 @@ void UnitTower::Destroyed([[maybe_unused]] float delay) {
 
 void UnitTower::RemoveFromGame() {
     if (destroyed) return;
+    RangeIndicatorControl::TowerRemoved(*this);
     destroyed = true;
     PlatformTD* platform = occupiedPlatform.Get();
     if (const NodeTD* node = platform ? platform->GetNode(occupiedNode) : nullptr) platform->UnbuildTower(*node);

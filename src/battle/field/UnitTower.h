@@ -102,6 +102,8 @@ public:
     // lines built from the effective stats by kind (UnitTowerDesp.cpp).
     std::string GetDespStats() const;
 
+    // Also turns the range indicator's cone when this tower is the one shown.
+    void ChangeScanAngle(int angle) override;
     // A tower destroyed by creeps, or a mine that went off: no refund.
     void Destroyed(float delay = 0) override;
     void RemoveFromGame();

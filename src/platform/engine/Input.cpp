@@ -26,6 +26,8 @@ void Input::ReleaseMouseButton(int button) {
 
 void Input::SetMousePosition(glm::vec2 position) { mousePosition = position; }
 
+void Input::ScrollMouse(glm::vec2 delta) { mouseScrollDelta += delta; }
+
 Touch* Input::FindTouch(int fingerId) {
     for (Touch& touch : touches)
         if (touch.fingerId == fingerId && touch.phase != _TouchPhase::Ended && touch.phase != _TouchPhase::Canceled)
@@ -76,6 +78,7 @@ void Input::ReleaseKey(_KeyCode key) {
 void Input::EndFrame() {
     buttonsDown = {};
     buttonsUp = {};
+    mouseScrollDelta = {};
     keysDown.clear();
     keysUp.clear();
     std::erase_if(touches, [](const Touch& touch) {

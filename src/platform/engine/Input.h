@@ -27,6 +27,9 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
+    // How far the wheel turned since the last frame, in notches (fractions on smooth wheels and touchpads); y > 0
+    // away from the user.
+    static glm::vec2 MouseScrollDelta() { return mouseScrollDelta; }
 
     static int TouchCount() { return static_cast<int>(touches.size()); }
     // An index outside 0..TouchCount()-1 gives a touch with finger id -1 in phase Canceled.
@@ -41,6 +44,8 @@ public:
     static void PressMouseButton(int button);
     static void ReleaseMouseButton(int button);
     static void SetMousePosition(glm::vec2 position);
+    // Scrolls fed between two frames add up.
+    static void ScrollMouse(glm::vec2 delta);
     // A finger already down cannot begin again, and an unknown finger cannot move or end: such calls are refused
     // with a warning. A touch that begins and moves before a frame is seen as Began at its latest position; one
     // that begins and ends before a frame is seen as Began in that frame and as Ended in the next, so a quick tap
@@ -60,6 +65,7 @@ private:
     static bool IsButton(int button) { return button >= 0 && button < kMouseButtons; }
 
     static inline glm::vec2 mousePosition{};
+    static inline glm::vec2 mouseScrollDelta{};
     static inline std::array<bool, kMouseButtons> buttonsDown{}, buttonsHeld{}, buttonsUp{};
     static inline std::vector<Touch> touches;
     static inline std::vector<int> endsAfterBegan;  // fingers lifted before their Began was seen

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/core/CameraControl.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/field/BuildManager.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "ui/battle/UI.h"
+#include "ui/battle/UIBuildButton.h"
 #include "ui/battle/UIHUD.h"
 #include "ui/battle/UITowerView.h"
 
@@ -30,6 +32,7 @@ UIMainControl::UIMainControl(const UIMainControl& other)
       usePieBuildMenu(other.usePieBuildMenu),
       enableHPOverlay(other.enableHPOverlay),
       enableTextOverlay(other.enableTextOverlay),
+      uiBlurEffect(other.uiBlurEffect),
       autoCenterCamera(other.autoCenterCamera),
       limitScale(other.limitScale),
       scalerList(other.scalerList),
@@ -41,6 +44,7 @@ void UIMainControl::Fields(FieldVisitor& visitor) {
     visitor.Field("usePieBuildMenu", usePieBuildMenu);
     visitor.Field("enableHPOverlay", enableHPOverlay);
     visitor.Field("enableTextOverlay", enableTextOverlay);
+    visitor.Field("uiBlurEffect", uiBlurEffect);
     visitor.Field("autoCenterCamera", autoCenterCamera);
     visitor.Field("limitScale", limitScale);
     visitor.Field("scalerList", scalerList);
@@ -58,9 +62,21 @@ void UIMainControl::OnEnable() {
     gameOverSub = Citadel::onGameOverE.Subscribe([](bool playerWon) {
         if (OnVictory.Count() > 0) OnVictory.Raise(playerWon);
     });
+    fpsModeSub = Citadel::onFPSModeE.Subscribe(&UIMainControl::OnFPSMode);
 }
 
-void UIMainControl::OnDisable() { gameOverSub = {}; }
+void UIMainControl::OnDisable() {
+    gameOverSub = {};
+    fpsModeSub = {};
+}
+
+// The first-person interface does not exist yet; the bars make room for it all the same.
+void UIMainControl::OnFPSMode(bool turnedOn) {
+    if (turnedOn)
+        UIBuildButton::Hide();
+    else
+        UIBuildButton::Show(nullptr);
+}
 
 void UIMainControl::Start() {
     if (limitScale) LimitScale();
@@ -69,6 +85,7 @@ void UIMainControl::Start() {
 
 void UIMainControl::ShowPerkMenuOnly() {
     if (UIHUD::instance) UIHUD::instance->GetGameObject().SetActive(false);
+    if (UIBuildButton::GetInstance()) UIBuildButton::GetInstance()->GetGameObject().SetActive(false);
     if (UITowerView::GetInstance()) UITowerView::GetInstance()->GetGameObject().SetActive(false);
     OnPerkMenu();
 }
@@ -117,17 +134,25 @@ bool UIMainControl::MapTapped() const {
 
 void UIMainControl::OnCursorDown(glm::vec3 cursorPos) {
     selectedTower = GameControl::Select(cursorPos);
+    GameControl::SelectTower(selectedTower.Get());
+    const bool dragNDrop = BuildManager::instance && BuildManager::instance->UseDragNDrop();
     if (selectedTower) {
+        if (!dragNDrop) UIBuildButton::Hide();
+        if (autoCenterCamera) CameraControl::SetPosition(selectedTower->GetPosition());
         UITowerView::Show(*selectedTower);
         return;
     }
     UITowerView::Hide();
-    if (!BuildManager::instance || BuildManager::instance->UseDragNDrop()) return;
+    if (!BuildManager::instance || dragNDrop) return;
     selectedBuildInfo = BuildManager::instance->CheckBuildPoint(cursorPos, -1);
+    UIBuildButton::Show(&selectedBuildInfo);
+    if (selectedBuildInfo.status == _TileStatus::Available && autoCenterCamera)
+        CameraControl::SetPosition(selectedBuildInfo.position);
 }
 
 void UIMainControl::ClearSelectedTower() {
     instance->selectedTower = nullptr;
+    GameControl::SelectTower(nullptr);
     UITowerView::Hide();
 }
 
@@ -158,6 +183,8 @@ Routine UIMainControl::WaitForRealSeconds(float time) { co_await RealSeconds(tim
 
 void UIMainControl::OnPerkMenu() {
     UITowerView::Hide();
+    CameraControl::FadeBlur(instance->uiBlurEffect.Get(), 0, kMenuBlurSize);
+    CameraControl::TurnBlurOn();
     if (GameControl::instance != nullptr) GameControl::PauseGame();
     Time::SetTimeScale(0);
 }
@@ -165,6 +192,8 @@ void UIMainControl::OnPerkMenu() {
 void UIMainControl::ClosePerkMenu() { instance->StartRoutine(ClosePerkMenuRoutine()); }
 
 Routine UIMainControl::ClosePerkMenuRoutine() {
+    CameraControl::FadeBlur(instance->uiBlurEffect.Get(), kMenuBlurSize, 0);
+    CameraControl::TurnBlurOff();
     if (GameControl::instance != nullptr) GameControl::ResumeGame();
     // Resuming set the time scale back to 1; the battle stays frozen until the menu has faded away.
     Time::SetTimeScale(0);

@@ -6,6 +6,7 @@
 
 #include "battle/field/BuildInfo.h"
 #include "battle/field/UnitTower.h"
+#include "platform/engine/BlurEffect.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/EventList.h"
 #include "platform/engine/Ref.h"
@@ -24,6 +25,7 @@ class UIMainControl : public Component {
     CITADEL_COMPONENT(UIMainControl)
 public:
     static constexpr const char* pauseGameText = "_PauseGame";
+    static constexpr float kMenuBlurSize = 2;             // blur behind the perk menu
     static constexpr float kPerkMenuResumeDelay = 0.25f;  // real seconds the battle stays frozen after a close
 
     UIMainControl() = default;
@@ -37,6 +39,7 @@ public:
     bool usePieBuildMenu = false;
     bool enableHPOverlay = true;
     bool enableTextOverlay = true;
+    Ref<BlurEffect> uiBlurEffect;
     bool autoCenterCamera = false;
     bool limitScale = true;
     std::vector<Ref<CanvasScaler>> scalerList;
@@ -78,6 +81,7 @@ private:
     void OnDestroy() override;
 
     void LimitScale();
+    static void OnFPSMode(bool turnedOn);
     // The scene is a perk shop: only the perk menu shows, opened for good.
     void ShowPerkMenuOnly();
     bool BackKeyHandled();
@@ -88,6 +92,7 @@ private:
     Ref<UnitTower> selectedTower;
     BuildInfo selectedBuildInfo;
     Subscription gameOverSub;
+    Subscription fpsModeSub;
 };
 
 }  // namespace citadel

@@ -9,6 +9,7 @@
 #include "battle/abilities/PerkManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
+#include "battle/core/RangeIndicatorControl.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/BuildManager.h"
 #include "battle/field/PlatformTD.h"
@@ -24,6 +25,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/LogCapture.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SphereCollider.h"
 
@@ -238,6 +240,45 @@ TEST_F(BuildManagerTest, BuildingClosesWhileCreepsAreInPlayWhenConfigured) {
     EXPECT_EQ(manager.CheckBuildPoint(Screen({0, 0, 0})).status, _TileStatus::Available);
 }
 
+// Which of the three signal colours a tile shows.
+enum class Signal { Go, Refused, Wait };
+Signal SignalOf(glm::vec4 color) {
+    if (color.g > color.r) return Signal::Go;
+    return color.g < 0.5f * color.r ? Signal::Refused : Signal::Wait;
+}
+
+TEST_F(BuildManagerTest, TheBuildTileShowsItsStatusInColour) {
+    MakePlatform({0, 0, 0}, {6, 1, 4});
+    BuildManager& manager = MakeManager(2, _BuildMode::DragNDrop);
+    struct Case {
+        _TileStatus status;
+        bool shown;
+        Signal signal;
+    };
+    const Case cases[] = {
+        {_TileStatus::Available, true, Signal::Go},        {_TileStatus::Unavailable, true, Signal::Refused},
+        {_TileStatus::Blocked, true, Signal::Refused},     {_TileStatus::NotInBuildPhase, true, Signal::Wait},
+        {_TileStatus::NoPlatform, false, Signal::Refused},
+    };
+    BuildInfo info = manager.CheckBuildPoint(Screen({2, 0, 1}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        info.status = c.status;
+        manager.ShowBuildTileIndicator(info);
+        ASSERT_EQ(manager.indicatorBuildTile->IsActive(), c.shown);
+        if (!c.shown) continue;
+        EXPECT_EQ(SignalOf(manager.indicatorBuildTile->GetComponent<MeshRenderer>()->color), c.signal);
+    }
+
+    // While building is closed the tile under the pointer is still named, so it can be shown waiting.
+    manager.disableBuildWhenInPlay = true;
+    GameObject::Create("Creep").AddComponent<Unit>().isCreep = true;
+    const BuildInfo closed = manager.CheckBuildPoint(Screen({2, 0, 1}));
+    EXPECT_EQ(closed.status, _TileStatus::NotInBuildPhase);
+    ExpectNear(closed.position, {2, 0.1f, 1});
+    EXPECT_EQ(manager.CheckBuildPoint(Screen({9, 0, 9})).status, _TileStatus::NotInBuildPhase) << "off the platform";
+}
+
 TEST_F(BuildManagerTest, BuildRefusalsSpendNothing) {
     MakePlatform({0, 0, 0}, {6, 1, 4});
     BuildManager& pointManager = MakeManager();
@@ -316,6 +357,24 @@ TEST_F(BuildManagerTest, PointAndBuildPreviewShowsOneTowerAtATime) {
     EXPECT_EQ(manager.GetSampleTower(99), nullptr);
     EXPECT_EQ(manager.GetBuildableTower(kLandMine), &Template(kLandMine));
     EXPECT_EQ(manager.GetBuildableTower(42), nullptr);
+}
+
+TEST_F(BuildManagerTest, APreviewShowsItsRangeWhileItIsOut) {
+    MakePlatform({0, 0, 0}, {6, 1, 4});
+    BuildManager& manager = MakeManager();
+    GameObject::Create("RangeIndicatorControl").AddComponent<RangeIndicatorControl>().Init();
+    const BuildInfo info = manager.CheckBuildPoint(Screen({2, 0, 1}));
+    manager.ShowSampleTower(kGunSlot, &info);
+    engine.Frame(kFrame);
+    EXPECT_EQ(RangeIndicatorControl::GetShownTower(), manager.GetSampleTower(kGunSlot));
+    manager.ClearSampleTower();
+    engine.Frame(kFrame);
+    EXPECT_EQ(RangeIndicatorControl::GetShownTower(), nullptr);
+
+    manager.buildMode = _BuildMode::DragNDrop;
+    ASSERT_EQ(manager.StartDragNDrop(kWallSlot), "");
+    engine.Frame(kFrame);
+    EXPECT_EQ(RangeIndicatorControl::GetShownTower(), manager.GetSampleTower(kWallSlot));
 }
 
 TEST_F(BuildManagerTest, NewBuildableTowerIsAddedOnce) {

@@ -8,6 +8,7 @@
 #include "battle/abilities/PerkManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
+#include "battle/core/RangeIndicatorControl.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/PlatformTD.h"
 #include "battle/field/UnitTower.h"
@@ -271,6 +272,7 @@ TEST_F(UnitTowerTest, ReadyToBeUpgradeCountsTheOptions) {
 TEST_F(UnitTowerTest, UpgradeIntoTheSecondNextTowerReplacesTheTower) {
     GameObject& first = MakeTemplate("First", 30);
     GameObject& second = MakeTemplate("Second", 45);
+    GameObject::Create("RangeIndicatorControl").AddComponent<RangeIndicatorControl>().Init();
     TowerEvents events;
     UnitTower& tower = MakeTower(
         {100},
@@ -297,6 +299,7 @@ TEST_F(UnitTowerTest, UpgradeIntoTheSecondNextTowerReplacesTheTower) {
     EXPECT_EQ(replacement.occupiedPlatform.Get(), &platform);
     EXPECT_EQ(replacement.occupiedNode, 4);
     EXPECT_TRUE(replacement.IsInConstruction());
+    EXPECT_EQ(RangeIndicatorControl::GetShownTower(), &replacement) << "the new tower is the one selected";
 }
 
 TEST_F(UnitTowerTest, SaleRefundTruncatesTheRatioAndTheGainMultiplier) {
