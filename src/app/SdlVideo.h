@@ -18,6 +18,7 @@ public:
     bool IsOffscreen() const;
 
 private:
+    void* dbus;  // the D-Bus library SDL uses, or nullptr where there is none
     std::string error;
 };
 

@@ -1,5 +1,11 @@
 #include "app/Window.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <array>
+#include <string_view>
+
 #include <epoxy/gl.h>
 
 namespace citadel {
@@ -15,6 +21,23 @@ void RequestCoreContext() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
+
+// Parts of the paths of the OpenGL driver's libraries: the vendor-neutral GL / EGL / GLX dispatch, Mesa's own
+// front libraries, its DRI and gallium drivers and the LLVM it compiles shaders with.
+constexpr std::array<std::string_view, 6> kDriverPathParts{"/dri/", "libgallium", "libLLVM",
+                                                           "libGL", "libEGL",     "libglapi"};
+
+int PinIfDriver(dl_phdr_info* info, size_t, void*) {
+    const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+    for (const std::string_view part : kDriverPathParts)
+        if (path.find(part) != std::string_view::npos) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+// Keeps the OpenGL driver loaded until the process ends, even once SDL lets it go. Unloading it at exit gains
+// nothing, and the driver keeps state for the whole process in its own globals: unloaded, that state would look
+// leaked to a leak checker, which could then not even name the library it came from.
+void PinDriver() { dl_iterate_phdr(&PinIfDriver, nullptr); }
 
 }  // namespace
 
@@ -40,6 +63,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, glm::ivec2 size
         SDL_DestroyWindow(window);
         return nullptr;
     }
+    PinDriver();
     std::unique_ptr<Window> opened(new Window(window, context));
     // A driver may hand out an older context than asked for instead of failing.
     if (epoxy_gl_version() < kGlVersion) {
