@@ -18,7 +18,6 @@ public:
     bool IsOffscreen() const;
 
 private:
-    void* dbus;  // the D-Bus library SDL uses, or nullptr where there is none
     std::string error;
 };
 
