@@ -1,24 +1,61 @@
 #include "app/CommandLine.h"
 
+#include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include <CLI/CLI.hpp>
 
 #include "app/BattleBot.h"
 #include "app/GameWindowLoop.h"
 #include "app/HeadlessRunner.h"
+#include "app/Screenshot.h"
+#include "platform/engine/Engine.h"
 
 namespace citadel {
 namespace {
 
 constexpr const char* kFirstScene = "Level 1";
+constexpr int kLargestPicture = 16384;
+
+int Failed(const std::string& error) {
+    std::cerr << "citadel: " << error << '\n';
+    return 1;
+}
 
 int RunWindow(const HeadlessOptions& options) {
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
-    const std::string error = GameWindowLoop(scene, options.contentDir).Run();
-    if (error.empty()) return 0;
-    std::cerr << "citadel: " << error << '\n';
-    return 1;
+    const std::string error = GameWindowLoop(scene, options.contentDir, options.dataDir).Run();
+    return error.empty() ? 0 : Failed(error);
+}
+
+// "WIDTHxHEIGHT" in pixels; the reason it is not one, or an empty string.
+std::string ParseSize(const std::string& text, glm::ivec2& size) {
+    char separator = 0;
+    char rest = 0;
+    const int read = std::sscanf(text.c_str(), "%d%c%d%c", &size.x, &separator, &size.y, &rest);
+    if (read != 3 || (separator != 'x' && separator != 'X'))
+        return "--size must be WIDTHxHEIGHT, e.g. 1280x720, not '" + text + "'";
+    if (size.x < 1 || size.y < 1 || size.x > kLargestPicture || size.y > kLargestPicture)
+        return "--size must be between 1x1 and " + std::to_string(kLargestPicture) + "x" +
+               std::to_string(kLargestPicture) + ", not '" + text + "'";
+    return "";
+}
+
+// Plays as --headless does, then draws the last frame into the file.
+int RunScreenshot(HeadlessOptions options, const std::string& sizeText, const std::string& path) {
+    if (std::string error = ParseSize(sizeText, options.screenSize); !error.empty()) return Failed(error);
+    if (options.scene.empty()) options.scene = kFirstScene;
+    std::string error;
+    const std::unique_ptr<Screenshot> screenshot = Screenshot::Open(error);
+    if (!screenshot) return Failed(error);
+    BattleSummary summary;
+    error = HeadlessRunner(options).Run(summary, [&](Engine& engine) {
+        std::string failure;
+        const Picture picture = screenshot->Take(engine.Scenes(), failure);
+        return failure.empty() ? picture.WritePng(path) : failure;
+    });
+    return error.empty() ? 0 : Failed(error);
 }
 
 }  // namespace
@@ -27,7 +64,12 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App app{"Citadel, a tower-defense game"};
     HeadlessOptions options;
     bool headless = false;
+    std::string screenshotPath;
+    std::string size = "1280x720";
     app.add_flag("--headless", headless, "Play without a window and print a JSON summary");
+    app.add_option("--screenshot", screenshotPath,
+                   "Play as --headless does, then save the last frame as a PNG file (needs a display, e.g. Xvfb)");
+    app.add_option("--size", size, "Size of the screenshot in pixels, WIDTHxHEIGHT (default 1280x720)");
     app.add_option("--scene", options.scene, "Scene to play, e.g. \"Proving Ground\"");
     app.add_option(
            "--seconds", options.seconds,
@@ -45,6 +87,7 @@ int RunCommandLine(int argc, char** argv) {
         return app.exit(error);
     }
 
+    if (!screenshotPath.empty()) return RunScreenshot(options, size, screenshotPath);
     if (!headless) return RunWindow(options);
     if (options.scene.empty()) {
         std::cerr << "citadel: --headless needs --scene NAME\n";
@@ -52,10 +95,7 @@ int RunCommandLine(int argc, char** argv) {
     }
     BattleSummary summary;
     const std::string error = HeadlessRunner(options).Run(summary);
-    if (!error.empty()) {
-        std::cerr << "citadel: " << error << '\n';
-        return 1;
-    }
+    if (!error.empty()) return Failed(error);
     std::cout << summary.ToJson() << std::endl;
     return 0;
 }

@@ -1,49 +1,44 @@
 #include "app/GameWindowLoop.h"
 
-#include <algorithm>
 #include <memory>
+
+#include <spdlog/spdlog.h>
 
 #include "app/RenderBatch.h"
 #include "app/Renderer.h"
+#include "app/SdlAudio.h"
 #include "app/SdlInput.h"
+#include "app/SdlVideo.h"
 #include "app/Window.h"
+#include "platform/DataDirectory.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
+#include "platform/local/SqliteDatabase.h"
+#include "platform/local/SqliteSaveStore.h"
 
 namespace citadel {
 namespace {
-
-// A longer pause (a dragged window, a debugger) is played as this much, so that the game does not leap.
-constexpr float kLongestFrame = 0.1f;
-
-// SDL's video for as long as the loop runs.
-class SdlVideo {
-public:
-    SdlVideo() : ready(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
-    SdlVideo(const SdlVideo&) = delete;
-    SdlVideo& operator=(const SdlVideo&) = delete;
-    ~SdlVideo() { SDL_Quit(); }
-    bool ready;
-};
 
 void MatchScreen(const Window& window) {
     const glm::ivec2 size = window.Size();
     Screen::SetSize(size.x, size.y);
 }
 
-float SecondsSince(uint64_t& last) {
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const float seconds = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
-    last = now;
-    return std::min(seconds, kLongestFrame);
+// A player should get the game even where the data directory cannot be made; only saving is lost then.
+std::filesystem::path SaveFolder(const std::string& dataDir) {
+    const DataDirectory folder = DataDirectory::Resolve(dataDir);
+    if (folder.IsReady()) return folder.Path();
+    spdlog::error("{}; progress is kept only until the game is closed", folder.Error());
+    return {};
 }
 
 }  // namespace
 
 std::string GameWindowLoop::Run() {
     const SdlVideo video;
-    if (!video.ready) return std::string("cannot start SDL video: ") + SDL_GetError();
+    if (!video.Error().empty()) return video.Error();
+    if (video.IsOffscreen()) return "no display to open the window on (try --headless or --screenshot)";
     std::string error;
     const std::unique_ptr<Window> window = Window::Open("Citadel", error);
     if (!window) return error;
@@ -54,22 +49,29 @@ std::string GameWindowLoop::RunInWindow(Window& window) {
     Renderer renderer;
     if (std::string error = renderer.Init(); !error.empty()) return error;
     if (!contentDir.empty()) Content::SetRoot(contentDir);
+    // A damaged save file is set aside before anything could write to it.
+    SqliteDatabase database(SaveFolder(dataDir));
+    SqliteSaveStore save(database);
+    SaveStore::SetCurrent(&save);
+    const std::unique_ptr<SdlAudio> audio = SdlAudio::Start(save);
+    return Play(window, renderer);
+}
+
+std::string GameWindowLoop::Play(Window& window, Renderer& renderer) {
     MatchScreen(window);
     Engine engine;
     engine.Scenes().SetSource(&Content::LoadScene);
     if (std::string error = engine.Scenes().LoadSceneNow(scene); !error.empty())
         return "cannot load scene '" + scene + "': " + error;
-
     RenderBatch batch;
-    uint64_t last = SDL_GetPerformanceCounter();
+    batch.SetFont(renderer.Font());
     for (;;) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
             if (!Handle(event, window)) return "";
-        engine.Frame(SecondsSince(last));
-        batch.Collect(engine.Scenes(), static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()));
-        renderer.Draw(batch, window.DrawableSize(), {Screen::Width(), Screen::Height()});
-        window.Present();
+        engine.Frame(pacer.NextFrame(window));
+        Draw(engine, window, renderer, batch);
+        pacer.WaitForFrameEnd();
     }
 }
 
@@ -80,6 +82,12 @@ bool GameWindowLoop::Handle(const SDL_Event& event, Window& window) {
         window.ToggleFullscreen();
     SdlInput::Apply(SdlInput::FromSdl(event), {Screen::Width(), Screen::Height()});
     return true;
+}
+
+void GameWindowLoop::Draw(Engine& engine, Window& window, Renderer& renderer, RenderBatch& batch) {
+    batch.Collect(engine.Scenes(), static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()));
+    renderer.Draw(batch, 0, window.DrawableSize());
+    window.Present();
 }
 
 }  // namespace citadel

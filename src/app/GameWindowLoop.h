@@ -4,28 +4,38 @@
 
 #include <SDL.h>
 
+#include "app/FramePacer.h"
+
 namespace citadel {
 
+class Engine;
+class RenderBatch;
+class Renderer;
 class Window;
 
-// Plays a scene in a window: each frame feeds the window's events to Input, advances the engine by the real time
-// since the last frame, and draws what the scenes hold, until the window is closed.
+// Plays a scene in a window: opens the save store and the sound, then each frame feeds the window's events to
+// Input, advances the engine by the real time since the last frame, draws what the scenes hold and paces itself
+// as `Application` asks, until the window is closed.
 class GameWindowLoop {
 public:
-    // An empty `contentDir` keeps the built-in content folder.
-    GameWindowLoop(std::string scene, std::string contentDir)
-        : scene(std::move(scene)), contentDir(std::move(contentDir)) {}
+    // An empty `contentDir` keeps the built-in content folder; an empty `dataDir` the platform's data directory.
+    GameWindowLoop(std::string scene, std::string contentDir, std::string dataDir)
+        : scene(std::move(scene)), contentDir(std::move(contentDir)), dataDir(std::move(dataDir)) {}
 
     // Returns the reason the game could not run, or an empty string once the window was closed.
     std::string Run();
 
 private:
     std::string RunInWindow(Window& window);
+    std::string Play(Window& window, Renderer& renderer);
     // False when the event asks the game to quit.
     bool Handle(const SDL_Event& event, Window& window);
+    void Draw(Engine& engine, Window& window, Renderer& renderer, RenderBatch& batch);
 
     std::string scene;
     std::string contentDir;
+    std::string dataDir;
+    FramePacer pacer;
 };
 
 }  // namespace citadel

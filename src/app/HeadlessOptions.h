@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 namespace citadel {
 
 // What a headless run plays and where it keeps its data.
@@ -14,9 +16,10 @@ struct HeadlessOptions {
     std::string scene;
     double seconds = -1;  // game time to run, at 60 frames per second; negative: the default of `RunSeconds`
     uint64_t seed = 1;
-    std::string dataDir;     // empty: the platform default
-    std::string contentDir;  // empty: the source tree's content folder
-    std::string bot;         // the player's stand-in, a name of `BattleBot::Names()`; empty: nobody plays
+    std::string dataDir;       // empty: the platform default
+    std::string contentDir;    // empty: the source tree's content folder
+    std::string bot;           // the player's stand-in, a name of `BattleBot::Names()`; empty: nobody plays
+    glm::ivec2 screenSize{0};  // pixels the scene's `Screen` has (layouts, cameras); zero: Screen's default
 
     double RunSeconds() const {
         if (seconds >= 0) return seconds;

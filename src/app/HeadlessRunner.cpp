@@ -11,6 +11,7 @@
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/local/SqliteDatabase.h"
 #include "platform/local/SqliteSaveStore.h"
@@ -76,7 +77,7 @@ std::string KnownBots() {
 
 }  // namespace
 
-std::string HeadlessRunner::Run(BattleSummary& summary) {
+std::string HeadlessRunner::Run(BattleSummary& summary, const AfterPlay& afterPlay) {
     if (!options.bot.empty() && !IsKnownBot(options.bot))
         return "unknown bot '" + options.bot + "' (known: " + KnownBots() + ")";
     if (!options.contentDir.empty()) Content::SetRoot(options.contentDir);
@@ -88,6 +89,8 @@ std::string HeadlessRunner::Run(BattleSummary& summary) {
     SaveStore::SetCurrent(&save);
 
     Engine engine;
+    if (options.screenSize.x > 0 && options.screenSize.y > 0)
+        Screen::SetSize(options.screenSize.x, options.screenSize.y);
     Random::InitState(options.seed);
     engine.Scenes().SetSource(&Content::LoadScene);
     const std::string error = engine.Scenes().LoadSceneNow(options.scene);
@@ -99,7 +102,7 @@ std::string HeadlessRunner::Run(BattleSummary& summary) {
     const uint64_t frames = engine.RunFor(options.RunSeconds(), kFrameTime,
                                           [] { return GameControl::instance && GameControl::IsGameOver(); });
     FillSummary(options.scene, frames, tally, summary);
-    return "";
+    return afterPlay ? afterPlay(engine) : "";
 }
 
 }  // namespace citadel

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/color_space.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "app/TextLayout.h"
+#include "platform/engine/BlurEffect.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
@@ -12,6 +15,9 @@
 #include "platform/engine/LineRenderer.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/TrailRenderer.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/UILayout.h"
 
@@ -22,25 +28,31 @@ glm::mat4 Compose(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
     return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
 }
 
-// The part of `rect` inside `clip`; empty (max not above min) when they do not overlap.
-RenderBatch::Quad Clipped(const RectTransform::Rect& rect, const RectTransform::Rect& clip, glm::vec4 color) {
-    return {glm::max(rect.min, clip.min), glm::min(rect.max, clip.max), color};
+// FNV-1a: stable across runs and machines, so that a sprite keeps its icon.
+uint32_t NameHash(const std::string& name) {
+    uint32_t hash = 2166136261u;
+    for (const char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    return hash;
 }
 
-bool IsEmpty(const RenderBatch::Quad& quad) {
-    return quad.max.x <= quad.min.x || quad.max.y <= quad.min.y || quad.color.a <= 0.0f;
+// The largest square centred in `rect`: icons keep their proportions whatever the element's shape.
+RectTransform::Rect CentredSquare(const RectTransform::Rect& rect) {
+    const float side = std::min(rect.Size().x, rect.Size().y);
+    const glm::vec2 half(side * 0.5f);
+    return {rect.Center() - half, rect.Center() + half};
 }
 
 }  // namespace
 
 void RenderBatch::Collect(const SceneManager& scenes, float aspect) {
     Clear();
-    const Camera* camera = Camera::main();
-    hasCamera = camera != nullptr;
-    if (hasCamera) viewProjection = CameraViewProjection(*camera, aspect);
+    screenSize = {Screen::Width(), Screen::Height()};
+    SetView(Camera::main(), aspect);
     AddMeshes(scenes);
     for (const LineRenderer* line : scenes.FindObjectsOfType<LineRenderer>())
         if (line->IsEnabled()) AddLine(*line);
+    for (const TrailRenderer* trail : scenes.FindObjectsOfType<TrailRenderer>())
+        if (trail->IsEnabled()) AddTrail(*trail);
     for (const ParticleSystem* particles : scenes.FindObjectsOfType<ParticleSystem>())
         if (particles->IsEnabled()) AddParticles(*particles);
     AddInterface();
@@ -71,11 +83,30 @@ glm::mat4 RenderBatch::CameraViewProjection(const Camera& camera, float aspect) 
            view;
 }
 
+float RenderBatch::IconKind(const std::string& sprite) {
+    return InterfaceQuad::kFirstIcon + static_cast<float>(NameHash(sprite) % InterfaceQuad::kIconShapes);
+}
+
+// Bright and fairly saturated, so that icons read on the dark panels; the hue spreads names around the wheel.
+glm::vec4 RenderBatch::IconColor(const std::string& sprite) {
+    const float hue = static_cast<float>((NameHash(sprite) >> 8) % 360u);
+    return {glm::rgbColor(glm::vec3(hue, 0.55f, 0.95f)), 1.0f};
+}
+
 void RenderBatch::Clear() {
     for (std::vector<Instance>& list : instances) list.clear();
     quads.clear();
     hasCamera = false;
     viewProjection = glm::mat4(1.0f);
+    blurSize = 0;
+}
+
+void RenderBatch::SetView(const Camera* camera, float aspect) {
+    hasCamera = camera != nullptr;
+    if (!camera) return;
+    viewProjection = CameraViewProjection(*camera, aspect);
+    const BlurEffect* blur = camera->GetGameObject().GetComponent<BlurEffect>();
+    if (blur && blur->IsEnabled()) blurSize = std::max(blur->blurSize, 0.0f);
 }
 
 void RenderBatch::AddMeshes(const SceneManager& scenes) {
@@ -97,6 +128,16 @@ void RenderBatch::AddLine(const LineRenderer& line) {
     }
 }
 
+// From the oldest point, thin, to the object itself at full width, so that the ribbon tapers away behind it.
+void RenderBatch::AddTrail(const TrailRenderer& trail) {
+    std::vector<glm::vec3> points;
+    for (const TrailRenderer::Point& point : trail.Points()) points.push_back(point.position);
+    points.push_back(trail.GetTransform().GetPosition());
+    const float step = trail.width / static_cast<float>(points.size());
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        AddSegment(points[i], points[i + 1], step * (static_cast<float>(i) + 1.5f), trail.color);
+}
+
 void RenderBatch::AddSegment(glm::vec3 from, glm::vec3 to, float width, glm::vec4 color) {
     const float length = glm::length(to - from);
     if (length <= 0.0f) return;
@@ -112,17 +153,52 @@ void RenderBatch::AddParticles(const ParticleSystem& particles) {
                          particles.color});
 }
 
+// An element's image is drawn before its text, so that a label sits on its own button.
 void RenderBatch::AddInterface() {
     for (const Canvas* canvas : Canvas::InDrawOrder()) {
+        const float scale = canvas->ScaleFactor();
         for (const UILayout::Element& element : UILayout::Collect(*canvas)) {
-            const Image* image = element.object->GetComponent<Image>();
-            if (!image || !image->IsEnabled()) continue;
-            RectTransform::Rect rect = element.rect;
-            rect.max.x = rect.min.x + rect.Size().x * std::clamp(image->fillAmount, 0.0f, 1.0f);
-            const Quad quad = Clipped(rect, element.clip, {glm::vec3(image->color), image->color.a * element.alpha});
-            if (!IsEmpty(quad)) quads.push_back(quad);
+            if (const Image* image = element.object->GetComponent<Image>(); image && image->IsEnabled())
+                AddImage(*image, element.rect, element.clip, element.alpha);
+            if (const Text* text = element.object->GetComponent<Text>(); text && text->IsEnabled())
+                AddText(*text, element.rect, element.clip, element.alpha, scale);
         }
     }
+}
+
+void RenderBatch::AddImage(const Image& image, const RectTransform::Rect& rect, const RectTransform::Rect& clip,
+                           float alpha) {
+    const bool icon = !image.sprite.empty();
+    InterfaceQuad quad;
+    const RectTransform::Rect area = icon ? CentredSquare(rect) : rect;
+    quad.min = area.min;
+    quad.max = area.max;
+    quad.color = icon ? image.color * IconColor(image.sprite) : image.color;
+    quad.color.a *= alpha;
+    if (icon) {
+        quad.kind = IconKind(image.sprite);
+        quad.uvMin = glm::vec2(-1.0f);
+        quad.uvMax = glm::vec2(1.0f);
+    }
+    // The fill shows the left part of the image, cut like any other clip so that an icon is cut, not squeezed.
+    RectTransform::Rect fill = area;
+    fill.max.x = area.min.x + area.Size().x * std::clamp(image.fillAmount, 0.0f, 1.0f);
+    AddQuad(quad, fill.Intersect(clip));
+}
+
+void RenderBatch::AddText(const Text& text, const RectTransform::Rect& rect, const RectTransform::Rect& clip,
+                          float alpha, float scale) {
+    if (!font || text.text.empty()) return;
+    glm::vec4 color = text.color;
+    color.a *= alpha;
+    glyphs.clear();
+    TextLayout(*font, {static_cast<float>(text.fontSize) * scale, text.alignment, color}).Lay(text.text, rect, glyphs);
+    for (const InterfaceQuad& glyph : glyphs) AddQuad(glyph, clip);
+}
+
+void RenderBatch::AddQuad(const InterfaceQuad& quad, const RectTransform::Rect& clip) {
+    const InterfaceQuad clipped = quad.ClippedTo(clip);
+    if (!clipped.IsEmpty()) quads.push_back(clipped);
 }
 
 }  // namespace citadel

@@ -7,19 +7,27 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "app/InterfaceQuad.h"
 #include "platform/engine/MeshRenderer.h"
 
 namespace citadel {
 
 class Camera;
+class FontAtlas;
+class GameObject;
+class Image;
 class LineRenderer;
 class ParticleSystem;
 class SceneManager;
+class Text;
+class TrailRenderer;
 class Transform;
 
 // What one frame draws, sorted for instancing: one list of model matrices and colours per primitive shape, so
-// the renderer issues a draw per shape however many units there are. Lines become thin boxes along their
-// segments and particles small cubes, so they batch with the rest. Filled with no graphics calls.
+// the renderer issues a draw per shape however many units there are. Lines and trails become thin boxes along
+// their segments and particles small cubes, so they batch with the rest. The interface is one list of quads in
+// draw order (canvases by their order, then each tree parents first), texts already set as glyphs, so that it too
+// is one draw. Filled with no graphics calls.
 class RenderBatch {
 public:
     static constexpr int kShapeCount = 9;
@@ -28,38 +36,52 @@ public:
         glm::mat4 model{1.0f};
         glm::vec4 color{1.0f};
     };
-    // An interface rectangle in screen pixels from the bottom-left corner.
-    struct Quad {
-        glm::vec2 min{0.0f};
-        glm::vec2 max{0.0f};
-        glm::vec4 color{1.0f};
-    };
+
+    // Texts are set in this font; without one (no font on the machine) they are left out.
+    void SetFont(const FontAtlas* atlas) { font = atlas; }
 
     // Replaces the contents with the active render data of the loaded scenes, seen by the main camera.
     void Collect(const SceneManager& scenes, float aspect);
 
     const std::vector<Instance>& Instances(_PrimitiveShape shape) const;
-    const std::vector<Quad>& Quads() const { return quads; }
+    const std::vector<InterfaceQuad>& Quads() const { return quads; }
     // False when no camera is enabled: the world is then not drawn.
     bool HasCamera() const { return hasCamera; }
     // World to clip space of OpenGL (x right, y up, depth -1..1).
     const glm::mat4& ViewProjection() const { return viewProjection; }
+    // The screen the quads are placed on, in pixels (`Screen` when collected).
+    glm::vec2 ScreenSize() const { return screenSize; }
+    // The main camera's blur in pixels of a 1080-pixel-high screen; 0 draws the world sharp.
+    float BlurSize() const { return blurSize; }
 
     static glm::mat4 WorldMatrix(const Transform& transform);
     static glm::mat4 CameraViewProjection(const Camera& camera, float aspect);
+    // The icon an image's sprite is drawn as: a shape and a colour that follow from its name alone.
+    static float IconKind(const std::string& sprite);
+    static glm::vec4 IconColor(const std::string& sprite);
 
 private:
     void Clear();
+    void SetView(const Camera* camera, float aspect);
     void AddMeshes(const SceneManager& scenes);
     void AddLine(const LineRenderer& line);
+    void AddTrail(const TrailRenderer& trail);
     void AddSegment(glm::vec3 from, glm::vec3 to, float width, glm::vec4 color);
     void AddParticles(const ParticleSystem& particles);
     void AddInterface();
+    void AddImage(const Image& image, const RectTransform::Rect& rect, const RectTransform::Rect& clip, float alpha);
+    void AddText(const Text& text, const RectTransform::Rect& rect, const RectTransform::Rect& clip, float alpha,
+                 float scale);
+    void AddQuad(const InterfaceQuad& quad, const RectTransform::Rect& clip);
 
     std::array<std::vector<Instance>, kShapeCount> instances;
-    std::vector<Quad> quads;
+    std::vector<InterfaceQuad> quads;
+    std::vector<InterfaceQuad> glyphs;  // scratch for one label, kept to reuse its memory
     glm::mat4 viewProjection{1.0f};
     bool hasCamera = false;
+    float blurSize = 0;
+    glm::vec2 screenSize{1.0f};
+    const FontAtlas* font = nullptr;
 };
 
 }  // namespace citadel

@@ -1,8 +1,11 @@
 #include "app/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/PrimitiveMesh.h"
@@ -12,6 +15,17 @@ namespace citadel {
 namespace {
 
 constexpr glm::vec3 kSkyColor{0.55f, 0.7f, 0.85f};
+// Sand, light enough that the dark platforms, the creeps and the paths' effects stand out on it.
+constexpr glm::vec4 kGroundColor{0.74f, 0.69f, 0.55f, 1.0f};
+// Just below the level creeps walk on, so that marks drawn on that level do not flicker against it.
+constexpr float kGroundHeight = -0.02f;
+constexpr float kGroundExtent = 2000.0f;
+// The blur size is given in pixels of a 1080-pixel-high screen; this many of them make one standard deviation,
+// so that the perk menu's size of 2 leaves the battle clearly soft behind it.
+constexpr float kBlurSpread = 3.0f;
+constexpr float kReferenceHeight = 1080.0f;
+// Taps on each side of a blur pass; wider blurs space their taps out and let linear filtering fill between.
+constexpr int kMaxBlurRadius = 24;
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
@@ -27,29 +41,48 @@ void Upload(GLuint buffer, const std::vector<T>& items) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(items.size() * sizeof(T)), items.data(), GL_STREAM_DRAW);
 }
 
+void BindTarget(GLuint target, glm::ivec2 size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, size.x, size.y);
+}
+
+void ClearToSky() {
+    glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 }  // namespace
 
 Renderer::~Renderer() {
-    for (Shape& shape : shapes) {
-        glDeleteVertexArrays(1, &shape.vertexArray);
-        glDeleteBuffers(1, &shape.vertexBuffer);
-        glDeleteBuffers(1, &shape.instanceBuffer);
-    }
-    glDeleteVertexArrays(1, &interface.vertexArray);
-    glDeleteBuffers(1, &interface.vertexBuffer);
-    glDeleteBuffers(1, &interface.instanceBuffer);
+    for (Shape& shape : shapes) Release(shape);
+    Release(ground);
+    Release(interface);
+    glDeleteVertexArrays(1, &emptyVertexArray);
+    glDeleteTextures(1, &fontTexture);
     glDeleteProgram(worldProgram);
     glDeleteProgram(interfaceProgram);
+    glDeleteProgram(blurProgram);
 }
 
 std::string Renderer::Init() {
+    if (std::string error = InitPrograms(); !error.empty()) return error;
+    for (size_t i = 0; i < shapes.size(); ++i) InitShape(shapes[i], static_cast<_PrimitiveShape>(i));
+    InitGround();
+    InitInterface();
+    glGenVertexArrays(1, &emptyVertexArray);
+    font = FontAtlas::LoadSystemFont();
+    if (font) InitFontTexture();
+    return "";
+}
+
+std::string Renderer::InitPrograms() {
     std::string error;
     worldProgram = Shaders::Link(Shaders::kWorldVertex, Shaders::kWorldFragment, error);
     if (!worldProgram) return "world " + error;
     interfaceProgram = Shaders::Link(Shaders::kInterfaceVertex, Shaders::kInterfaceFragment, error);
     if (!interfaceProgram) return "interface " + error;
-    for (size_t i = 0; i < shapes.size(); ++i) InitShape(shapes[i], static_cast<_PrimitiveShape>(i));
-    InitInterface();
+    blurProgram = Shaders::Link(Shaders::kFullScreenVertex, Shaders::kBlurFragment, error);
+    if (!blurProgram) return "blur " + error;
     return "";
 }
 
@@ -75,6 +108,15 @@ void Renderer::InitShape(Shape& shape, _PrimitiveShape primitive) {
     glBindVertexArray(0);
 }
 
+// The primitive quad faces -z; turned a quarter about x it faces up and lies flat under the whole map.
+void Renderer::InitGround() {
+    InitShape(ground, _PrimitiveShape::Quad);
+    const glm::mat4 model = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), {0.0f, kGroundHeight, 0.0f}),
+                                                   glm::radians(90.0f), {1.0f, 0.0f, 0.0f}),
+                                       {kGroundExtent, kGroundExtent, 1.0f});
+    Upload(ground.instanceBuffer, std::vector<RenderBatch::Instance>{{model, kGroundColor}});
+}
+
 void Renderer::InitInterface() {
     const std::vector<glm::vec2> corners{{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
     interface.vertexCount = static_cast<GLsizei>(corners.size());
@@ -87,18 +129,41 @@ void Renderer::InitInterface() {
                  GL_STATIC_DRAW);
     FloatAttribute(0, 2, sizeof(glm::vec2), 0, false);
     glBindBuffer(GL_ARRAY_BUFFER, interface.instanceBuffer);
-    constexpr auto kQuad = static_cast<GLsizei>(sizeof(RenderBatch::Quad));
-    FloatAttribute(1, 4, kQuad, offsetof(RenderBatch::Quad, min), true);
-    FloatAttribute(2, 4, kQuad, offsetof(RenderBatch::Quad, color), true);
+    constexpr auto kQuad = static_cast<GLsizei>(sizeof(InterfaceQuad));
+    FloatAttribute(1, 4, kQuad, offsetof(InterfaceQuad, min), true);
+    FloatAttribute(2, 4, kQuad, offsetof(InterfaceQuad, uvMin), true);
+    FloatAttribute(3, 4, kQuad, offsetof(InterfaceQuad, color), true);
+    FloatAttribute(4, 1, kQuad, offsetof(InterfaceQuad, kind), true);
     glBindVertexArray(0);
 }
 
-void Renderer::Draw(const RenderBatch& batch, glm::ivec2 drawableSize, glm::vec2 screenSize) {
-    glViewport(0, 0, drawableSize.x, drawableSize.y);
-    glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (batch.HasCamera()) DrawWorld(batch);
-    DrawInterface(batch, screenSize);
+void Renderer::InitFontTexture() {
+    glGenTextures(1, &fontTexture);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->Size().x, font->Size().y, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font->Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void Renderer::Release(Shape& shape) {
+    glDeleteVertexArrays(1, &shape.vertexArray);
+    glDeleteBuffers(1, &shape.vertexBuffer);
+    glDeleteBuffers(1, &shape.instanceBuffer);
+}
+
+void Renderer::Draw(const RenderBatch& batch, GLuint target, glm::ivec2 targetSize) {
+    if (batch.HasCamera() && batch.BlurSize() > 0.0f) {
+        DrawBlurredWorld(batch, target, targetSize);
+    } else {
+        BindTarget(target, targetSize);
+        ClearToSky();
+        if (batch.HasCamera()) DrawWorld(batch);
+    }
+    DrawInterface(batch);
 }
 
 void Renderer::DrawWorld(const RenderBatch& batch) {
@@ -110,26 +175,70 @@ void Renderer::DrawWorld(const RenderBatch& batch) {
                        glm::value_ptr(batch.ViewProjection()));
     const glm::vec3 light = glm::normalize(glm::vec3(0.4f, 1.0f, -0.3f));
     glUniform3fv(glGetUniformLocation(worldProgram, "uLightDirection"), 1, glm::value_ptr(light));
+    DrawInstances(ground, 1);
     for (size_t i = 0; i < shapes.size(); ++i) {
         const std::vector<RenderBatch::Instance>& instances = batch.Instances(static_cast<_PrimitiveShape>(i));
         if (instances.empty()) continue;
         Upload(shapes[i].instanceBuffer, instances);
-        glBindVertexArray(shapes[i].vertexArray);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, shapes[i].vertexCount, static_cast<GLsizei>(instances.size()));
+        DrawInstances(shapes[i], static_cast<GLsizei>(instances.size()));
     }
     glBindVertexArray(0);
 }
 
-void Renderer::DrawInterface(const RenderBatch& batch, glm::vec2 screenSize) {
+void Renderer::DrawInstances(const Shape& shape, GLsizei count) {
+    glBindVertexArray(shape.vertexArray);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, shape.vertexCount, count);
+}
+
+void Renderer::DrawBlurredWorld(const RenderBatch& batch, GLuint target, glm::ivec2 targetSize) {
+    // A driver that refuses the framebuffers still gets the world, only sharp.
+    if (!sharp.Resize(targetSize).empty() || !across.Resize(targetSize).empty()) {
+        BindTarget(target, targetSize);
+        ClearToSky();
+        DrawWorld(batch);
+        return;
+    }
+    sharp.Bind();
+    ClearToSky();
+    DrawWorld(batch);
+    const float sigma = batch.BlurSize() * kBlurSpread * static_cast<float>(targetSize.y) / kReferenceHeight;
+    const float spacing = std::max(1.0f, std::ceil(3.0f * sigma) / kMaxBlurRadius);
+    const int radius = std::clamp(static_cast<int>(std::ceil(3.0f * sigma / spacing)), 1, kMaxBlurRadius);
+    const glm::vec2 texel = 1.0f / glm::vec2(targetSize);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    across.Bind();
+    BlurPass(sharp.Texture(), {texel.x * spacing, 0.0f}, sigma / spacing, radius);
+    BindTarget(target, targetSize);
+    BlurPass(across.Texture(), {0.0f, texel.y * spacing}, sigma / spacing, radius);
+}
+
+void Renderer::BlurPass(GLuint source, glm::vec2 step, float sigma, int radius) {
+    glUseProgram(blurProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glUniform1i(glGetUniformLocation(blurProgram, "uImage"), 0);
+    glUniform2f(glGetUniformLocation(blurProgram, "uStep"), step.x, step.y);
+    glUniform1f(glGetUniformLocation(blurProgram, "uSigma"), std::max(sigma, 0.01f));
+    glUniform1i(glGetUniformLocation(blurProgram, "uRadius"), radius);
+    glBindVertexArray(emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+void Renderer::DrawInterface(const RenderBatch& batch) {
     if (batch.Quads().empty()) return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Colour blends over what is below; the picture's own alpha stays opaque, so that screenshots are too.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glUseProgram(interfaceProgram);
-    glUniform2f(glGetUniformLocation(interfaceProgram, "uScreenSize"), screenSize.x, screenSize.y);
+    glUniform2f(glGetUniformLocation(interfaceProgram, "uScreenSize"), batch.ScreenSize().x, batch.ScreenSize().y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glUniform1i(glGetUniformLocation(interfaceProgram, "uFont"), 0);
     Upload(interface.instanceBuffer, batch.Quads());
-    glBindVertexArray(interface.vertexArray);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, interface.vertexCount, static_cast<GLsizei>(batch.Quads().size()));
+    DrawInstances(interface, static_cast<GLsizei>(batch.Quads().size()));
     glBindVertexArray(0);
 }
 

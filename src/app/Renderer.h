@@ -1,18 +1,21 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include <epoxy/gl.h>
 #include <glm/vec2.hpp>
 
+#include "app/FontAtlas.h"
+#include "app/Framebuffer.h"
 #include "app/RenderBatch.h"
 
 namespace citadel {
 
-// Draws a RenderBatch with OpenGL: the world with one instanced draw per primitive shape, then the interface
-// rectangles in one instanced draw on top. Text is not drawn yet. Needs a current OpenGL 3.3 context for its
-// whole life.
+// Draws a RenderBatch with OpenGL: a ground plane and the world with one instanced draw per primitive shape,
+// blurred through two framebuffers when the batch asks for it, then the interface (rectangles, icons and texts)
+// in one instanced draw on top. Needs a current OpenGL 3.3 context for its whole life.
 class Renderer {
 public:
     Renderer() = default;
@@ -20,10 +23,13 @@ public:
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
 
-    // Builds the programs and buffers; returns why it could not, or an empty string.
+    // Builds the programs, buffers and the font atlas; returns why it could not, or an empty string. A machine
+    // without the font is no failure: texts are then left out.
     std::string Init();
-    // `drawableSize` is the framebuffer in pixels, `screenSize` the screen the batch's rectangles are given in.
-    void Draw(const RenderBatch& batch, glm::ivec2 drawableSize, glm::vec2 screenSize);
+    // The atlas texts are to be set in (`RenderBatch::SetFont`); nullptr without a font.
+    const FontAtlas* Font() const { return font.get(); }
+    // Draws into the framebuffer `target` (0: the window's) of `targetSize` pixels.
+    void Draw(const RenderBatch& batch, GLuint target, glm::ivec2 targetSize);
 
 private:
     struct Shape {
@@ -33,15 +39,31 @@ private:
         GLsizei vertexCount = 0;
     };
 
-    void InitShape(Shape& shape, _PrimitiveShape primitive);
+    std::string InitPrograms();
+    static void InitShape(Shape& shape, _PrimitiveShape primitive);
+    void InitGround();
     void InitInterface();
+    void InitFontTexture();
+    static void Release(Shape& shape);
+
     void DrawWorld(const RenderBatch& batch);
-    void DrawInterface(const RenderBatch& batch, glm::vec2 screenSize);
+    void DrawInstances(const Shape& shape, GLsizei count);
+    // The world drawn sharp into `sharp`, then blurred across into `across` and down into the target.
+    void DrawBlurredWorld(const RenderBatch& batch, GLuint target, glm::ivec2 targetSize);
+    void BlurPass(GLuint source, glm::vec2 step, float sigma, int radius);
+    void DrawInterface(const RenderBatch& batch);
 
     std::array<Shape, RenderBatch::kShapeCount> shapes{};
+    Shape ground{};
     Shape interface {};
+    GLuint emptyVertexArray = 0;  // full-screen passes make their vertices in the shader, but GL wants one bound
     GLuint worldProgram = 0;
     GLuint interfaceProgram = 0;
+    GLuint blurProgram = 0;
+    std::unique_ptr<FontAtlas> font;
+    GLuint fontTexture = 0;
+    Framebuffer sharp;
+    Framebuffer across;
 };
 
 }  // namespace citadel

@@ -49,25 +49,94 @@ void main() {
 }
 )";
 
-// A unit square stretched over each rectangle given in screen pixels.
+// A unit square stretched over each rectangle given in screen pixels, its coordinates (atlas or icon) along.
 const char* const Shaders::kInterfaceVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aRect;
-layout(location = 2) in vec4 aColor;
+layout(location = 2) in vec4 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aKind;
 uniform vec2 uScreenSize;
+out vec2 vUv;
 out vec4 vColor;
+flat out int vKind;
 void main() {
     vec2 pixel = mix(aRect.xy, aRect.zw, aCorner);
+    vUv = mix(aUv.xy, aUv.zw, aCorner);
     vColor = aColor;
+    vKind = int(aKind + 0.5);
     gl_Position = vec4(pixel / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// Kind 0 is a plain rectangle, 1 a glyph whose distance field is cut at 0.5, 2 and up the icon shapes, each a
+// distance function on the icon's square from -1 to 1 with a darker rim so that icons read on any background.
+// The derivatives are taken before any branch: they are only defined where all neighbouring pixels run them.
 const char* const Shaders::kInterfaceFragment = R"(
 precision mediump float;
+in vec2 vUv;
 in vec4 vColor;
+flat in int vKind;
+uniform sampler2D uFont;
 out vec4 fragColor;
-void main() { fragColor = vColor; }
+float IconDistance(int shape, vec2 p) {
+    vec2 q = abs(p);
+    if (shape == 0) return length(p) - 0.85;
+    if (shape == 1) return (q.x + q.y - 0.95) * 0.7071;
+    if (shape == 2) {
+        vec2 box = q - vec2(0.6);
+        return length(max(box, 0.0)) + min(max(box.x, box.y), 0.0) - 0.22;
+    }
+    if (shape == 3) return max(-p.y - 0.65, q.x * 0.894 + p.y * 0.447 - 0.38);
+    if (shape == 4) return abs(length(p) - 0.62) - 0.25;
+    return max(q.x * 0.866 + q.y * 0.5, q.y) - 0.8;
+}
+void main() {
+    float field = texture(uFont, vUv).r;
+    float fieldWidth = max(fwidth(field), 0.0001) * 0.7;
+    float icon = IconDistance(vKind - 2, vUv);
+    float iconWidth = max(fwidth(icon), 0.0001);
+    if (vKind == 0) {
+        fragColor = vColor;
+    } else if (vKind == 1) {
+        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - fieldWidth, 0.5 + fieldWidth, field));
+    } else {
+        float inside = 1.0 - smoothstep(-iconWidth, iconWidth, icon);
+        float rim = smoothstep(-0.17 - iconWidth, -0.17 + iconWidth, icon);
+        fragColor = vec4(mix(vColor.rgb, vColor.rgb * 0.55, rim), vColor.a * inside);
+    }
+}
+)";
+
+// One triangle that covers the screen, made from the vertex number alone, so that a pass needs no buffers.
+const char* const Shaders::kFullScreenVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// One direction of a separable Gaussian: taps `uStep` apart, weighted by the bell of width `uSigma` taps.
+const char* const Shaders::kBlurFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform vec2 uStep;
+uniform float uSigma;
+uniform int uRadius;
+out vec4 fragColor;
+void main() {
+    vec4 sum = vec4(0.0);
+    float total = 0.0;
+    for (int i = -uRadius; i <= uRadius; ++i) {
+        float weight = exp(-0.5 * float(i * i) / (uSigma * uSigma));
+        sum += weight * texture(uImage, vUv + float(i) * uStep);
+        total += weight;
+    }
+    fragColor = sum / total;
+}
 )";
 
 GLuint Shaders::Link(const char* vertexSource, const char* fragmentSource, std::string& error) {

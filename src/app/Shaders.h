@@ -14,6 +14,8 @@ public:
     static const char* const kWorldFragment;
     static const char* const kInterfaceVertex;
     static const char* const kInterfaceFragment;
+    static const char* const kFullScreenVertex;
+    static const char* const kBlurFragment;
 
     // The linked program, or 0 with `error` saying which stage failed and why.
     static GLuint Link(const char* vertexSource, const char* fragmentSource, std::string& error);

@@ -1,43 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/CitadelProcess.h"
 #include "app/HeadlessRunner.h"
 #include "platform/ScratchDirectory.h"
 
 namespace citadel {
 namespace {
 
-struct ProcessResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together, as a player's terminal shows them
-};
-
-ProcessResult RunCitadel(const std::string& arguments) {
-    ProcessResult result;
-    const std::string command = std::string("'") + CITADEL_BINARY + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string LastLine(const std::string& text) {
-    const size_t end = text.find_last_not_of('\n');
-    if (end == std::string::npos) return "";
-    const size_t start = text.find_last_of('\n', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1,
-                       end - (start == std::string::npos ? 0 : start + 1) + 1);
-}
+using test::LastLine;
+using test::ProcessResult;
+using test::RunCitadel;
 
 TEST(HeadlessRunnerTest, ProvingGroundRegeneratesLifeToItsCapAndResources) {
     test::ScratchDirectory data;
@@ -139,6 +116,16 @@ TEST(HeadlessRunnerTest, UnknownSceneOrBrokenContentFailsWithOneLine) {
     EXPECT_NE(broken.exitCode, 0);
     EXPECT_EQ(std::count(broken.output.begin(), broken.output.end(), '\n'), 1) << broken.output;
     EXPECT_NE(broken.output.find("Broken.json:1:"), std::string::npos) << broken.output;
+}
+
+// The size is checked before anything opens, so that a typo fails at once, display or not.
+TEST(HeadlessRunnerTest, AScreenshotSizeThatIsNoSizeIsRefusedWithOneLine) {
+    for (const char* size : {"0x720", "1280", "1280x", "axb", "1280x720x3", "99999x10"}) {
+        SCOPED_TRACE(size);
+        const ProcessResult run = RunCitadel(std::string("--screenshot out.png --size ") + size);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(LastLine(run.output).rfind("citadel: --size must be", 0), 0u) << run.output;
+    }
 }
 
 }  // namespace

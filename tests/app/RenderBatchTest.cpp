@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/FontAtlas.h"
+#include "platform/engine/BlurEffect.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
@@ -12,6 +14,8 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/TrailRenderer.h"
 #include "platform/engine/Transform.h"
 
 namespace citadel {
@@ -38,6 +42,27 @@ protected:
         MeshRenderer& mesh = object.AddComponent<MeshRenderer>();
         mesh.shape = shape;
         return mesh;
+    }
+    // An element of `parent` (a canvas or another element) covering `min` to `max` in canvas units.
+    static GameObject& Element(const char* name, GameObject& parent, glm::vec2 min, glm::vec2 max) {
+        GameObject& object = GameObject::Create(name, &parent.GetTransform());
+        object.AddComponent<RectTransform>().PlaceInParent(min, max - min);
+        return object;
+    }
+    static GameObject& CanvasObject(int sortingOrder) {
+        GameObject& object = GameObject::Create("Canvas");
+        object.AddComponent<Canvas>().sortingOrder = sortingOrder;
+        return object;
+    }
+    static Image& Tinted(GameObject& object, float red) {
+        Image& image = object.AddComponent<Image>();
+        image.color = {red, 0, 0, 1};
+        return image;
+    }
+    std::vector<float> QuadReds() const {
+        std::vector<float> reds;
+        for (const InterfaceQuad& quad : batch.Quads()) reds.push_back(quad.color.r);
+        return reds;
     }
     const RenderBatch& Collect() {
         batch.Collect(engine.Scenes(), 800.0f / 600.0f);
@@ -160,6 +185,114 @@ TEST_F(RenderBatchTest, InterfaceImagesBecomeQuadsWithFillAndGroupAlpha) {
     image.fillAmount = 0;
     Collect();
     EXPECT_TRUE(batch.Quads().empty());
+}
+
+// Canvases by sorting order, then each tree parents first and siblings in order, and an element's image under
+// its own label; inactive objects and disabled images draw nothing.
+TEST_F(RenderBatchTest, InterfaceQuadsComeInDrawOrder) {
+    GameObject& top = CanvasObject(5);
+    GameObject& bottom = CanvasObject(-1);
+    GameObject& panel = Element("Panel", top, {0, 0}, {100, 100});
+    Tinted(panel, 0.1f);
+    Tinted(Element("Child", panel, {0, 0}, {10, 10}), 0.2f);
+    Tinted(Element("Sibling", top, {0, 0}, {10, 10}), 0.3f);
+    Tinted(Element("Hidden", top, {0, 0}, {10, 10}), 0.9f).GetGameObject().SetActive(false);
+    Tinted(Element("Disabled", top, {0, 0}, {10, 10}), 0.9f).SetEnabled(false);
+    Tinted(Element("Below", bottom, {0, 0}, {10, 10}), 0.05f);
+    Collect();
+    EXPECT_EQ(QuadReds(), (std::vector<float>{0.05f, 0.1f, 0.2f, 0.3f}));
+}
+
+TEST_F(RenderBatchTest, NestedGroupAlphasMultiplyIntoImageAlpha) {
+    GameObject& canvas = CanvasObject(0);
+    GameObject& outer = Element("Outer", canvas, {0, 0}, {100, 100});
+    outer.AddComponent<CanvasGroup>().alpha = 0.5f;
+    GameObject& inner = Element("Inner", outer, {0, 0}, {50, 50});
+    inner.AddComponent<CanvasGroup>().alpha = 0.5f;
+    Tinted(inner, 1).color.a = 0.8f;
+    Collect();
+    ASSERT_EQ(batch.Quads().size(), 1u);
+    EXPECT_FLOAT_EQ(batch.Quads()[0].color.a, 0.2f);
+}
+
+// A sprite is drawn as its icon, a square in the middle of the element, the same for the same name; the fill
+// cuts the icon rather than squeezing it.
+TEST_F(RenderBatchTest, SpriteImagesBecomeCentredIconsOfTheirName) {
+    GameObject& canvas = CanvasObject(0);
+    Image& wide = Tinted(Element("Wide", canvas, {0, 0}, {100, 40}), 1);
+    wide.sprite = "Gold";
+    wide.color = glm::vec4(1.0f);
+    Image& half = Tinted(Element("Half", canvas, {0, 100}, {40, 140}), 1);
+    half.sprite = "Gold";
+    half.color = glm::vec4(1.0f);
+    half.fillAmount = 0.5f;
+    Collect();
+    ASSERT_EQ(batch.Quads().size(), 2u);
+    const InterfaceQuad& icon = batch.Quads()[0];
+    EXPECT_EQ(icon.kind, RenderBatch::IconKind("Gold"));
+    EXPECT_GE(icon.kind, InterfaceQuad::kFirstIcon);
+    EXPECT_LT(icon.kind, InterfaceQuad::kFirstIcon + InterfaceQuad::kIconShapes);
+    EXPECT_EQ(icon.color, RenderBatch::IconColor("Gold"));
+    EXPECT_EQ(icon.min, glm::vec2(30, 0));
+    EXPECT_EQ(icon.max, glm::vec2(70, 40));
+    const InterfaceQuad& cut = batch.Quads()[1];
+    EXPECT_EQ(cut.max, glm::vec2(20, 140));
+    EXPECT_EQ(cut.uvMin, glm::vec2(-1, -1));
+    EXPECT_EQ(cut.uvMax, glm::vec2(0, 1));
+}
+
+TEST_F(RenderBatchTest, LabelsBecomeGlyphsInsideTheirRectangleOnlyWithAFont) {
+    GameObject& canvas = CanvasObject(0);
+    canvas.AddComponent<CanvasGroup>().alpha = 0.5f;
+    Text& label = Element("Label", canvas, {100, 100}, {300, 140}).AddComponent<Text>();
+    label.text = "Gold 120";
+    label.color = {1, 1, 0, 1};
+    Collect();
+    EXPECT_TRUE(batch.Quads().empty());
+
+    const std::unique_ptr<FontAtlas> font = FontAtlas::LoadSystemFont();
+    if (!font) GTEST_SKIP() << "no font on this machine";
+    batch.SetFont(font.get());
+    Collect();
+    ASSERT_EQ(batch.Quads().size(), 7u) << "one glyph per letter, none for the space";
+    for (const InterfaceQuad& glyph : batch.Quads()) {
+        EXPECT_EQ(glyph.kind, InterfaceQuad::kGlyph);
+        EXPECT_EQ(glyph.color, glm::vec4(1, 1, 0, 0.5f));
+        // The distance field's margin may reach past the rectangle; the letters themselves may not.
+        EXPECT_TRUE(RectTransform::Rect({100, 100}, {300, 140}).Contains((glyph.min + glyph.max) * 0.5f));
+    }
+    label.SetEnabled(false);
+    Collect();
+    EXPECT_TRUE(batch.Quads().empty());
+}
+
+TEST_F(RenderBatchTest, BlurComesFromAnEnabledEffectOnTheMainCamera) {
+    GameObject& cameraObject = GameObject::Create("Camera");
+    cameraObject.AddComponent<Camera>();
+    BlurEffect& blur = cameraObject.AddComponent<BlurEffect>();
+    GameObject::Create("Elsewhere").AddComponent<BlurEffect>().blurSize = 9;
+    blur.blurSize = 2;
+    EXPECT_EQ(Collect().BlurSize(), 2.0f);
+    blur.SetEnabled(false);
+    EXPECT_EQ(Collect().BlurSize(), 0.0f);
+}
+
+TEST_F(RenderBatchTest, ATrailRunsFromItsOldestPointToItsObjectNarrowingAway) {
+    GameObject& missile = GameObject::Create("Missile");
+    TrailRenderer& trail = missile.AddComponent<TrailRenderer>();
+    trail.time = 10;
+    for (const float z : {0.0f, 1.0f, 2.0f}) {
+        missile.GetTransform().SetPosition({0, 0, z});
+        engine.Frame(1.0f / 60.0f);
+    }
+    missile.GetTransform().SetPosition({0, 0, 3});
+    Collect();
+    const auto& cubes = batch.Instances(_PrimitiveShape::Cube);
+    ASSERT_EQ(cubes.size(), trail.Points().size());
+    ExpectNear(glm::vec3(cubes.front().model * glm::vec4(0, 0, -0.5f, 1)), trail.Points().front().position);
+    ExpectNear(glm::vec3(cubes.back().model * glm::vec4(0, 0, 0.5f, 1)), {0, 0, 3});
+    EXPECT_LT(glm::length(glm::vec3(cubes.front().model[0])), glm::length(glm::vec3(cubes.back().model[0])));
+    EXPECT_LE(glm::length(glm::vec3(cubes.back().model[0])), trail.width);
 }
 
 }  // namespace

@@ -1,0 +1,238 @@
+#include "app/Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "app/CitadelProcess.h"
+#include "app/HeadlessRunner.h"
+#include "battle/field/UnitCreep.h"
+#include "battle/field/UnitTower.h"
+#include "platform/ScratchDirectory.h"
+#include "platform/engine/BlurEffect.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/Transform.h"
+
+namespace citadel {
+namespace {
+
+constexpr glm::ivec2 kSize{640, 360};
+
+bool DisplayRequired() {
+    const char* required = std::getenv("CITADEL_REQUIRE_DISPLAY");
+    return required && std::string(required) == "1";
+}
+
+float Difference(glm::vec4 a, glm::vec4 b) {
+    const glm::vec3 d = glm::abs(glm::vec3(a) - glm::vec3(b));
+    return std::max({d.r, d.g, d.b});
+}
+
+// Whether the pixel shows a flat-shaded face of `color`: the colour scaled by some light between the shader's
+// ambient and full light, within the rounding of 8-bit channels.
+bool ShowsLitColor(glm::vec4 pixel, glm::vec4 color) {
+    const glm::vec3 c(color), p(pixel);
+    const float light = glm::dot(p, c) / glm::dot(c, c);
+    return light > 0.4f && light < 1.05f && Difference(pixel, glm::vec4(c * light, 1.0f)) < 0.05f;
+}
+
+// True when some mesh of some unit of type T lies on the screen where the main camera projects it.
+template <class T>
+bool SomeUnitDrawnWhereProjected(const SceneManager& scenes, const Picture& picture) {
+    const Camera* camera = Camera::main();
+    for (const T* unit : scenes.FindObjectsOfType<T>()) {
+        if (unit->IsDestroyed()) continue;
+        for (const MeshRenderer* mesh : unit->GetGameObject().template GetComponentsInChildren<MeshRenderer>()) {
+            const glm::vec3 screen = camera->WorldToScreenPoint(mesh->GetTransform().GetPosition());
+            if (ShowsLitColor(picture.At(glm::ivec2(screen)), mesh->color)) return true;
+        }
+    }
+    return false;
+}
+
+size_t DistinctColors(const Picture& picture) {
+    std::set<uint32_t> colors;
+    for (int y = 0; y < picture.Size().y; y += 4)
+        for (int x = 0; x < picture.Size().x; x += 4) {
+            const glm::u8vec4 c(picture.At({x, y}) * 255.0f + 0.5f);
+            colors.insert(static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b);
+        }
+    return colors.size();
+}
+
+size_t PixelsDifferingIn(const Picture& a, const Picture& b, const RectTransform::Rect& rect) {
+    size_t differing = 0;
+    for (int y = static_cast<int>(rect.min.y); y < static_cast<int>(rect.max.y); ++y)
+        for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.max.x); ++x)
+            if (Difference(a.At({x, y}), b.At({x, y})) > 0.02f) ++differing;
+    return differing;
+}
+
+GameObject* FindHud() {
+    for (Canvas* canvas : Canvas::InDrawOrder())
+        for (RectTransform* rect : canvas->GetGameObject().GetComponentsInChildren<RectTransform>())
+            if (rect->GetGameObject().name == "HUD") return &rect->GetGameObject();
+    return nullptr;
+}
+
+// Every test draws through a real OpenGL context. Without one it is skipped, unless the machine promises a
+// display (CITADEL_REQUIRE_DISPLAY=1, as CI does), where a missing one is a failure.
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        screenshot = Screenshot::Open(error);
+        if (screenshot) return;
+        if (DisplayRequired()) FAIL() << error;
+        GTEST_SKIP() << error;
+    }
+    void TearDown() override { Screen::Reset(); }
+    Picture Take(const SceneManager& scenes) {
+        std::string error;
+        Picture picture = screenshot->Take(scenes, error);
+        EXPECT_EQ(error, "");
+        return picture;
+    }
+    std::unique_ptr<Screenshot> screenshot;
+};
+
+TEST_F(ScreenshotTest, LevelOneShowsTowersCreepsAndTheInterfaceWhereTheyAre) {
+    test::ScratchDirectory data;
+    HeadlessOptions options;
+    options.scene = "Level 1";
+    options.seconds = 20;
+    options.bot = "basic";
+    options.dataDir = data.Path().string();
+    options.screenSize = kSize;
+    BattleSummary summary;
+    const std::string error = HeadlessRunner(options).Run(summary, [&](Engine& engine) {
+        const Picture picture = Take(engine.Scenes());
+        EXPECT_GT(DistinctColors(picture), 8u) << "the frame is blank";
+        EXPECT_TRUE(SomeUnitDrawnWhereProjected<UnitTower>(engine.Scenes(), picture));
+        EXPECT_TRUE(SomeUnitDrawnWhereProjected<UnitCreep>(engine.Scenes(), picture));
+        GameObject* hud = FindHud();
+        if (!hud) {
+            std::cout << "[  NOTE    ] the scene has no element named HUD yet; its check is left out\n";
+            return "";
+        }
+        const RectTransform::Rect rect = hud->GetComponent<RectTransform>()->GetWorldRect();
+        hud->SetActive(false);
+        EXPECT_GT(PixelsDifferingIn(picture, Take(engine.Scenes()), rect), 0u)
+            << "nothing of the HUD is drawn in its rectangle";
+        return "";
+    });
+    ASSERT_EQ(error, "");
+    EXPECT_GT(summary.towersBuilt, 0);
+}
+
+// A small scene: a red cube in front of the camera, and a canvas with a dark panel holding a white label.
+class DrawnSceneTest : public ScreenshotTest {
+protected:
+    void SetUp() override {
+        ScreenshotTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        engine = std::make_unique<Engine>();
+        engine->Scenes().CreateScene("Test");
+        Screen::SetSize(kSize.x, kSize.y);
+        GameObject& cameraObject = GameObject::Create("Camera");
+        cameraObject.GetTransform().SetPosition({0, 5, -10});
+        cameraObject.AddComponent<Camera>();
+        blur = &cameraObject.AddComponent<BlurEffect>();
+        GameObject& cube = GameObject::Create("Cube");
+        cube.GetTransform().SetPosition({0, 5, 0});  // above the ground, which would cut it
+        cube.GetTransform().SetLocalScale(glm::vec3(4.0f));
+        cube.AddComponent<MeshRenderer>().color = {0.9f, 0.1f, 0.1f, 1};
+        GameObject& canvas = GameObject::Create("Canvas");
+        canvas.AddComponent<Canvas>();
+        GameObject& panel = GameObject::Create("Panel", &canvas.GetTransform());
+        panel.AddComponent<RectTransform>().PlaceInParent({20, 20}, {260, 60});
+        panel.AddComponent<Image>().color = {0.1f, 0.1f, 0.15f, 1};
+        GameObject& label = GameObject::Create("Label", &panel.GetTransform());
+        label.AddComponent<RectTransform>().PlaceInParent({0, 0}, {260, 60});
+        text = &label.AddComponent<Text>();
+        text->text = "Wave 3";
+        text->fontSize = 32;
+        text->color = glm::vec4(1.0f);
+        text->alignment = _TextAnchor::MiddleCenter;
+    }
+    Picture Take() { return ScreenshotTest::Take(engine->Scenes()); }
+
+    std::unique_ptr<Engine> engine;
+    BlurEffect* blur = nullptr;
+    Text* text = nullptr;
+};
+
+// Pixels along a row through the cube's right edge that are neither the cube's colour nor the sky's.
+int BlendedPixelsAcrossEdge(const Picture& picture, glm::vec4 sky, glm::vec4 cube) {
+    int blended = 0;
+    const int y = kSize.y / 2;
+    for (int x = kSize.x / 2; x < kSize.x; ++x) {
+        const glm::vec4 pixel = picture.At({x, y});
+        if (Difference(pixel, sky) > 0.03f && Difference(pixel, cube) > 0.03f) ++blended;
+    }
+    return blended;
+}
+
+TEST_F(DrawnSceneTest, TheWorldBlursUnderTheBlurEffectWhileTheInterfaceStaysSharp) {
+    blur->blurSize = 2;
+    blur->SetEnabled(false);
+    const Picture sharp = Take();
+    blur->SetEnabled(true);
+    const Picture blurred = Take();
+    const glm::vec4 sky = sharp.At({kSize.x - 1, kSize.y / 2});
+    const glm::vec4 cube = sharp.At(kSize / 2);
+    EXPECT_LE(BlendedPixelsAcrossEdge(sharp, sky, cube), 2);
+    EXPECT_GT(BlendedPixelsAcrossEdge(blurred, sky, cube), 8);
+    EXPECT_EQ(PixelsDifferingIn(sharp, blurred, {{20, 20}, {280, 80}}), 0u) << "the panel and its label blurred";
+
+    blur->blurSize = 0;
+    EXPECT_EQ(PixelsDifferingIn(sharp, Take(), {{0, 0}, glm::vec2(kSize)}), 0u) << "a zero size still blurs";
+}
+
+TEST_F(DrawnSceneTest, ALabelIsDrawnInItsColourInsideItsRectangle) {
+    if (!screenshot->DrawsText()) GTEST_SKIP() << "no font on this machine";
+    const Picture withText = Take();
+    text->SetEnabled(false);
+    const Picture withoutText = Take();
+    EXPECT_GT(PixelsDifferingIn(withText, withoutText, {{20, 20}, {280, 80}}), 100u);
+    EXPECT_EQ(PixelsDifferingIn(withText, withoutText, {{0, 0}, {640, 20}}), 0u) << "glyphs below the panel";
+    EXPECT_EQ(PixelsDifferingIn(withText, withoutText, {{0, 80}, {640, 360}}), 0u) << "glyphs above the panel";
+    bool white = false;
+    for (int x = 20; x < 280 && !white; ++x) white = Difference(withText.At({x, 50}), glm::vec4(1.0f)) < 0.05f;
+    EXPECT_TRUE(white) << "no pixel of the label's own colour across its middle";
+}
+
+TEST_F(ScreenshotTest, TheCommandWritesAPngOrSaysWhyNot) {
+    test::ScratchDirectory data;
+    const std::string options =
+        " --scene 'Proving Ground' --seconds 1 --size 64x48 --data-dir '" + data.Path().string() + "'";
+    const std::filesystem::path file = data.Path() / "shot.png";
+    const test::ProcessResult written = test::RunCitadel("--screenshot '" + file.string() + "'" + options);
+    EXPECT_EQ(written.exitCode, 0) << written.output;
+    std::ifstream png(file, std::ios::binary);
+    std::string signature(8, '\0');
+    png.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+
+    const test::ProcessResult refused =
+        test::RunCitadel("--screenshot '" + (data.Path() / "missing" / "shot.png").string() + "'" + options);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(test::LastLine(refused.output),
+              "citadel: cannot write the screenshot to '" + (data.Path() / "missing" / "shot.png").string() + "'");
+}
+
+}  // namespace
+}  // namespace citadel
