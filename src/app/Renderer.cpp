@@ -15,11 +15,6 @@ namespace citadel {
 namespace {
 
 constexpr glm::vec3 kSkyColor{0.55f, 0.7f, 0.85f};
-// Sand, light enough that the dark platforms, the creeps and the paths' effects stand out on it.
-constexpr glm::vec4 kGroundColor{0.74f, 0.69f, 0.55f, 1.0f};
-// Just below the level creeps walk on, so that marks drawn on that level do not flicker against it.
-constexpr float kGroundHeight = -0.02f;
-constexpr float kGroundExtent = 2000.0f;
 // The blur size is given in pixels of a 1080-pixel-high screen; this many of them make one standard deviation,
 // so that the perk menu's size of 2 leaves the battle clearly soft behind it.
 constexpr float kBlurSpread = 3.0f;
@@ -55,7 +50,6 @@ void ClearToSky() {
 
 Renderer::~Renderer() {
     for (Shape& shape : shapes) Release(shape);
-    Release(ground);
     Release(interface);
     glDeleteVertexArrays(1, &emptyVertexArray);
     glDeleteTextures(1, &fontTexture);
@@ -67,7 +61,6 @@ Renderer::~Renderer() {
 std::string Renderer::Init() {
     if (std::string error = InitPrograms(); !error.empty()) return error;
     for (size_t i = 0; i < shapes.size(); ++i) InitShape(shapes[i], static_cast<_PrimitiveShape>(i));
-    InitGround();
     InitInterface();
     glGenVertexArrays(1, &emptyVertexArray);
     font = FontAtlas::LoadSystemFont();
@@ -106,15 +99,6 @@ void Renderer::InitShape(Shape& shape, _PrimitiveShape primitive) {
                        true);
     FloatAttribute(6, 4, kInstance, offsetof(RenderBatch::Instance, color), true);
     glBindVertexArray(0);
-}
-
-// The primitive quad faces -z; turned a quarter about x it faces up and lies flat under the whole map.
-void Renderer::InitGround() {
-    InitShape(ground, _PrimitiveShape::Quad);
-    const glm::mat4 model = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), {0.0f, kGroundHeight, 0.0f}),
-                                                   glm::radians(90.0f), {1.0f, 0.0f, 0.0f}),
-                                       {kGroundExtent, kGroundExtent, 1.0f});
-    Upload(ground.instanceBuffer, std::vector<RenderBatch::Instance>{{model, kGroundColor}});
 }
 
 void Renderer::InitInterface() {
@@ -175,7 +159,6 @@ void Renderer::DrawWorld(const RenderBatch& batch) {
                        glm::value_ptr(batch.ViewProjection()));
     const glm::vec3 light = glm::normalize(glm::vec3(0.4f, 1.0f, -0.3f));
     glUniform3fv(glGetUniformLocation(worldProgram, "uLightDirection"), 1, glm::value_ptr(light));
-    DrawInstances(ground, 1);
     for (size_t i = 0; i < shapes.size(); ++i) {
         const std::vector<RenderBatch::Instance>& instances = batch.Instances(static_cast<_PrimitiveShape>(i));
         if (instances.empty()) continue;

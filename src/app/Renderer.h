@@ -13,8 +13,8 @@
 
 namespace citadel {
 
-// Draws a RenderBatch with OpenGL: a ground plane and the world with one instanced draw per primitive shape,
-// blurred through two framebuffers when the batch asks for it, then the interface (rectangles, icons and texts)
+// Draws a RenderBatch with OpenGL: the world (scenes bring their own ground) with one instanced draw per primitive
+// shape, blurred through two framebuffers when the batch asks for it, then the interface (rectangles, icons and texts)
 // in one instanced draw on top. Needs a current OpenGL 3.3 context for its whole life.
 class Renderer {
 public:
@@ -41,7 +41,6 @@ private:
 
     std::string InitPrograms();
     static void InitShape(Shape& shape, _PrimitiveShape primitive);
-    void InitGround();
     void InitInterface();
     void InitFontTexture();
     static void Release(Shape& shape);
@@ -54,7 +53,6 @@ private:
     void DrawInterface(const RenderBatch& batch);
 
     std::array<Shape, RenderBatch::kShapeCount> shapes{};
-    Shape ground{};
     Shape interface {};
     GLuint emptyVertexArray = 0;  // full-screen passes make their vertices in the shader, but GL wants one bound
     GLuint worldProgram = 0;

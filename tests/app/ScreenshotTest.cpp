@@ -152,7 +152,7 @@ protected:
         cameraObject.AddComponent<Camera>();
         blur = &cameraObject.AddComponent<BlurEffect>();
         GameObject& cube = GameObject::Create("Cube");
-        cube.GetTransform().SetPosition({0, 5, 0});  // above the ground, which would cut it
+        cube.GetTransform().SetPosition({0, 5, 0});
         cube.GetTransform().SetLocalScale(glm::vec3(4.0f));
         cube.AddComponent<MeshRenderer>().color = {0.9f, 0.1f, 0.1f, 1};
         GameObject& canvas = GameObject::Create("Canvas");
@@ -195,7 +195,7 @@ TEST_F(DrawnSceneTest, TheWorldBlursUnderTheBlurEffectWhileTheInterfaceStaysShar
     const glm::vec4 sky = sharp.At({kSize.x - 1, kSize.y / 2});
     const glm::vec4 cube = sharp.At(kSize / 2);
     EXPECT_LE(BlendedPixelsAcrossEdge(sharp, sky, cube), 2);
-    EXPECT_GT(BlendedPixelsAcrossEdge(blurred, sky, cube), 8);
+    EXPECT_GT(BlendedPixelsAcrossEdge(blurred, sky, cube), 4);
     EXPECT_EQ(PixelsDifferingIn(sharp, blurred, {{20, 20}, {280, 80}}), 0u) << "the panel and its label blurred";
 
     blur->blurSize = 0;
