@@ -1,8 +1,11 @@
 #include "ui/battle/UI.h"
 
+#include "battle/core/ResourceManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
 
 namespace citadel {
@@ -20,6 +23,19 @@ GameObject& UI::Clone(const GameObject& srcObj, const std::string& name, glm::ve
     copy.GetTransform().SetLocalPosition(source.GetLocalPosition() + posOffset);
     copy.GetTransform().SetLocalScale({1, 1, 1});
     return copy;
+}
+
+std::vector<UIObject> UI::CreateResourceItems(GameObject& itemTemplate) {
+    std::vector<UIObject> items;
+    if (ResourceManager::instance == nullptr) return items;
+    const std::vector<Rsc>& resources = ResourceManager::GetResourceList();
+    for (size_t i = 0; i < resources.size(); ++i) {
+        UIObject item = i == 0 ? UIObject(itemTemplate) : UIObject::Clone(itemTemplate, "Rsc" + std::to_string(i + 1));
+        if (item.imgIcon) item.imgIcon->sprite = resources[i].icon;
+        if (item.label) item.label->text = std::to_string(resources[i].value);
+        items.push_back(std::move(item));
+    }
+    return items;
 }
 
 }  // namespace citadel

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
+
+#include "ui/battle/UIObject.h"
 
 namespace citadel {
 
@@ -14,6 +17,9 @@ public:
     static bool IsCursorOnUI(int inputID = -1);
     // A copy under the same parent, named `name` (the source's name when empty), moved by `posOffset`.
     static GameObject& Clone(const GameObject& srcObj, const std::string& name = "", glm::vec3 posOffset = {});
+    // One item per resource of the battle, the template first and copies of it named "Rsc2", "Rsc3", ... after it,
+    // each showing its resource's icon and current value. Empty when the battle has no resource manager.
+    static std::vector<UIObject> CreateResourceItems(GameObject& itemTemplate);
 };
 
 }  // namespace citadel

@@ -24,6 +24,7 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
 #include "ui/battle/TowerUpgradeTable.h"
+#include "ui/battle/UI.h"
 #include "ui/battle/UIMainControl.h"
 #include "ui/battle/UIMessage.h"
 
@@ -171,15 +172,7 @@ void UIBuildButton::AddButton(const UnitTower* tower, bool hoverCallbacks) {
 }
 
 void UIBuildButton::CreateRscItems() {
-    if (!rscItemObj || ResourceManager::instance == nullptr) return;
-    const std::vector<Rsc>& resources = ResourceManager::GetResourceList();
-    for (size_t i = 0; i < resources.size(); ++i) {
-        UIObject item =
-            i == 0 ? UIObject(*rscItemObj) : UIObject::Clone(*rscItemObj, kRscItemName + std::to_string(i + 1));
-        if (item.imgIcon) item.imgIcon->sprite = resources[i].icon;
-        if (item.label) item.label->text = std::to_string(resources[i].value);
-        tooltipRscItemList.push_back(item);
-    }
+    if (rscItemObj) tooltipRscItemList = UI::CreateResourceItems(*rscItemObj);
 }
 
 void UIBuildButton::InitCancelButton() {

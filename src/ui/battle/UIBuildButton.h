@@ -37,7 +37,6 @@ public:
     static constexpr float kPieSize = 50;          // canvas units
     static constexpr float kPieTooltipDrop = 60;   // canvas units
     static constexpr const char* kButtonName = "BuildButton";
-    static constexpr const char* kRscItemName = "Rsc";
     static constexpr const char* kPieDummyName = "PiePosDummy";
     static constexpr const char* shortDatabaseText = "TowerDB holds {} towers; the permanent upgrades expect {}";
 

@@ -16,6 +16,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Text.h"
+#include "ui/battle/UI.h"
 #include "ui/battle/UIMainControl.h"
 
 namespace citadel {
@@ -85,11 +86,7 @@ void UIHUD::InitResourceItems() {
         rscItemObj->SetActive(false);
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        rscItemList.push_back(i == 0 ? UIObject(*rscItemObj) : UIObject::Clone(*rscItemObj, "Rsc" + std::to_string(i)));
-        if (rscItemList.back().imgIcon) rscItemList.back().imgIcon->sprite = ResourceManager::GetResourceList()[i].icon;
-    }
-    OnResourceChanged();
+    rscItemList = UI::CreateResourceItems(*rscItemObj);
 }
 
 void UIHUD::OnResourceChanged() {

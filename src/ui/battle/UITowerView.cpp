@@ -19,6 +19,7 @@
 #include "platform/engine/Slider.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
+#include "ui/battle/UI.h"
 #include "ui/battle/UIMainControl.h"
 #include "ui/battle/UIMessage.h"
 
@@ -190,14 +191,7 @@ void UITowerView::ConnectControls() {
 }
 
 void UITowerView::CreateCostItems() {
-    if (!rscItemObj || ResourceManager::instance == nullptr) return;
-    const std::vector<Rsc>& resources = ResourceManager::GetResourceList();
-    for (size_t i = 0; i < resources.size(); ++i) {
-        UIObject item = i == 0 ? UIObject(*rscItemObj) : UIObject::Clone(*rscItemObj, "Rsc" + std::to_string(i + 1));
-        if (item.imgIcon) item.imgIcon->sprite = resources[i].icon;
-        SetText(item.label, std::to_string(resources[i].value));
-        rscItemList.push_back(std::move(item));
-    }
+    if (rscItemObj) rscItemList = UI::CreateResourceItems(*rscItemObj);
 }
 
 void UITowerView::Show(UnitTower& tower) {
