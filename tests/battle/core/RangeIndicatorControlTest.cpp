@@ -10,6 +10,7 @@
 #include "battle/core/RangeIndicatorControl.h"
 #include "battle/field/BuildManager.h"
 #include "battle/field/PlatformTD.h"
+#include "battle/field/TopDownField.h"
 #include "battle/field/UnitTower.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Camera.h"
@@ -130,15 +131,8 @@ TEST_F(RangeIndicatorControlTest, ATowerLeavingTheMapTakesItsIndicatorsAlong) {
 class HoverIndicatorTest : public RangeIndicatorControlTest {
 protected:
     void SetUp() override {
-        GameObject& eye = GameObject::Create("Camera");
-        eye.GetTransform().SetPositionAndRotation({0, 30, 0}, EulerDegrees(90, 0, 0));
-        camera = &eye.AddComponent<Camera>();
-        camera->orthographic = true;
-        camera->orthographicSize = 20;
-        GameObject& platform = GameObject::Create("Platform");
-        platform.GetTransform().SetLocalScale({6, 1, 4});
-        platform.AddComponent<BoxCollider>().size = {1, 0.2f, 1};
-        platform.AddComponent<PlatformTD>();
+        camera = &test::AddTopDownCamera();
+        test::AddBuildPlatform();
         manager = &scene.Add<BuildManager>("BuildManager", [](BuildManager& m) { m.gridSize = 2; });
         RangeIndicatorControlTest::SetUp();
     }

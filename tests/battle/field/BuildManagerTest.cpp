@@ -13,6 +13,7 @@
 #include "battle/core/ResourceManager.h"
 #include "battle/field/BuildManager.h"
 #include "battle/field/PlatformTD.h"
+#include "battle/field/TopDownField.h"
 #include "battle/field/TowerDB.h"
 #include "battle/field/UnitTower.h"
 #include "platform/engine/BoxCollider.h"
@@ -88,11 +89,7 @@ protected:
         ResourceManager::instance = resources;
         resources->rscList.resize(1);
         resources->rscList[0].value = 1000;
-        GameObject& eye = GameObject::Create("Camera");
-        eye.GetTransform().SetPositionAndRotation({0, 30, 0}, EulerDegrees(90, 0, 0));
-        camera = &eye.AddComponent<Camera>();
-        camera->orthographic = true;
-        camera->orthographicSize = 20;
+        camera = &test::AddTopDownCamera();
     }
 
     void TearDown() override {

@@ -1,3 +1,4 @@
+#include "battle/field/TopDownField.h"
 #include "ui/battle/UIBuildButton.h"
 
 #include <gtest/gtest.h>
@@ -65,15 +66,8 @@ protected:
         ResourceManager::instance = resources;
         resources->rscList.resize(1);
         resources->rscList[0].value = 1000;
-        GameObject& eye = GameObject::Create("Camera");
-        eye.GetTransform().SetPositionAndRotation({0, 30, 0}, EulerDegrees(90, 0, 0));
-        camera = &eye.AddComponent<Camera>();
-        camera->orthographic = true;
-        camera->orthographicSize = 20;
-        GameObject& platform = GameObject::Create("Platform");
-        platform.GetTransform().SetLocalScale({6, 1, 4});
-        platform.AddComponent<BoxCollider>().size = {1, 0.2f, 1};
-        platform.AddComponent<PlatformTD>();
+        camera = &test::AddTopDownCamera();
+        test::AddBuildPlatform();
         manager = &scene.Add<BuildManager>("BuildManager", [&](BuildManager& m) {
             m.gridSize = 2;
             m.buildMode = options.mode;
