@@ -1,5 +1,7 @@
 #include "app/TextLayout.h"
 
+#include <cmath>
+
 #include "app/FontAtlas.h"
 
 namespace citadel {
@@ -80,18 +82,26 @@ void TextLayout::BreakParagraph(const std::u32string& paragraph, float maxWidth,
 
 float TextLayout::Width(const std::u32string& line) const {
     float width = 0;
-    for (const char32_t codePoint : line) width += font.Find(codePoint).advance;
+    for (const char32_t codePoint : line) width = Advance(codePoint, width);
     return width * Scale();
+}
+
+// Tabs line stat texts up in columns: one moves the pen to the next stop, four spaces apart from the line's start.
+float TextLayout::Advance(char32_t codePoint, float x) const {
+    if (codePoint != U'\t') return x + font.Find(codePoint).advance;
+    const float stop = kSpacesPerTab * font.Find(U' ').advance;
+    return stop > 0 ? (std::floor(x / stop) + 1) * stop : x;
 }
 
 float TextLayout::Scale() const { return style.pixelSize / FontAtlas::kBakedSize; }
 
 void TextLayout::LayLine(const std::u32string& line, glm::vec2 pen, std::vector<InterfaceQuad>& into) const {
     const float scale = Scale();
+    float x = 0;  // baked units from the line's start
     for (const char32_t codePoint : line) {
         const FontAtlas::Glyph& glyph = font.Find(codePoint);
-        if (glyph.size.x > 0.0f) {
-            const glm::vec2 min = pen + glyph.offset * scale;
+        if (glyph.size.x > 0.0f && codePoint != U'\t') {
+            const glm::vec2 min = glm::vec2(pen.x + x * scale, pen.y) + glyph.offset * scale;
             // Texture rows run downwards, so the quad's bottom edge samples the glyph's last row.
             into.push_back({min,
                             min + glyph.size * scale,
@@ -100,7 +110,7 @@ void TextLayout::LayLine(const std::u32string& line, glm::vec2 pen, std::vector<
                             style.color,
                             InterfaceQuad::kGlyph});
         }
-        pen.x += glyph.advance * scale;
+        x = Advance(codePoint, x);
     }
 }
 

@@ -30,10 +30,14 @@ public:
     static std::u32string Decode(const std::string& utf8);
 
 private:
+    static constexpr float kSpacesPerTab = 4;
+
     std::vector<std::u32string> Lines(const std::u32string& text, float maxWidth) const;
     void BreakParagraph(const std::u32string& paragraph, float maxWidth, std::vector<std::u32string>& into) const;
     // In screen pixels.
     float Width(const std::u32string& line) const;
+    // The pen's position after `codePoint` drawn at `x`, both in the font's baked units.
+    float Advance(char32_t codePoint, float x) const;
     float Scale() const;
     void LayLine(const std::u32string& line, glm::vec2 pen, std::vector<InterfaceQuad>& into) const;
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <set>
 #include <string>
 
@@ -124,8 +123,8 @@ TEST_F(ScreenshotTest, LevelOneShowsTowersCreepsAndTheInterfaceWhereTheyAre) {
         EXPECT_TRUE(SomeUnitDrawnWhereProjected<UnitTower>(engine.Scenes(), picture));
         EXPECT_TRUE(SomeUnitDrawnWhereProjected<UnitCreep>(engine.Scenes(), picture));
         GameObject* hud = FindHud();
-        if (!hud) {
-            std::cout << "[  NOTE    ] the scene has no element named HUD yet; its check is left out\n";
+        if (hud == nullptr) {
+            ADD_FAILURE() << "the scene has no element named HUD";
             return "";
         }
         const RectTransform::Rect rect = hud->GetComponent<RectTransform>()->GetWorldRect();

@@ -91,5 +91,14 @@ TEST_F(LaidTextTest, LinesBreakAtNewlinesAndAtSpacesWhereTooWide) {
         << "a word wider than the rectangle stays on one line";
 }
 
+TEST_F(LaidTextTest, TabsMoveToColumnsAndDrawNothing) {
+    const RectTransform::Rect wide{{0, 0}, {1000, 100}};
+    const std::vector<InterfaceQuad> shortLabel = Lay("Hit:\t1", wide, _TextAnchor::UpperLeft);
+    const std::vector<InterfaceQuad> longerLabel = Lay("Hits:\t1", wide, _TextAnchor::UpperLeft);
+    ASSERT_EQ(shortLabel.size(), 5u) << "a tab has no glyph of its own";
+    ASSERT_EQ(longerLabel.size(), 6u);
+    EXPECT_FLOAT_EQ(shortLabel.back().min.x, longerLabel.back().min.x) << "both values start at the same column";
+}
+
 }  // namespace
 }  // namespace citadel
