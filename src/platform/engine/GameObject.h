@@ -74,7 +74,8 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         VisitTree(includeInactive, [&](const GameObject& object) {
-            for (T* component : object.GetComponents<T>()) found.push_back(component);
+            for (const auto& component : object.components)
+                if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
             return true;
         });
         return found;

@@ -33,8 +33,10 @@ public:
     template <class T>
     void CollectComponents(std::vector<T*>& into, bool includeInactive) const {
         holder->VisitTree(includeInactive, [&](const GameObject& object) {
-            if (&object != holder.get())
-                for (T* component : object.GetComponents<T>()) into.push_back(component);
+            if (&object == holder.get()) return true;
+            // Straight from the list: a frame's render data gathers tens of thousands of components this way.
+            for (const auto& component : object.Components())
+                if (auto* typed = dynamic_cast<T*>(component.get())) into.push_back(typed);
             return true;
         });
     }
