@@ -14,6 +14,7 @@
 #include "battle/field/BuildManager.h"
 #include "battle/field/PathTD.h"
 #include "battle/field/UnitTower.h"
+#include "platform/engine/BoxCollider.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 
@@ -61,15 +62,17 @@ std::vector<Polyline> ScenePaths() {
     return paths;
 }
 
-// A formatted platform is a unit box scaled to whole cells, so each cell centre is a fixed point of the box.
+// A formatted platform is scaled to whole cells, so each cell centre is a fixed point of its unit square; towers
+// stand on the top of its collider, as a tap would find it.
 void AddTiles(const PlatformTD& platform, std::vector<glm::vec3>& tiles) {
     const int cellsX = static_cast<int>(platform.size.x);
     const int cellsZ = static_cast<int>(platform.size.y);
+    const BoxCollider* box = platform.GetComponent<BoxCollider>();
+    const float top = box != nullptr ? box->center.y + box->size.y / 2 : 0.5f;
     for (int x = 0; x < cellsX; ++x)
         for (int z = 0; z < cellsZ; ++z)
-            tiles.push_back(
-                platform.GetTransform().TransformPoint({(x + 0.5f) / static_cast<float>(cellsX) - 0.5f, 0.5f,
-                                                        (z + 0.5f) / static_cast<float>(cellsZ) - 0.5f}));
+            tiles.push_back(platform.GetTransform().TransformPoint(
+                {(x + 0.5f) / static_cast<float>(cellsX) - 0.5f, top, (z + 0.5f) / static_cast<float>(cellsZ) - 0.5f}));
 }
 
 }  // namespace
