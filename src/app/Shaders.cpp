@@ -99,7 +99,15 @@ void main() {
     if (vKind == 0) {
         fragColor = vColor;
     } else if (vKind == 1) {
-        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - fieldWidth, 0.5 + fieldWidth, field));
+        // Four samples across the pixel: small text minifies the field, and one sample can miss a thin stem.
+        vec2 dx = dFdx(vUv) * 0.25;
+        vec2 dy = dFdy(vUv) * 0.25;
+        float coverage = 0.0;
+        for (int i = 0; i < 4; ++i) {
+            vec2 corner = vec2(i % 2 == 0 ? -1.0 : 1.0, i < 2 ? -1.0 : 1.0);
+            coverage += smoothstep(0.5 - fieldWidth, 0.5 + fieldWidth, texture(uFont, vUv + corner.x * dx + corner.y * dy).r);
+        }
+        fragColor = vec4(vColor.rgb, vColor.a * coverage * 0.25);
     } else {
         float inside = 1.0 - smoothstep(-iconWidth, iconWidth, icon);
         float rim = smoothstep(-0.17 - iconWidth, -0.17 + iconWidth, icon);
