@@ -6,6 +6,7 @@
 
 #include "battle/core/Citadel.h"
 #include "battle/units/Unit.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Slider.h"
 #include "ui/battle/OverlayTestScene.h"
 #include "ui/battle/UIUnitOverlay.h"
@@ -50,6 +51,11 @@ TEST_F(UIUnitOverlayManagerTest, ADamagedUnitGetsOneBarThatFollowsIt) {
     EXPECT_EQ(bar.unit.Get(), &creep);
     EXPECT_EQ(Manager().unitList.size(), 1u);
     EXPECT_FLOAT_EQ(bar.sliderHP->value, 0.4f);
+    scene.engine.Frame(kFrame);  // the canvas lays the fill out after the bar has moved
+    const RectTransform::Rect track = bar.sliderHP->GetComponent<RectTransform>()->GetWorldRect();
+    const RectTransform::Rect fill = bar.sliderHP->fillRect->GetWorldRect();
+    EXPECT_NEAR(fill.Size().x, track.Size().x * 0.4f, 0.01f) << "the green part is the HP left";
+    EXPECT_FLOAT_EQ(fill.Size().y, track.Size().y) << "the fill is as tall as its bar";
     EXPECT_FALSE(bar.sliderShield->GetGameObject().IsActiveSelf()) << "no shield, no shield slider";
     const glm::vec2 expected = ScreenPoint(creep.GetTransform().GetPosition() + glm::vec3(0, 1, 0));
     EXPECT_NEAR(LocalPosition(bar).x, expected.x, 0.01f);
