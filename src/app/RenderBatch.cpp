@@ -1,6 +1,7 @@
 #include "app/RenderBatch.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/color_space.hpp>
@@ -40,6 +41,15 @@ RectTransform::Rect CentredSquare(const RectTransform::Rect& rect) {
     const float side = std::min(rect.Size().x, rect.Size().y);
     const glm::vec2 half(side * 0.5f);
     return {rect.Center() - half, rect.Center() + half};
+}
+
+// Texts grow with the scale of their element and of the elements above it, up to the canvas.
+float InterfaceScale(const GameObject& object) {
+    float scale = 1;
+    for (const Transform* at = &object.GetTransform(); at && !at->GetGameObject().GetComponent<Canvas>();
+         at = at->GetParent())
+        scale *= std::abs(at->GetLocalScale().y);
+    return scale;
 }
 
 }  // namespace
@@ -161,7 +171,7 @@ void RenderBatch::AddInterface() {
             if (const Image* image = element.object->GetComponent<Image>(); image && image->IsEnabled())
                 AddImage(*image, element.rect, element.clip, element.alpha);
             if (const Text* text = element.object->GetComponent<Text>(); text && text->IsEnabled())
-                AddText(*text, element.rect, element.clip, element.alpha, scale);
+                AddText(*text, element.rect, element.clip, element.alpha, scale * InterfaceScale(*element.object));
         }
     }
 }

@@ -261,6 +261,11 @@ TEST_F(RenderBatchTest, LabelsBecomeGlyphsInsideTheirRectangleOnlyWithAFont) {
         // The distance field's margin may reach past the rectangle; the letters themselves may not.
         EXPECT_TRUE(RectTransform::Rect({100, 100}, {300, 140}).Contains((glyph.min + glyph.max) * 0.5f));
     }
+    const float height = batch.Quads().front().max.y - batch.Quads().front().min.y;
+    label.GetTransform().SetLocalScale({1.5f, 1.5f, 1});
+    Collect();
+    EXPECT_NEAR(batch.Quads().front().max.y - batch.Quads().front().min.y, height * 1.5f, 0.01f)
+        << "a zoomed label draws bigger letters";
     label.SetEnabled(false);
     Collect();
     EXPECT_TRUE(batch.Quads().empty());

@@ -28,7 +28,9 @@ void RectTransform::Fields(FieldVisitor& visitor) {
 RectTransform::Rect RectTransform::RectIn(const Rect& parent) const {
     const glm::vec2 anchorLow = parent.min + parent.Size() * anchorMin;
     const glm::vec2 anchorHigh = parent.min + parent.Size() * anchorMax;
-    const glm::vec2 size = anchorHigh - anchorLow + sizeDelta;
+    const glm::vec3 scale = GetTransform().GetLocalScale();
+    // Scale grows the element about its pivot, as a pop-up zoom wants.
+    const glm::vec2 size = (anchorHigh - anchorLow + sizeDelta) * glm::vec2(scale.x, scale.y);
     const glm::vec3 local = GetTransform().GetLocalPosition();
     const glm::vec2 pivotPoint =
         glm::mix(anchorLow, anchorHigh, pivot) + anchoredPosition + glm::vec2(local.x, local.y);

@@ -12,8 +12,10 @@ class Canvas;
 // element). The anchors are fractions of the parent's rectangle; `sizeDelta` is added to the anchors' span and
 // `anchoredPosition` moves the pivot away from the anchors' point at the pivot fraction. The object's Transform
 // local position (x, y) moves the rectangle further, so code that moves objects moves interface elements too;
-// rotation and scale of interface objects are not applied. Values are canvas units (see `CanvasScaler`); an
-// object without a RectTransform passes its parent's rectangle on, moved by its local position.
+// its local scale (x, y) grows the rectangle about the pivot (children placed by anchors follow, children of a
+// fixed size keep it) and the front end sizes texts by it. Rotation of interface objects is not applied. Values are
+// canvas units (see `CanvasScaler`); an object without a RectTransform passes its parent's rectangle on, moved by its
+// local position.
 class RectTransform : public Component {
     CITADEL_COMPONENT(RectTransform)
 public:

@@ -132,6 +132,15 @@ TEST_F(RectTransformTest, ScreenPositionPutsThePivotOnThePoint) {
     ExpectRect(bar.GetWorldRect(), {{260, 120}, {340, 140}});
 }
 
+TEST_F(RectTransformTest, ScaleGrowsTheRectAboutItsPivot) {
+    Screen::SetSize(1000, 500);
+    RectTransform& message = Element("Message");
+    message.pivot = {0.5f, 1};
+    message.sizeDelta = {200, 40};
+    message.GetTransform().SetLocalScale({1.25f, 1.25f, 1});
+    ExpectRect(message.GetWorldRect(), {{375, 200}, {625, 250}});
+}
+
 TEST_F(RectTransformTest, AnElementOutsideACanvasUsesTheScreen) {
     Screen::SetSize(640, 480);
     RectTransform& loose = GameObject::Create("Loose").AddComponent<RectTransform>();
