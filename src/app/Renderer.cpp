@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,6 +30,11 @@ void FloatAttribute(GLuint location, GLint components, GLsizei stride, size_t of
     glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, Offset(offset));
     glVertexAttribDivisor(location, perInstance ? 1 : 0);
 }
+
+// Alpha this close to 1 is drawn solid: rounding in authored colours should not cost a blended draw.
+constexpr float kOpaque = 0.999f;
+
+bool IsSeeThrough(const RenderBatch::Instance& instance) { return instance.color.a < kOpaque; }
 
 template <class T>
 void Upload(GLuint buffer, const std::vector<T>& items) {
@@ -150,6 +156,8 @@ void Renderer::Draw(const RenderBatch& batch, GLuint target, glm::ivec2 targetSi
     DrawInterface(batch);
 }
 
+// Solid parts first; then the see-through ones (fading effects, trails) blended over them, writing no depth so
+// that they do not hide one another. At most two draws a shape, whatever the number of units.
 void Renderer::DrawWorld(const RenderBatch& batch) {
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);  // quads are seen from both sides
@@ -159,13 +167,27 @@ void Renderer::DrawWorld(const RenderBatch& batch) {
                        glm::value_ptr(batch.ViewProjection()));
     const glm::vec3 light = glm::normalize(glm::vec3(0.4f, 1.0f, -0.3f));
     glUniform3fv(glGetUniformLocation(worldProgram, "uLightDirection"), 1, glm::value_ptr(light));
+    DrawShapes(batch, false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawShapes(batch, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void Renderer::DrawShapes(const RenderBatch& batch, bool seeThrough) {
     for (size_t i = 0; i < shapes.size(); ++i) {
         const std::vector<RenderBatch::Instance>& instances = batch.Instances(static_cast<_PrimitiveShape>(i));
-        if (instances.empty()) continue;
-        Upload(shapes[i].instanceBuffer, instances);
-        DrawInstances(shapes[i], static_cast<GLsizei>(instances.size()));
+        selected.clear();
+        std::copy_if(
+            instances.begin(), instances.end(), std::back_inserter(selected),
+            [seeThrough](const RenderBatch::Instance& instance) { return IsSeeThrough(instance) == seeThrough; });
+        if (selected.empty()) continue;
+        Upload(shapes[i].instanceBuffer, selected);
+        DrawInstances(shapes[i], static_cast<GLsizei>(selected.size()));
     }
-    glBindVertexArray(0);
 }
 
 void Renderer::DrawInstances(const Shape& shape, GLsizei count) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <glm/vec2.hpp>
@@ -46,6 +47,8 @@ private:
     static void Release(Shape& shape);
 
     void DrawWorld(const RenderBatch& batch);
+    // The batch's solid instances, or its see-through ones, one draw per shape.
+    void DrawShapes(const RenderBatch& batch, bool seeThrough);
     void DrawInstances(const Shape& shape, GLsizei count);
     // The world drawn sharp into `sharp`, then blurred across into `across` and down into the target.
     void DrawBlurredWorld(const RenderBatch& batch, GLuint target, glm::ivec2 targetSize);
@@ -53,6 +56,7 @@ private:
     void DrawInterface(const RenderBatch& batch);
 
     std::array<Shape, RenderBatch::kShapeCount> shapes{};
+    std::vector<RenderBatch::Instance> selected;  // one pass's instances of one shape, kept to reuse its memory
     Shape interface {};
     GLuint emptyVertexArray = 0;  // full-screen passes make their vertices in the shader, but GL wants one bound
     GLuint worldProgram = 0;

@@ -201,6 +201,22 @@ TEST_F(DrawnSceneTest, TheWorldBlursUnderTheBlurEffectWhileTheInterfaceStaysShar
     EXPECT_EQ(PixelsDifferingIn(sharp, Take(), {{0, 0}, glm::vec2(kSize)}), 0u) << "a zero size still blurs";
 }
 
+TEST_F(DrawnSceneTest, SeeThroughPartsBlendOverWhatIsBehindThem) {
+    const glm::vec4 behind = Take().At(kSize / 2);
+    GameObject& veil = GameObject::Create("Veil");
+    veil.GetTransform().SetPosition({0, 5, -4});
+    veil.GetTransform().SetLocalScale(glm::vec3(1.5f));
+    MeshRenderer& mesh = veil.AddComponent<MeshRenderer>();
+    mesh.shape = _PrimitiveShape::Quad;  // one face towards the camera: a box would blend its back face in too
+    mesh.color = {0.1f, 0.2f, 0.9f, 1};
+    const glm::vec4 solid = Take().At(kSize / 2);
+    mesh.color.a = 0.5f;
+    const glm::vec4 blended = Take().At(kSize / 2);
+    EXPECT_GT(Difference(blended, behind), 0.1f) << "the veil is not drawn";
+    EXPECT_GT(Difference(blended, solid), 0.1f) << "the veil hides what is behind it";
+    EXPECT_LT(Difference(blended, (behind + solid) * 0.5f), 0.05f);
+}
+
 TEST_F(DrawnSceneTest, ALabelIsDrawnInItsColourInsideItsRectangle) {
     if (!screenshot->DrawsText()) GTEST_SKIP() << "no font on this machine";
     const Picture withText = Take();
