@@ -7,6 +7,7 @@
 #include "battle/core/GameControl.h"
 #include "battle/core/ObjectPoolManager.h"
 #include "battle/core/ResourceManager.h"
+#include "battle/field/FieldViews.h"
 #include "battle/field/UnitCreep.h"
 #include "battle/field/UnitTower.h"
 #include "battle/units/Unit.h"
@@ -170,10 +171,7 @@ TEST_F(GameControlTest, LoadingAnUnnamedSceneOnlyWarns) {
 
 TEST_F(GameControlTest, SelectFindsOnlyTowers) {
     AddControl();
-    GameObject& cameraObject = GameObject::Create("Camera");
-    cameraObject.GetTransform().SetPosition({0, 10, -10});
-    cameraObject.GetTransform().LookAt({0, 0, 0});
-    Camera& camera = cameraObject.AddComponent<Camera>();
+    Camera& camera = test::AddCameraLookingAtOrigin();
     auto place = [](const char* name, int layer, glm::vec3 at) -> GameObject& {
         GameObject& object = GameObject::Create(name);
         object.layer = layer;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/core/BattleTestScene.h"
+#include "battle/field/FieldViews.h"
 #include "battle/field/UnitTower.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
@@ -20,10 +21,7 @@ class OverlayTestScene : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::SetSize(1280, 720);
-        GameObject& cameraObject = GameObject::Create("Camera");
-        cameraObject.GetTransform().SetPosition({0, 10, -10});
-        cameraObject.GetTransform().LookAt({0, 0, 0});
-        camera = &cameraObject.AddComponent<Camera>();
+        camera = &test::AddCameraLookingAtOrigin();
         control = &scene.Add<UIMainControl>("UIMainControl");
         GameObject& canvas = GameObject::Create("Canvas");
         canvas.AddComponent<Canvas>();

@@ -1,4 +1,3 @@
-#include "battle/field/TopDownField.h"
 #include "ui/battle/UIBuildButton.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include "battle/core/GameControl.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/BuildManager.h"
+#include "battle/field/FieldViews.h"
 #include "battle/field/TowerDB.h"
 #include "battle/field/UnitTower.h"
 #include "platform/engine/Application.h"

@@ -5,6 +5,7 @@
 #include "battle/core/BattleTestScene.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
+#include "battle/field/FieldViews.h"
 #include "battle/field/UnitTower.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
@@ -33,10 +34,7 @@ class UIMainControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::SetSize(800, 600);
-        GameObject& cameraObject = GameObject::Create("Camera");
-        cameraObject.GetTransform().SetPosition({0, 10, -10});
-        cameraObject.GetTransform().LookAt({0, 0, 0});
-        camera = &cameraObject.AddComponent<Camera>();
+        camera = &test::AddCameraLookingAtOrigin();
         GameObject& towerObject = GameObject::Create("Tower");
         towerObject.layer = Citadel::GetLayerTower();
         towerObject.AddComponent<SphereCollider>().radius = 1.0f;

@@ -9,6 +9,7 @@
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ResourceManager.h"
+#include "battle/field/FieldViews.h"
 #include "battle/field/UnitTower.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
@@ -41,10 +42,7 @@ class UITowerViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::SetSize(1280, 720);
-        GameObject& cameraObject = GameObject::Create("Camera");
-        cameraObject.GetTransform().SetPosition({0, 10, -10});
-        cameraObject.GetTransform().LookAt({0, 0, 0});
-        camera = &cameraObject.AddComponent<Camera>();
+        camera = &test::AddCameraLookingAtOrigin();
         scene.Add<GameControl>("GameControl");
         resources = &scene.Add<ResourceManager>("Resources");
         ResourceManager::instance = resources;

@@ -8,6 +8,14 @@
 
 namespace citadel::test {
 
+// A camera behind and above the origin, looking down at it at 45 degrees, as a battle's camera does.
+inline Camera& AddCameraLookingAtOrigin() {
+    GameObject& eye = GameObject::Create("Camera");
+    eye.GetTransform().SetPosition({0, 10, -10});
+    eye.GetTransform().LookAt({0, 0, 0});
+    return eye.AddComponent<Camera>();
+}
+
 // A camera straight above the origin seeing 40 units of ground top to bottom, so that a world point's screen
 // position is easy to reason about.
 inline Camera& AddTopDownCamera() {
