@@ -53,6 +53,12 @@ public:
             if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
         return nullptr;
     }
+    // The first component of type T, added first when there is none.
+    template <class T>
+    T& GetOrAddComponent() {
+        if (T* existing = GetComponent<T>()) return *existing;
+        return AddComponent<T>();
+    }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;

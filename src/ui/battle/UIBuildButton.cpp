@@ -42,12 +42,6 @@ constexpr const char* noTemplateText = "UIBuildButton has no buttonObj: the buil
 // The gold below which buttons 0 to 6 are marked: the prices of the first tower of each line.
 constexpr std::array<int, 7> kPriceThresholds{30, 8, 12, 22, 40, 50, 65};
 
-template <class T>
-T& GetOrAdd(GameObject& object) {
-    if (T* existing = object.GetComponent<T>()) return *existing;
-    return object.AddComponent<T>();
-}
-
 }  // namespace
 
 void UIBuildButton::Fields(FieldVisitor& visitor) {
@@ -65,9 +59,9 @@ void UIBuildButton::Awake() {
     instance = this;
     thisObj = &GetGameObject();
     rectT = GetComponent<RectTransform>();
-    canvasGroup = &GetOrAdd<CanvasGroup>(GetGameObject());
+    canvasGroup = &GetGameObject().GetOrAddComponent<CanvasGroup>();
     if (tooltipObj) {
-        tooltipCanvasG = &GetOrAdd<CanvasGroup>(*tooltipObj);
+        tooltipCanvasG = &tooltipObj->GetOrAddComponent<CanvasGroup>();
         tooltipCanvasG->alpha = 0;
     }
     LoadLevels();
@@ -183,7 +177,7 @@ void UIBuildButton::InitCancelButton() {
         butCancelObj->SetActive(false);
         return;
     }
-    butCancelCanvasG = &GetOrAdd<CanvasGroup>(*butCancelObj);
+    butCancelCanvasG = &butCancelObj->GetOrAddComponent<CanvasGroup>();
     MoveCancelButtonToEnd();
     OnDragNDrop(false);
 }
@@ -262,16 +256,11 @@ Routine UIBuildButton::MoveOutOfSight() {
     GetTransform().SetLocalPosition(kOutOfSight);
 }
 
-// The fades run on the interface controller in real time; a scene without one shows and hides the bar at once.
 void UIBuildButton::Fade(bool fadeIn) {
-    if (UIMainControl::instance == nullptr) {
-        canvasGroup->alpha = fadeIn ? 1.0f : 0.0f;
-        if (fadeIn) thisObj->SetActive(true);
-    } else if (fadeIn) {
+    if (fadeIn)
         UIMainControl::FadeIn(*canvasGroup, kFadeDuration, thisObj.Get());
-    } else {
+    else
         UIMainControl::FadeOut(*canvasGroup, kFadeDuration);
-    }
 }
 
 void UIBuildButton::OnTowerButton(GameObject* butObj, int pointerID) {

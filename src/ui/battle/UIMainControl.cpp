@@ -161,11 +161,23 @@ void UIMainControl::TogglePause() {
 }
 
 void UIMainControl::FadeIn(CanvasGroup& canvasGroup, float duration, GameObject* obj) {
-    instance->StartRoutine(FadeRoutine(canvasGroup, 1.0f / duration, obj, true));
+    Fade(canvasGroup, duration, obj, true);
 }
 
 void UIMainControl::FadeOut(CanvasGroup& canvasGroup, float duration, GameObject* obj) {
-    instance->StartRoutine(FadeRoutine(canvasGroup, 1.0f / duration, obj, false));
+    Fade(canvasGroup, duration, obj, false);
+}
+
+// The fades run on the controller; a scene without one (a perk shop's panel on its own, a test) gets the end state
+// at once.
+void UIMainControl::Fade(CanvasGroup& canvasGroup, float duration, GameObject* obj, bool fadeIn) {
+    if (instance != nullptr) {
+        instance->StartRoutine(FadeRoutine(canvasGroup, 1.0f / duration, obj, fadeIn));
+        return;
+    }
+    if (fadeIn && obj) obj->SetActive(true);
+    canvasGroup.alpha = fadeIn ? 1.0f : 0.0f;
+    if (!fadeIn && obj) obj->SetActive(false);
 }
 
 Routine UIMainControl::FadeRoutine(Ref<CanvasGroup> canvasGroup, float rate, Ref<GameObject> obj, bool fadeIn) {

@@ -86,6 +86,7 @@ private:
     void ShowPerkMenuOnly();
     bool BackKeyHandled();
     bool MapTapped() const;
+    static void Fade(CanvasGroup& canvasGroup, float duration, GameObject* obj, bool fadeIn);
     static Routine FadeRoutine(Ref<CanvasGroup> canvasGroup, float rate, Ref<GameObject> obj, bool fadeIn);
     static Routine ClosePerkMenuRoutine();
 

@@ -79,8 +79,7 @@ UIMsgItem& UIMessage::FreeItem() {
 Routine UIMessage::DisplayItemRoutine(UIMsgItem item) {
     if (!item.rootObj) co_return;
     item.rootObj->GetTransform().SetAsFirstSibling();
-    // The fades belong to the main control; without one the line simply shows and goes.
-    if (item.canvasG && UIMainControl::instance != nullptr)
+    if (item.canvasG)
         UIMainControl::FadeIn(*item.canvasG, kFadeInDuration, item.rootObj.Get());
     else
         item.rootObj->SetActive(true);
@@ -89,7 +88,7 @@ Routine UIMessage::DisplayItemRoutine(UIMsgItem item) {
     StartRoutine(ScaleRoutine(item.rectT, scaleZoomed, scale, kZoomOutDuration));
     co_await RealSeconds(kShownHold);
     if (!item.rootObj) co_return;
-    if (item.canvasG && UIMainControl::instance != nullptr)
+    if (item.canvasG)
         UIMainControl::FadeOut(*item.canvasG, kFadeOutDuration, item.rootObj.Get());
     else
         item.rootObj->SetActive(false);

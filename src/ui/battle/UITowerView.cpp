@@ -88,8 +88,7 @@ void SetText(const Ref<Text>& label, const std::string& text) {
 
 Ref<CanvasGroup> CanvasGroupOf(const Ref<GameObject>& object) {
     if (!object) return {};
-    if (CanvasGroup* group = object->GetComponent<CanvasGroup>()) return *group;
-    return object->AddComponent<CanvasGroup>();
+    return object->GetOrAddComponent<CanvasGroup>();
 }
 
 void SetUpgradeButtonShown(const Ref<CanvasGroup>& group, bool shown) {
@@ -230,11 +229,6 @@ void UITowerView::RemoveTower(const UnitTower& tower) {
 }
 
 void UITowerView::Fade(bool fadeIn) {
-    // Fades run on the main control in real time; without one the panel snaps to its end state.
-    if (UIMainControl::instance == nullptr) {
-        canvasGroup->alpha = fadeIn ? 1.0f : 0.0f;
-        return;
-    }
     if (fadeIn)
         UIMainControl::FadeIn(*canvasGroup, kFadeDuration);
     else
