@@ -97,10 +97,6 @@ void SetUpgradeButtonShown(const Ref<CanvasGroup>& group, bool shown) {
     group->interactable = shown;
 }
 
-// First-person mode needs a first-person controller in the scene. No battle has one, and an absent controller is
-// never active, so the tower's own weapon is never asked about and the button stays hidden.
-bool FPSModeActiveInScene() { return false; }
-
 }  // namespace
 
 void UITowerView::Fields(FieldVisitor& visitor) {
@@ -212,13 +208,12 @@ void UITowerView::Hide() {
     if (instance != nullptr) instance->_Hide();
 }
 
+// A closed panel stays as it is: fading it out again would flash it back in first. The main control's clearing of
+// the selection closes this panel in turn, and finds it closed already.
 void UITowerView::_Hide() {
-    if (!GetGameObject().IsActive()) return;
-    const bool wasOpen = static_cast<bool>(currentTower);
+    if (!GetGameObject().IsActive() || !currentTower) return;
     currentTower = nullptr;
-    // Only a panel that showed a tower has a selection to clear; the main control's clearing closes this panel
-    // in turn, and finds it closed already.
-    if (wasOpen && UIMainControl::instance != nullptr) UIMainControl::ClearSelectedTower();
+    if (UIMainControl::instance != nullptr) UIMainControl::ClearSelectedTower();
     Fade(false);
     StopRoutine(moveOutRoutine);
     moveOutRoutine = StartRoutine(MoveOutOfSightRoutine());
@@ -287,7 +282,8 @@ void UITowerView::UpdateButtons(const UnitTower& tower) {
     SetUpgradeButtonShown(butUpgrade1Canvas, choices >= 1);
     SetUpgradeButtonShown(butUpgrade2Canvas, choices >= 2);
     if (butSellObj) butSellObj->SetActive(tower.canBeSold);
-    if (butFPSObj) butFPSObj->SetActive(FPSModeActiveInScene());
+    // First-person mode needs a first-person controller in the scene; no battle has one, so the button stays hidden.
+    if (butFPSObj) butFPSObj->SetActive(false);
 }
 
 void UITowerView::UpdateResourcePanel(const std::vector<int>& costList) {
