@@ -5,11 +5,11 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
 #include "ui/battle/UIObject.h"
 
 namespace citadel {
-
-class GameObject;
 
 class UI {
 public:
@@ -20,6 +20,14 @@ public:
     // One item per resource of the battle, the template first and copies of it named "Rsc2", "Rsc3", ... after it,
     // each showing its resource's icon and current value. Empty when the battle has no resource manager.
     static std::vector<UIObject> CreateResourceItems(GameObject& itemTemplate);
+    // Adds to a pool of interface elements (the authored template first) a copy of the template named `prefix`
+    // followed by the pool's size before the copy, and returns the copy's component.
+    template <class T>
+    static T* AddPoolCopy(std::vector<Ref<T>>& pool, const std::string& prefix) {
+        const GameObject& source = pool.front()->GetGameObject();
+        GameObject& copy = Clone(source, prefix + std::to_string(pool.size()));
+        return pool.emplace_back(copy.GetComponent<T>()).Get();
+    }
 };
 
 }  // namespace citadel

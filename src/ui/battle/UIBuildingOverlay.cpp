@@ -23,9 +23,8 @@ void UIBuildingOverlay::Awake() {
         buildingBarList.clear();  // nothing to copy: construction shows no bar
         return;
     }
-    const GameObject& source = buildingBarList.front()->GetGameObject();
-    for (int i = 1; i < kPoolSize; ++i)
-        buildingBarList.push_back(UI::Clone(source, source.name + std::to_string(i)).GetComponent<Slider>());
+    const std::string prefix = buildingBarList.front()->GetGameObject().name;
+    while (buildingBarList.size() < kPoolSize) UI::AddPoolCopy(buildingBarList, prefix);
     for (const Ref<Slider>& bar : buildingBarList) bar->GetGameObject().SetActive(false);
 }
 
@@ -48,9 +47,7 @@ Slider* UIBuildingOverlay::FreeBar() {
     if (buildingBarList.empty()) return nullptr;
     for (const Ref<Slider>& bar : buildingBarList)
         if (bar && !bar->GetGameObject().IsActiveSelf()) return bar.Get();
-    const GameObject& source = buildingBarList.front()->GetGameObject();
-    const std::string name = source.name + std::to_string(buildingBarList.size());
-    return buildingBarList.emplace_back(UI::Clone(source, name).GetComponent<Slider>()).Get();
+    return UI::AddPoolCopy(buildingBarList, buildingBarList.front()->GetGameObject().name);
 }
 
 Routine UIBuildingOverlay::BarRoutine(Ref<UnitTower> tower) {

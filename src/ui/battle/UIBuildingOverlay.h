@@ -16,7 +16,7 @@ class UnitTower;
 class UIBuildingOverlay : public Component {
     CITADEL_COMPONENT(UIBuildingOverlay)
 public:
-    static constexpr int kPoolSize = 20;
+    static constexpr size_t kPoolSize = 20;
     static constexpr float kOffsetBelowTower = -20;  // screen pixels
 
     static inline UIBuildingOverlay* instance = nullptr;

@@ -36,9 +36,7 @@ void UITextOverlay::Awake() {
     const Text& templateText = *textOverlayList.front();
     defaultColor = templateText.color;
     defaultFontSize = templateText.fontSize;
-    for (int i = 1; i < kPoolSize; ++i)
-        textOverlayList.push_back(
-            UI::Clone(templateText.GetGameObject(), "Text " + std::to_string(i)).GetComponent<Text>());
+    while (textOverlayList.size() < kPoolSize) UI::AddPoolCopy(textOverlayList, kCopyPrefix);
     for (const Ref<Text>& text : textOverlayList) text->GetGameObject().SetActive(false);
 }
 
@@ -76,9 +74,7 @@ Text* UITextOverlay::FreeText() {
     if (textOverlayList.empty()) return nullptr;
     for (const Ref<Text>& text : textOverlayList)
         if (text && !text->GetGameObject().IsActiveSelf()) return text.Get();
-    const GameObject& source = textOverlayList.front()->GetGameObject();
-    const std::string name = "Text " + std::to_string(textOverlayList.size());
-    return textOverlayList.emplace_back(UI::Clone(source, name).GetComponent<Text>()).Get();
+    return UI::AddPoolCopy(textOverlayList, kCopyPrefix);
 }
 
 Routine UITextOverlay::TextRoutine(Ref<Text> text, glm::vec3 pos) {

@@ -19,9 +19,10 @@ class TextOverlay;
 class UITextOverlay : public Component {
     CITADEL_COMPONENT(UITextOverlay)
 public:
-    static constexpr int kPoolSize = 20;
-    static constexpr float kBaseRise = 35;    // screen pixels above the point
-    static constexpr float kRiseSpeed = 100;  // screen pixels per second of game time
+    static constexpr size_t kPoolSize = 20;
+    static constexpr const char* kCopyPrefix = "Text ";  // copies are "Text 1", "Text 2", ...
+    static constexpr float kBaseRise = 35;               // screen pixels above the point
+    static constexpr float kRiseSpeed = 100;             // screen pixels per second of game time
     static constexpr float kZoomedScale = 1.5f;
 
     static inline UITextOverlay* instance = nullptr;

@@ -27,9 +27,8 @@ void UIUnitOverlayManager::Awake() {
         unitOverlayList.clear();  // nothing to copy: damaged units get no bar
         return;
     }
-    const GameObject& source = unitOverlayList.front()->GetGameObject();
-    for (int i = 1; i < kPoolSize; ++i)
-        unitOverlayList.push_back(UI::Clone(source, source.name + std::to_string(i)).GetComponent<UIUnitOverlay>());
+    const std::string prefix = unitOverlayList.front()->GetGameObject().name;
+    while (unitOverlayList.size() < kPoolSize) UI::AddPoolCopy(unitOverlayList, prefix);
     for (const Ref<UIUnitOverlay>& bar : unitOverlayList) bar->GetGameObject().SetActive(false);
 }
 
@@ -65,9 +64,7 @@ UIUnitOverlay* UIUnitOverlayManager::FreeBar() {
     if (unitOverlayList.empty()) return nullptr;
     for (const Ref<UIUnitOverlay>& bar : unitOverlayList)
         if (bar && !bar->unit) return bar.Get();
-    const GameObject& source = unitOverlayList.front()->GetGameObject();
-    const std::string name = source.name + std::to_string(unitOverlayList.size());
-    return unitOverlayList.emplace_back(UI::Clone(source, name).GetComponent<UIUnitOverlay>()).Get();
+    return UI::AddPoolCopy(unitOverlayList, unitOverlayList.front()->GetGameObject().name);
 }
 
 void UIUnitOverlayManager::RemoveUnit(const Unit& unit) {

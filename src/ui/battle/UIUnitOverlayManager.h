@@ -15,7 +15,7 @@ class UIUnitOverlay;
 class UIUnitOverlayManager : public Component {
     CITADEL_COMPONENT(UIUnitOverlayManager)
 public:
-    static constexpr int kPoolSize = 20;
+    static constexpr size_t kPoolSize = 20;
 
     static inline UIUnitOverlayManager* instance = nullptr;
 
