@@ -232,8 +232,12 @@ void CameraControl::MoveTowardsTarget() {
     if (arrived) moving = false;
 }
 
+glm::vec3 CameraControl::WithinLimits(glm::vec3 point) const {
+    return {std::clamp(point.x, minPosX, maxPosX), groundHeight, std::clamp(point.z, minPosZ, maxPosZ)};
+}
+
 void CameraControl::SetFocus(glm::vec3 point) {
-    focus = {std::clamp(point.x, minPosX, maxPosX), groundHeight, std::clamp(point.z, minPosZ, maxPosZ)};
+    focus = WithinLimits(point);
     distance = std::clamp(distance, zoomMin, zoomMax);
     Apply();
 }
@@ -252,8 +256,7 @@ bool CameraControl::Ground(glm::vec2 screenPoint, glm::vec3& point) const {
 void CameraControl::SetPosition(glm::vec3 pos) {
     CameraControl* control = instance.Get();
     if (control == nullptr || control->fpsMode) return;
-    control->target = {std::clamp(pos.x, control->minPosX, control->maxPosX), control->groundHeight,
-                       std::clamp(pos.z, control->minPosZ, control->maxPosZ)};
+    control->target = control->WithinLimits(pos);
     control->moving = true;
 }
 

@@ -95,6 +95,8 @@ private:
     void Pan(glm::vec2 from, glm::vec2 to);
     void ZoomAt(glm::vec2 before, glm::vec2 after, float factor);
     void MoveTowardsTarget();
+    // On the ground, inside the scene's limits.
+    glm::vec3 WithinLimits(glm::vec3 point) const;
     void SetFocus(glm::vec3 point);
     void Apply();
     void StopGestures();
