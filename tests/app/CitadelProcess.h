@@ -13,16 +13,20 @@ struct ProcessResult {
     std::string output;  // stdout and stderr together, as a player's terminal shows them
 };
 
-inline ProcessResult RunCitadel(const std::string& arguments) {
+// Runs `command` through the shell, its stderr joined to its stdout.
+inline ProcessResult RunShell(const std::string& command) {
     ProcessResult result;
-    const std::string command = std::string("'") + CITADEL_BINARY + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) return result;
     std::array<char, 512> buffer{};
     while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) result.output += buffer.data();
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+inline ProcessResult RunCitadel(const std::string& arguments) {
+    return RunShell(std::string("'") + CITADEL_BINARY + "' " + arguments);
 }
 
 inline std::string LastLine(const std::string& text) {

@@ -5,7 +5,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "battle/core/CameraControl.h"
 #include "battle/core/RangeIndicatorControl.h"
 #include "platform/engine/BlurEffect.h"
 #include "platform/engine/Camera.h"
@@ -14,6 +13,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/Screen.h"
+#include "ui/battle/CameraControl.h"
 
 namespace citadel {
 namespace {

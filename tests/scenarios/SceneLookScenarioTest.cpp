@@ -11,7 +11,6 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
-#include "battle/core/CameraControl.h"
 #include "battle/core/Citadel.h"
 #include "battle/field/BuildInfo.h"
 #include "battle/field/BuildManager.h"
@@ -24,6 +23,7 @@
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Screen.h"
+#include "ui/battle/CameraControl.h"
 
 namespace citadel {
 namespace {

@@ -4,7 +4,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "battle/core/CameraControl.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/field/BuildManager.h"
@@ -16,6 +15,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
+#include "ui/battle/CameraControl.h"
 #include "ui/battle/UI.h"
 #include "ui/battle/UIBuildButton.h"
 #include "ui/battle/UIHUD.h"

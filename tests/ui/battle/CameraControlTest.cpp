@@ -3,7 +3,6 @@
 #include <glm/geometric.hpp>
 
 #include "battle/core/BattleTestScene.h"
-#include "battle/core/CameraControl.h"
 #include "battle/core/Citadel.h"
 #include "battle/field/UnitTower.h"
 #include "platform/engine/BlurEffect.h"
@@ -17,6 +16,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/SphereCollider.h"
 #include "platform/engine/Time.h"
+#include "ui/battle/CameraControl.h"
 #include "ui/battle/UIMainControl.h"
 
 namespace citadel {

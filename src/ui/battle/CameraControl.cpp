@@ -1,4 +1,4 @@
-#include "battle/core/CameraControl.h"
+#include "ui/battle/CameraControl.h"
 
 #include <algorithm>
 #include <cmath>
