@@ -35,6 +35,8 @@ const LayerCase layerCases[] = {
     {"the battle loads GL functions", "battle/units/A.cpp", "#include <epoxy/gl.h>", false},
     {"the battle asks the interface", "battle/core/A.cpp", "#include \"ui/battle/UIMainControl.h\"", false},
     {"the battle uses the front end", "battle/field/A.cpp", "#include \"app/Renderer.h\"", false},
+    {"the unit model knows a tower", "battle/units/A.cpp", "#include \"battle/field/UnitTower.h\"", false},
+    {"a tower uses the unit model", "battle/field/A.cpp", "#include \"battle/units/Unit.h\"", true},
     {"the interface uses the battle", "ui/battle/A.cpp", "#include \"battle/field/UnitTower.h\"", true},
     {"an effect uses the battle", "effects/A.cpp", "#include \"battle/core/Citadel.h\"", false},
     {"the front end talks to SDL", "app/A.cpp", "#include <SDL2/SDL.h>", true},
