@@ -19,11 +19,36 @@ public:
     virtual void SaveInt(int value, const std::string& key) = 0;
     virtual void SaveBool(bool value, const std::string& key) = 0;
 
+    // Why the last save did not reach the disk (full, read-only, locked), or an empty string while saves land.
+    // The values stay readable in memory either way; the game shows this text so the player knows.
+    virtual std::string SaveProblem() const { return ""; }
+
+    // Saves made while a `Group` lives reach the disk together or not at all, so a change of several keys (a
+    // reward and its lifetime total) is never half written. Groups nest; the outermost one writes.
+    class Group {
+    public:
+        explicit Group(SaveStore* store) : store(store) {
+            if (store != nullptr) store->BeginGroup();
+        }
+        ~Group() {
+            if (store != nullptr) store->EndGroup();
+        }
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+
+    private:
+        SaveStore* store;
+    };
+
     // The store the game reads and writes, or nullptr when the process has none (some tests): callers then
     // behave as on a first run and save nothing.
     static SaveStore* Current();
     // Passing nullptr detaches; a store being destroyed detaches itself if it is current.
     static void SetCurrent(SaveStore* store);
+
+protected:
+    virtual void BeginGroup() {}
+    virtual void EndGroup() {}
 };
 
 }  // namespace citadel

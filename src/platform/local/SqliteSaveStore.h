@@ -21,6 +21,11 @@ public:
     bool LoadBool(const std::string& key) const override;
     void SaveInt(int value, const std::string& key) override;
     void SaveBool(bool value, const std::string& key) override;
+    std::string SaveProblem() const override { return table.Problem(); }
+
+protected:
+    void BeginGroup() override { table.BeginGroup(); }
+    void EndGroup() override { table.EndGroup(); }
 
 private:
     SqliteValueTable table;

@@ -42,6 +42,7 @@ SqliteValueTable::SqliteValueTable(SqliteDatabase& database, const char* tableNa
 
 SqliteValueTable::~SqliteValueTable() {
     if (pending.empty()) return;
+    groupDepth = 0;
     Flush();
     if (!pending.empty()) spdlog::error(unsavedText, pending.size(), tableName, Where());
 }
@@ -79,19 +80,44 @@ void SqliteValueTable::LoadAll(const char* selectAll) {
     if (code != SQLITE_DONE) spdlog::error(loadFailedText, tableName, Where(), select.ErrorMessage(), values.size());
 }
 
-// Stops at the first failure: what fails one write (a lock, a full disk) fails the rest, and each attempt
-// may wait out the busy timeout while the game's thread stands still.
+void SqliteValueTable::EndGroup() {
+    if (groupDepth > 0 && --groupDepth == 0) Flush();
+}
+
+// One transaction for everything pending: what fails one write (a lock, a full disk) fails the rest, and a
+// rolled-back flush leaves the file exactly as the last good one did.
 void SqliteValueTable::Flush() {
-    while (!pending.empty()) {
-        const std::string& key = *pending.begin();
-        if (std::string problem = WriteToDisk(key); !problem.empty()) {
-            ReportFailure(key, problem);
-            return;
-        }
-        pending.erase(pending.begin());
+    if (groupDepth > 0 || pending.empty()) return;
+    if (std::string failure = WritePendingToDisk(); !failure.empty()) {
+        ReportFailure(*pending.begin(), failure);
+        return;
     }
+    pending.clear();
     if (failing) spdlog::info(writesResumedText, tableName, Where());
     failing = false;
+    problem.clear();
+}
+
+std::string SqliteValueTable::WritePendingToDisk() {
+    if (std::string failure = Execute("BEGIN IMMEDIATE"); !failure.empty()) return failure;
+    for (const std::string& key : pending) {
+        if (std::string failure = WriteToDisk(key); !failure.empty()) {
+            Execute("ROLLBACK");
+            return failure;
+        }
+    }
+    std::string failure = Execute("COMMIT");
+    if (!failure.empty()) Execute("ROLLBACK");
+    return failure;
+}
+
+std::string SqliteValueTable::Execute(const char* sql) {
+    if (database.Handle() == nullptr) return "no database";
+    char* message = nullptr;
+    if (sqlite3_exec(database.Handle(), sql, nullptr, nullptr, &message) == SQLITE_OK) return "";
+    std::string failure = message != nullptr ? message : sqlite3_errmsg(database.Handle());
+    sqlite3_free(message);
+    return failure;
 }
 
 std::string SqliteValueTable::WriteToDisk(const std::string& key) {
@@ -108,6 +134,7 @@ std::string SqliteValueTable::WriteToDisk(const std::string& key) {
 }
 
 void SqliteValueTable::ReportFailure(const std::string& key, const std::string& message) {
+    problem = message;
     if (failing) return;
     failing = true;
     spdlog::error(writeFailedText, key, tableName, Where(), message);

@@ -14,7 +14,8 @@ class SqliteDatabase;
 // One key/value table of the save database, mirrored in memory. The memory copy is what the game reads, so a
 // write the disk refuses (full, locked by another instance) still reads back for the rest of the session:
 // the key stays pending and is written again before every later write, and once more on destruction.
-// Each write is its own committed transaction, at once.
+// Each write is committed at once, in one transaction with every other key still pending, so a group of keys
+// (between BeginGroup and EndGroup) and a retry after a failure reach the disk whole or not at all.
 class SqliteValueTable {
 public:
     // What the writer meant, stored beside the number. Loads convert either way, so a key that changes kind
@@ -45,12 +46,19 @@ public:
     const Value* Find(const std::string& key) const;
     void Write(const std::string& key, Value value);
     void Erase(const std::string& key);
+    // Writes wait in memory until the matching EndGroup; groups nest.
+    void BeginGroup() { ++groupDepth; }
+    void EndGroup();
+    // SQLite's message for the write that last failed; empty once writes land again.
+    const std::string& Problem() const { return problem; }
 
 private:
     void LoadAll(const char* selectAll);
     void Flush();
-    // Empty on success, otherwise SQLite's message.
+    // Empty on success, otherwise SQLite's message; on failure nothing of this flush is on disk.
+    std::string WritePendingToDisk();
     std::string WriteToDisk(const std::string& key);
+    std::string Execute(const char* sql);
     void ReportFailure(const std::string& key, const std::string& message);
     // The file for log lines, or "memory" on the in-memory fallback.
     std::string Where() const;
@@ -64,6 +72,8 @@ private:
     std::set<std::string> pending;
     // Logged once per run of failures, not once per save: the game may save many keys in a row.
     bool failing = false;
+    std::string problem;
+    int groupDepth = 0;
 };
 
 }  // namespace citadel

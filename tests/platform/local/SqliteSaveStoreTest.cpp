@@ -211,6 +211,27 @@ TEST_F(SqliteSaveStoreTest, FullDiskKeepsSavesInMemoryAndClosingWritesThem) {
     EXPECT_EQ(store->LoadInt(bigKey), 77);
 }
 
+// A group of keys reaches the file whole or not at all, and the store says why while it cannot write.
+TEST_F(SqliteSaveStoreTest, AGroupIsWrittenWholeOrNotAtAll) {
+    test::RawConnection other(File());
+    ASSERT_EQ(test::Exec(other.Get(), "BEGIN IMMEDIATE"), "");
+    LogCapture log;
+    {
+        const SaveStore::Group group(store.get());
+        store->SaveInt(96, "Gear");
+        store->SaveInt(96, "AchivementGear");
+        EXPECT_EQ(store->SaveProblem(), "") << "nothing is written before the group ends";
+    }
+    EXPECT_EQ(store->SaveProblem(), "database is locked");
+    EXPECT_EQ(store->LoadInt("Gear"), 96);
+    ASSERT_EQ(test::Exec(other.Get(), "COMMIT"), "");
+    EXPECT_EQ(test::QueryInt(other.Get(), "SELECT count(*) FROM save_values"), 0);
+
+    store->SaveInt(1, "Rate");
+    EXPECT_EQ(store->SaveProblem(), "");
+    EXPECT_EQ(test::QueryInt(other.Get(), "SELECT count(*) FROM save_values"), 3);
+}
+
 TEST_F(SqliteSaveStoreTest, CurrentStoreDetachesWhenDestroyed) {
     SaveStore::SetCurrent(store.get());
     EXPECT_EQ(SaveStore::Current(), store.get());
