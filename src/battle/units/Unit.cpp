@@ -57,6 +57,7 @@ void Unit::Init() {
     // attack cycle or its ability buffs, and its old target belongs to another life.
     target = nullptr;
     turretOnCooldown = false;
+    cycleDeadline = -1;
     dmgABMul = 0;
     rangeABMul = 0;
     cdABMul = 0;

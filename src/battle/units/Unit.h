@@ -109,6 +109,7 @@ public:
     Ref<GameObject> thisT;    // the same object, standing for its transform
 
     bool turretOnCooldown = false;      // an attack cycle is in progress
+    double cycleDeadline = -1;          // game time the last attack cycle was due to end; -1: none yet
     std::vector<Ref<Unit>> buffedUnit;  // units this support unit buffs
     bool supportRoutineRunning = false;
     std::vector<citadel::Buff> activeBuffList;  // buffs received from support units

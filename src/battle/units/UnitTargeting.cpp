@@ -216,6 +216,15 @@ void FireFrom(const Unit& unit, const Ref<GameObject>& shootPoint, const AttackI
     if (spawned) spawned->GetComponent<ShootObject>()->Shoot(attack, shootPoint);
 }
 
+// The frames between two cycles of a unit that keeps attacking (the fresh search after a shot, the aim at its
+// result, the frame a wait overran its deadline) belong to the next cooldown, or every shot would lose them. A
+// pause longer than a scan is idleness, and idleness earns no quicker shot.
+double CarriedLateness(const Unit& unit, double start) {
+    if (unit.cycleDeadline < 0) return 0.0;
+    const double lateness = start - unit.cycleDeadline;
+    return lateness > 0.0 && lateness < kScanInterval ? lateness : 0.0;
+}
+
 bool ReadyToAttack(Unit& unit) { return unit.target && !unit.stunned && !unit.IsInConstruction() && unit.targetInLOS; }
 
 }  // namespace
@@ -260,6 +269,7 @@ void Unit::AimAtTarget() {
 // target is not re-checked during the waits: the shoot objects deal with one that vanished meanwhile.
 Routine Unit::AttackCycle() {
     turretOnCooldown = true;
+    const double start = Time::GameTime();
     const Ref<Unit> cycleTarget = target;
     const float animationDelay = PlayAnimAttack();
     if (animationDelay > 0) co_await Seconds(animationDelay);
@@ -269,10 +279,10 @@ Routine Unit::AttackCycle() {
         FireFrom(*this, shootPoints[index], attack);
         if (delayBetweenShootPoint > 0) co_await Seconds(delayBetweenShootPoint);
     }
-    const float firing = delayBetweenShootPoint * static_cast<float>(shootPoints.size());
-    const float rest = GetCooldown() - animationDelay - firing;
+    cycleDeadline = start - CarriedLateness(*this, start) + GetCooldown();
+    const double rest = cycleDeadline - Time::GameTime();
     if (rest > 0)
-        co_await Seconds(rest);
+        co_await Seconds(static_cast<float>(rest));
     else
         co_await NextFrame();
     if (TargetResetsAfterShot()) target = nullptr;

@@ -603,11 +603,12 @@ protected:
         shot->AddComponent<ShotRecorder>();
     }
 
-    void AddGameControl(bool resetTargetAfterShoot) {
+    GameObject& AddGameControl(bool resetTargetAfterShoot) {
         GameObject& control = GameObject::Create("GameControl");
         control.SetActive(false);
         control.AddComponent<GameControl>().resetTargetAfterShoot = resetTargetAfterShoot;
         control.SetActive(true);
+        return control;
     }
 
     // Cooldown 1 s, two shoot points 0.2 s apart, left and right of the unit; no turret, so aimed at once.
@@ -663,6 +664,45 @@ TEST_F(AttackCycleTest, TwoShootPointsAFifthOfASecondApartAndOneCyclePerCooldown
         EXPECT_NEAR(ShotRecorder::shots[2 * cycle + 1].at.x, 0.5f, 1e-5);
     }
     EXPECT_LT(times[0], 3 * kFrame) << "fired in the first frames: scan, aim, fire";
+}
+
+// The frames a unit spends between cycles (the fresh search, the aim at its result) count towards the next
+// cooldown: a unit that keeps attacking fires once per cooldown, with or without the search after each shot.
+TEST_F(AttackCycleTest, OneShotPerCooldownOverAMinute) {
+    for (const bool reset : {true, false}) {
+        SCOPED_TRACE(reset ? "target reset after each shot" : "target kept");
+        ShotRecorder::shots.clear();
+        GameObject& control = AddGameControl(reset);
+        TestUnit& shooter = MakeAttacker([&](TestUnit& u) {
+            u.stats[0].cooldown = 0.1f;
+            u.stats[0].hit = 1;
+            u.stats[0].shootObject = shot;
+        });
+        TestUnit& creep = MakeTarget("creep", {0, 0, 5}, 1e9f);
+        StartAttacking(shooter);
+        Run(60.0);
+        EXPECT_NEAR(static_cast<double>(ShotRecorder::shots.size()), 600.0, 1.0);
+        const std::vector<double> times = ShotTimes();
+        for (size_t i = 1; i < times.size(); ++i) ASSERT_GT(times[i] - times[i - 1], 0.1 - kLate) << i;
+        DestroyImmediate(shooter.GetGameObject());
+        DestroyImmediate(creep.GetGameObject());
+        DestroyImmediate(control);
+    }
+}
+
+// What an idle unit waited is no credit: the first two shots after a pause lie a full cooldown apart.
+TEST_F(AttackCycleTest, AnIdlePauseCarriesNothingIntoTheNextCooldown) {
+    AddGameControl(true);
+    TestUnit& shooter = MakeShooter([](TestUnit& u) { u.delayBetweenShootPoint = 0; });
+    TestUnit& creep = MakeTarget("creep", {0, 0, 40});
+    StartAttacking(shooter);
+    Run(3.0);
+    ASSERT_TRUE(ShotRecorder::shots.empty());
+    creep.SetPosition({0, 0, 5});
+    Run(2.5);
+    const std::vector<double> times = ShotTimes();
+    ASSERT_GE(times.size(), 4u);
+    EXPECT_NEAR(times[2] - times[0], 1.0, 2 * kLate);
 }
 
 TEST_F(AttackCycleTest, NoShotBeforeTheTurretIsAimed) {
