@@ -31,9 +31,8 @@ void BM_EndlessToWave30(benchmark::State& state) {
         const BattleTally tally;
         BattleBot::Add("basic");
         const auto start = std::chrono::steady_clock::now();
-        engine.RunFor(kMaxGameSeconds, kFrame, [&] {
-            return tally.wave >= kTargetWave || (GameControl::instance && GameControl::IsGameOver());
-        });
+        engine.RunFor(kMaxGameSeconds, kFrame,
+                      [&] { return tally.wave >= kTargetWave || (GameControl::IsGameOver()); });
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["waveReached"] = tally.wave;
         state.counters["gameSeconds"] = Time::GameTime();

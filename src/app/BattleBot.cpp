@@ -42,7 +42,7 @@ Routine BattleBot::PlayRoutine() {
 }
 
 void BattleBot::Decide() {
-    if (GameControl::instance && GameControl::IsGameOver()) return;
+    if (GameControl::IsGameOver()) return;
     Spend();
     if (!waveCallPending) return;
     waveCallPending = false;

@@ -55,8 +55,7 @@ void FillSummary(const std::string& scene, uint64_t frames, const BattleTally& t
         summary.state = StateName(_GameState::Play);
     }
     summary.resources.clear();
-    if (ResourceManager::instance)
-        for (const Rsc& rsc : ResourceManager::GetResourceList()) summary.resources.push_back(rsc.value);
+    for (const Rsc& rsc : ResourceManager::GetResourceList()) summary.resources.push_back(rsc.value);
     summary.wave = tally.wave;
     summary.creepsKilled = tally.creepsKilled;
     summary.creepsArrived = tally.creepsArrived;
@@ -99,8 +98,7 @@ std::string HeadlessRunner::Run(BattleSummary& summary, const AfterPlay& afterPl
     // Both before the first frame, so that the tally hears the whole battle.
     const BattleTally tally;
     if (!options.bot.empty()) BattleBot::Add(options.bot);
-    const uint64_t frames = engine.RunFor(options.RunSeconds(), kFrameTime,
-                                          [] { return GameControl::instance && GameControl::IsGameOver(); });
+    const uint64_t frames = engine.RunFor(options.RunSeconds(), kFrameTime, [] { return GameControl::IsGameOver(); });
     FillSummary(options.scene, frames, tally, summary);
     return afterPlay ? afterPlay(engine) : "";
 }

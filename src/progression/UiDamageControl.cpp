@@ -15,7 +15,7 @@ void UiDamageControl::Fields(FieldVisitor& visitor) {
 
 // The first switch ever created writes the first-run value, so every later reader finds the key.
 void UiDamageControl::Awake() {
-    Instance = this;
+    Instance.Set(*this);
     SaveStore* store = SaveStore::Current();
     if (store == nullptr) {
         DamageUi = true;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/SceneSingleton.h"
 
 namespace citadel {
 
@@ -15,7 +16,7 @@ public:
     static constexpr const char* kSaveKey = "DmgUi";
 
     // The last switch created; empty once it is destroyed.
-    static inline Ref<UiDamageControl> Instance;
+    static inline SceneSingleton<UiDamageControl> Instance;
 
     bool DamageUi = true;
     Ref<GameObject> CheckItem;  // the check mark, shown while numbers are on

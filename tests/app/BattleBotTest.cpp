@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         scene.Add<GameControl>("GameControl", [](GameControl& control) { control.playerLife = 20; });
         ResourceManager& resources = scene.Add<ResourceManager>("Resources");
-        ResourceManager::instance = &resources;
+        ResourceManager::instance.Set(resources);
         resources.rscList.resize(1);
         GameObject& eye = GameObject::Create("Camera");
         eye.GetTransform().SetPositionAndRotation({0, 30, 0}, EulerDegrees(90, 0, 0));

@@ -114,7 +114,7 @@ protected:
 
 TEST_P(BattleWalkthroughTest, BuildUpgradeSellCallWavesFastForwardAndSeeTheBattleEnd) {
     ASSERT_NE(UIBuildButton::GetInstance(), nullptr);
-    ASSERT_NE(UIHUD::instance, nullptr);
+    ASSERT_TRUE(UIHUD::instance);
     ASSERT_NE(UITowerView::GetInstance(), nullptr);
     const PlatformTD* platform = engine.Scenes().FindObjectOfType<PlatformTD>();
     ASSERT_NE(platform, nullptr);

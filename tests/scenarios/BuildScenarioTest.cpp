@@ -31,7 +31,7 @@ protected:
         scene.finder.pathSmoothing = _PathSmoothing::Off;
         scene.Add<GameControl>("GameControl");
         ResourceManager& resources = scene.Add<ResourceManager>("Resources");
-        ResourceManager::instance = &resources;
+        ResourceManager::instance.Set(resources);
         resources.rscList.resize(1);
         resources.rscList[0].value = 1000;
         GameObject& eye = GameObject::Create("Camera");

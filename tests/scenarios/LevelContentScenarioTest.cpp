@@ -62,10 +62,10 @@ TEST_P(LevelSceneTest, LoadsAndRunsAMinuteWithoutComplaint) {
     engine.Scenes().SetSource(&Content::LoadScene);
     ASSERT_EQ(engine.Scenes().LoadSceneNow(c.name), "");
     engine.Frame(kFrame);
-    ASSERT_NE(GameControl::instance, nullptr);
+    ASSERT_TRUE(GameControl::instance);
     EXPECT_EQ(GameControl::instance->levelID, c.levelID);
     EXPECT_EQ(GameControl::instance->nextScene, "LevelSelect");
-    ASSERT_NE(ResourceManager::instance, nullptr);
+    ASSERT_TRUE(ResourceManager::instance);
     EXPECT_GT(ResourceManager::GetResourceList().at(0).value, 0);
     EXPECT_NE(engine.Scenes().FindObjectOfType<BuildManager>(true), nullptr);
 

@@ -37,8 +37,8 @@ protected:
 };
 
 TEST_F(ProvingGroundScenarioTest, BattleRunsFromItsContentFile) {
-    ASSERT_NE(GameControl::instance, nullptr);
-    ASSERT_NE(ResourceManager::instance, nullptr);
+    ASSERT_TRUE(GameControl::instance);
+    ASSERT_TRUE(ResourceManager::instance);
     ASSERT_TRUE(ObjectPoolManager::instance);
     EXPECT_EQ(GameControl::GetPlayerLife(), 14);
     EXPECT_EQ(GameControl::GetPlayerLifeCap(), 20);
@@ -98,7 +98,7 @@ TEST_F(ProvingGroundScenarioTest, VictoryCarriesTheGoldAndRestartReloadsTheScene
     EXPECT_EQ(ResourceManager::lastLevelValueList, (std::vector<int32_t>{120}));
     GameControl::RestartScene();
     engine.Frame(kFrame);
-    ASSERT_NE(GameControl::instance, nullptr);
+    ASSERT_TRUE(GameControl::instance);
     EXPECT_FALSE(GameControl::IsGameOver()) << "a fresh battle";
     EXPECT_EQ(ResourceManager::lastLevelValueList, ResourceManager::initialValueList);
 }

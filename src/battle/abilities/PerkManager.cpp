@@ -49,52 +49,54 @@ std::vector<float> PerResource(std::vector<float> values) {
 
 }  // namespace
 
-void PerkManager::Awake() {
-    if (!instance) instance = this;
-}
+void PerkManager::Awake() { instance.Claim(*this); }
 
-void PerkManager::OnDestroy() {
-    if (instance == this) instance.Reset();
-}
+void PerkManager::OnDestroy() { instance.Clear(*this); }
 
 int32_t PerkManager::GetLifeCapModifier() {
-    return Ask(0, [](const PerkManager& manager) { return manager.lifeCap; });
+    return instance.Answer(0, [](const PerkManager& manager) { return manager.lifeCap; });
 }
 
 int32_t PerkManager::GetLifeWaveClearedModifier() {
-    return Ask(0, [](const PerkManager& manager) { return manager.lifeWaveCleared; });
+    return instance.Answer(0, [](const PerkManager& manager) { return manager.lifeWaveCleared; });
 }
 
 float PerkManager::GetLifeRegenModifier() {
-    return Ask(0.0f, [](const PerkManager& manager) { return manager.lifeRegen; });
+    return instance.Answer(0.0f, [](const PerkManager& manager) { return manager.lifeRegen; });
 }
 
 std::vector<float> PerkManager::GetRscRegen() {
-    return Ask(std::vector<float>{}, [](const PerkManager& manager) { return PerResource(manager.rscRegen); });
+    return instance.Answer(std::vector<float>{},
+                           [](const PerkManager& manager) { return PerResource(manager.rscRegen); });
 }
 
 std::vector<float> PerkManager::GetRscGain() {
-    return Ask(std::vector<float>{}, [](const PerkManager& manager) { return PerResource(manager.rscGain); });
+    return instance.Answer(std::vector<float>{},
+                           [](const PerkManager& manager) { return PerResource(manager.rscGain); });
 }
 
 std::vector<float> PerkManager::GetRscCreepKilled() {
-    return Ask(std::vector<float>{}, [](const PerkManager& manager) { return PerResource(manager.rscCreepKilled); });
+    return instance.Answer(std::vector<float>{},
+                           [](const PerkManager& manager) { return PerResource(manager.rscCreepKilled); });
 }
 
 std::vector<float> PerkManager::GetRscWaveCleared() {
-    return Ask(std::vector<float>{}, [](const PerkManager& manager) { return PerResource(manager.rscWaveCleared); });
+    return instance.Answer(std::vector<float>{},
+                           [](const PerkManager& manager) { return PerResource(manager.rscWaveCleared); });
 }
 
 std::vector<float> PerkManager::GetRscTowerGain() {
-    return Ask(std::vector<float>{}, [](const PerkManager& manager) { return PerResource(manager.rscTowerGain); });
+    return instance.Answer(std::vector<float>{},
+                           [](const PerkManager& manager) { return PerResource(manager.rscTowerGain); });
 }
 
 std::vector<Ref<GameObject>> PerkManager::GetUnlockedTowerList() {
-    return Ask(std::vector<Ref<GameObject>>{}, [](const PerkManager& manager) { return manager.unlockedTowerList; });
+    return instance.Answer(std::vector<Ref<GameObject>>{},
+                           [](const PerkManager& manager) { return manager.unlockedTowerList; });
 }
 
 float PerkManager::TowerQuery(int32_t prefabID, TowerField field) {
-    return Ask(0.0f, [&](const PerkManager& manager) { return manager.TowerTerm(prefabID, field); });
+    return instance.Answer(0.0f, [&](const PerkManager& manager) { return manager.TowerTerm(prefabID, field); });
 }
 
 float PerkManager::GetTowerHP(int32_t prefabID) { return TowerQuery(prefabID, TowerField::HP); }
@@ -121,44 +123,51 @@ float PerkManager::GetTowerShieldPierceMultiplier(int32_t prefabID) {
 }
 
 float PerkManager::GetTowerBuildCost([[maybe_unused]] int32_t prefabID) {
-    return Ask(0.0f, [](const PerkManager& manager) { return manager.towerBuildCost; });
+    return instance.Answer(0.0f, [](const PerkManager& manager) { return manager.towerBuildCost; });
 }
 
 float PerkManager::GetTowerUpgradeCost([[maybe_unused]] int32_t prefabID) {
-    return Ask(0.0f, [](const PerkManager& manager) { return manager.towerUpgradeCost; });
+    return instance.Answer(0.0f, [](const PerkManager& manager) { return manager.towerUpgradeCost; });
 }
 
 Stun PerkManager::GetTowerStunMultiplier(int32_t prefabID) {
-    return Ask(Stun(0, 0), [&](const PerkManager& manager) { return manager.StunModifier(prefabID, kTowerKind); });
+    return instance.Answer(Stun(0, 0),
+                           [&](const PerkManager& manager) { return manager.StunModifier(prefabID, kTowerKind); });
 }
 
 Slow PerkManager::GetTowerSlowMultiplier(int32_t prefabID) {
-    return Ask(Slow(0, 0), [&](const PerkManager& manager) { return manager.SlowModifier(prefabID, kTowerKind); });
+    return instance.Answer(Slow(0, 0),
+                           [&](const PerkManager& manager) { return manager.SlowModifier(prefabID, kTowerKind); });
 }
 
 Dot PerkManager::GetTowerDotMultiplier(int32_t prefabID) {
-    return Ask(Dot(0, 0, 0), [&](const PerkManager& manager) { return manager.DotModifier(prefabID, kTowerKind); });
+    return instance.Answer(Dot(0, 0, 0),
+                           [&](const PerkManager& manager) { return manager.DotModifier(prefabID, kTowerKind); });
 }
 
 InstantKill PerkManager::GetTowerInstantKillMultiplier(int32_t prefabID) {
-    return Ask(InstantKill(0, 0),
-               [&](const PerkManager& manager) { return manager.InstantKillModifier(prefabID, kTowerKind); });
+    return instance.Answer(InstantKill(0, 0), [&](const PerkManager& manager) {
+        return manager.InstantKillModifier(prefabID, kTowerKind);
+    });
 }
 
 Stun PerkManager::ModifyStunWithPerkBonus(Stun stun, int32_t id, int32_t kind) {
-    return Ask(stun, [&](const PerkManager& manager) { return WithBonus(stun, manager.StunModifier(id, kind)); });
+    return instance.Answer(stun,
+                           [&](const PerkManager& manager) { return WithBonus(stun, manager.StunModifier(id, kind)); });
 }
 
 Slow PerkManager::ModifySlowWithPerkBonus(Slow slow, int32_t id, int32_t kind) {
-    return Ask(slow, [&](const PerkManager& manager) { return WithBonus(slow, manager.SlowModifier(id, kind)); });
+    return instance.Answer(slow,
+                           [&](const PerkManager& manager) { return WithBonus(slow, manager.SlowModifier(id, kind)); });
 }
 
 Dot PerkManager::ModifyDotWithPerkBonus(Dot dot, int32_t id, int32_t kind) {
-    return Ask(dot, [&](const PerkManager& manager) { return WithBonus(dot, manager.DotModifier(id, kind)); });
+    return instance.Answer(dot,
+                           [&](const PerkManager& manager) { return WithBonus(dot, manager.DotModifier(id, kind)); });
 }
 
 InstantKill PerkManager::ModifyInstantKillWithPerkBonus(InstantKill instantKill, int32_t id, int32_t kind) {
-    return Ask(instantKill, [&](const PerkManager& manager) {
+    return instance.Answer(instantKill, [&](const PerkManager& manager) {
         return WithBonus(instantKill, manager.InstantKillModifier(id, kind));
     });
 }

@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/SceneSingleton.h"
 
 namespace citadel {
 
@@ -22,8 +23,8 @@ namespace citadel {
 class PerkManager : public Component {
     CITADEL_COMPONENT(PerkManager)
 public:
-    // The first manager to wake in the scene; empty once it is destroyed.
-    static inline Ref<PerkManager> instance;
+    // The first manager to wake in the scene keeps the place.
+    static inline SceneSingleton<PerkManager> instance;
 
     // Totals of the purchased life and resource perks; the resource lists are indexed by resource.
     int32_t lifeCap = 0;
@@ -117,13 +118,6 @@ private:
         ShieldBreak,
         ShieldPierce
     };
-
-    // The answer of the manager in the scene, or `absent` when there is none.
-    template <class T, class Read>
-    static T Ask(T absent, Read read) {
-        const PerkManager* manager = instance.Get();
-        return manager ? read(*manager) : absent;
-    }
 
     static float TowerQuery(int32_t prefabID, TowerField field);
 

@@ -51,7 +51,7 @@ void GameControl::Fields(FieldVisitor& visitor) {
 void GameControl::Awake() {
     Time::SetFixedDeltaTime(timeStep);
     Screen::sleepTimeout = Screen::kNeverSleep;
-    instance = this;
+    instance.Set(*this);
     ObjectPoolManager::Init();
     InitManagers();
     Time::SetTimeScale(1.0f);
@@ -90,12 +90,11 @@ void GameControl::Start() {
     if (enableLifeGen) StartRoutine(LifeRegenRoutine());
 }
 
-void GameControl::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void GameControl::OnDestroy() { instance.Clear(*this); }
 
 int GameControl::GetPlayerLifeCap() {
-    return instance->capLife ? instance->playerLifeCap + PerkManager::GetLifeCapModifier() : -1;
+    return instance.Answer(
+        -1, [](const GameControl& c) { return c.capLife ? c.playerLifeCap + PerkManager::GetLifeCapModifier() : -1; });
 }
 
 // Game time, so nothing accrues while paused; the fraction below one life carries over to the next second.
@@ -130,20 +129,26 @@ void GameControl::_GameOver(bool won) {
 }
 
 void GameControl::FastForward(bool flag) {
-    Time::SetTimeScale(flag ? instance->ffSpeed : 1.0f);
-    instance->fastforward = flag;
-    Citadel::OnFastForward(flag);
+    instance.Tell([&](GameControl& c) {
+        Time::SetTimeScale(flag ? c.ffSpeed : 1.0f);
+        c.fastforward = flag;
+        Citadel::OnFastForward(flag);
+    });
 }
 
 void GameControl::PauseGame() {
-    FastForward(false);
-    instance->gameState = _GameState::Pause;
-    Time::SetTimeScale(0.0f);
+    instance.Tell([](GameControl& c) {
+        FastForward(false);
+        c.gameState = _GameState::Pause;
+        Time::SetTimeScale(0.0f);
+    });
 }
 
 void GameControl::ResumeGame() {
-    instance->gameState = _GameState::Play;
-    Time::SetTimeScale(1.0f);
+    instance.Tell([](GameControl& c) {
+        c.gameState = _GameState::Play;
+        Time::SetTimeScale(1.0f);
+    });
 }
 
 UnitTower* GameControl::Select(glm::vec3 pointer) {

@@ -6,6 +6,7 @@
 
 #include "battle/core/GameState.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/SceneSingleton.h"
 
 namespace citadel {
 
@@ -14,7 +15,9 @@ class UnitCreep;
 class UnitTower;
 
 // The battle controller of a battle scene: life, win or loss, pause and fast-forward, and the order in which the
-// scene's managers are initialised. Static entry points act on `instance`, the controller of the current scene.
+// scene's managers are initialised. Static entry points act on `instance`, the controller of the current scene;
+// without one (a scene that is no battle) queries answer as a freshly made controller would and commands do
+// nothing.
 class GameControl : public Component {
     CITADEL_COMPONENT(GameControl)
 public:
@@ -37,31 +40,55 @@ public:
     std::string mainMenu;
     float timeStep = 0.015f;  // fixed physics step installed when the scene starts
 
-    static inline GameControl* instance = nullptr;
+    static inline SceneSingleton<GameControl> instance;
 
     void Fields(FieldVisitor& visitor) override;
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-    static bool IsGameStarted() { return instance->gameStarted; }
-    static _GameState GetGameState() { return instance->gameState; }
-    static bool IsGamePlaying() { return instance->gameState == _GameState::Play; }
-    static bool IsGamePaused() { return instance->gameState == _GameState::Pause; }
-    static bool IsGameOver() { return instance->gameState == _GameState::Over; }
-    static bool IsFastForwardOn() { return instance->fastforward; }
-    static bool HasPlayerWon() { return instance->playerWon; }
-    static int GetLevelID() { return instance->levelID; }
-    static int GetPlayerLife() { return instance->playerLife; }
+    static bool IsGameStarted() {
+        return instance.Answer(false, [](const GameControl& c) { return c.gameStarted; });
+    }
+    static _GameState GetGameState() {
+        return instance.Answer(_GameState::Play, [](const GameControl& c) { return c.gameState; });
+    }
+    static bool IsGamePlaying() { return GetGameState() == _GameState::Play; }
+    static bool IsGamePaused() { return GetGameState() == _GameState::Pause; }
+    static bool IsGameOver() { return GetGameState() == _GameState::Over; }
+    static bool IsFastForwardOn() {
+        return instance.Answer(false, [](const GameControl& c) { return c.fastforward; });
+    }
+    static bool HasPlayerWon() {
+        return instance.Answer(false, [](const GameControl& c) { return c.playerWon; });
+    }
+    static int GetLevelID() {
+        return instance.Answer(1, [](const GameControl& c) { return c.levelID; });
+    }
+    static int GetPlayerLife() {
+        return instance.Answer(10, [](const GameControl& c) { return c.playerLife; });
+    }
     // -1 when life has no upper limit.
     static int GetPlayerLifeCap();
-    static float GetSellTowerRefundRatio() { return instance->sellTowerRefundRatio; }
-    static bool ResetTargetAfterShoot() { return instance->resetTargetAfterShoot; }
+    static float GetSellTowerRefundRatio() {
+        return instance.Answer(0.5f, [](const GameControl& c) { return c.sellTowerRefundRatio; });
+    }
+    static bool ResetTargetAfterShoot() {
+        return instance.Answer(true, [](const GameControl& c) { return c.resetTargetAfterShoot; });
+    }
 
-    static void StartGame() { instance->gameStarted = true; }
-    static void OnCreepReachDestination(UnitCreep& unit) { instance->_OnCreepReachDestination(unit); }
-    static void GainLife(int value) { instance->_GainLife(value); }
-    static void GameOver(bool won) { instance->_GameOver(won); }
+    static void StartGame() {
+        instance.Tell([](GameControl& c) { c.gameStarted = true; });
+    }
+    static void OnCreepReachDestination(UnitCreep& unit) {
+        instance.Tell([&](GameControl& c) { c._OnCreepReachDestination(unit); });
+    }
+    static void GainLife(int value) {
+        instance.Tell([&](GameControl& c) { c._GainLife(value); });
+    }
+    static void GameOver(bool won) {
+        instance.Tell([&](GameControl& c) { c._GameOver(won); });
+    }
 
     static void FastForward(bool flag);
     static void FastForwardOn() { FastForward(true); }
@@ -79,8 +106,12 @@ public:
     static void TowerScanAngleChanged(const UnitTower& tower);
 
     static void Load(const std::string& levelName);
-    static void LoadNextScene() { Load(instance->nextScene); }
-    static void LoadMainMenu() { Load(instance->mainMenu); }
+    static void LoadNextScene() {
+        Load(instance.Answer(std::string(), [](const GameControl& c) { return c.nextScene; }));
+    }
+    static void LoadMainMenu() {
+        Load(instance.Answer(std::string(), [](const GameControl& c) { return c.mainMenu; }));
+    }
     static void RestartScene();
 
     void _OnCreepReachDestination(UnitCreep& unit);

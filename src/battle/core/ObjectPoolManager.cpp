@@ -26,13 +26,9 @@ Transform* TransformOf(GameObject* obj) { return obj ? &obj->GetTransform() : nu
 
 }  // namespace
 
-void ObjectPoolManager::Awake() {
-    if (!instance) instance = this;
-}
+void ObjectPoolManager::Awake() { instance.Claim(*this); }
 
-void ObjectPoolManager::OnDestroy() {
-    if (instance == this) instance.Reset();
-}
+void ObjectPoolManager::OnDestroy() { instance.Clear(*this); }
 
 void ObjectPoolManager::Init() {
     if (instance) return;

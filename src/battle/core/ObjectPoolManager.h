@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneSingleton.h"
 
 namespace citadel {
 
@@ -20,7 +21,7 @@ class ObjectPoolManager : public Component {
     CITADEL_COMPONENT(ObjectPoolManager)
 public:
     // The first manager to wake in the scene; empty once it is destroyed.
-    static inline Ref<ObjectPoolManager> instance;
+    static inline SceneSingleton<ObjectPoolManager> instance;
 
     // A deque, not a vector: a copy woken by a pool may open another pool from its Awake while that pool is still
     // working, and appending to a deque leaves the existing pools where they are. Index = pool id.

@@ -39,7 +39,7 @@ void RangeIndicatorControl::Fields(FieldVisitor& visitor) {
 }
 
 void RangeIndicatorControl::Init() {
-    instance = this;
+    instance.Set(*this);
     rangeIndicator = &MakeLines("RangeIndicator", kRingSegments, rangeColor);
     dirIndicator = &MakeLines("DirectionIndicator", 2, coneColor);
 }
@@ -69,9 +69,7 @@ void RangeIndicatorControl::OnDisable() {
     selectingTargetSub.Reset();
 }
 
-void RangeIndicatorControl::OnDestroy() {
-    if (instance == this) instance.Reset();
-}
+void RangeIndicatorControl::OnDestroy() { instance.Clear(*this); }
 
 // The hover indicator belongs to the map view: the first-person view has none, and while an ability is aimed the
 // ability's own marker follows the pointer instead.

@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/SceneSingleton.h"
 #include "platform/engine/Subscription.h"
 
 namespace citadel {
@@ -29,7 +30,7 @@ public:
     Ref<GameObject> rangeIndicator;  // stands on the tower; its children are the circle's segments
     Ref<GameObject> dirIndicator;    // stands on the tower, turned to the scan direction; its children are the edges
 
-    static inline Ref<RangeIndicatorControl> instance;
+    static inline SceneSingleton<RangeIndicatorControl> instance;
 
     void Fields(FieldVisitor& visitor) override;
     // Scene initialisation, after every manager whose towers it may show.

@@ -25,7 +25,7 @@ void ResourceManager::Fields(FieldVisitor& visitor) {
 }
 
 void ResourceManager::Init() {
-    instance = this;
+    instance.Set(*this);
     rscList = ResourceDB::LoadClone();
     // A list longer than the database names resources that do not exist; those entries are ignored.
     const std::vector<int32_t>& values = carryFromLastScene ? lastLevelValueList : startingValueList;
@@ -40,11 +40,15 @@ void ResourceManager::Start() {
     if (enableRscGen) StartRoutine(RegenerationRoutine());
 }
 
-void ResourceManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+void ResourceManager::OnDestroy() { instance.Clear(*this); }
+
+const std::vector<Rsc>& ResourceManager::GetResourceList() {
+    static const std::vector<Rsc> none;
+    return instance ? instance->rscList : none;
 }
 
 int ResourceManager::HasSufficientResource(const std::vector<int>& rscL) {
+    if (!instance) return -1;
     const std::vector<Rsc>& list = instance->rscList;
     if (rscL.size() != list.size()) {
         spdlog::error(mismatchText, list.size(), rscL.size());
@@ -55,10 +59,12 @@ int ResourceManager::HasSufficientResource(const std::vector<int>& rscL) {
     return -1;
 }
 
-void ResourceManager::SpendResource(std::vector<int>& rscL) { instance->ChangeResource(rscL, -1, nullptr, false); }
+void ResourceManager::SpendResource(std::vector<int>& rscL) {
+    instance.Tell([&](ResourceManager& manager) { manager.ChangeResource(rscL, -1, nullptr, false); });
+}
 
 void ResourceManager::GainResource(std::vector<int>& rscL, const std::vector<float>* mulL, bool useMul) {
-    instance->ChangeResource(rscL, 1, mulL, useMul);
+    instance.Tell([&](ResourceManager& manager) { manager.ChangeResource(rscL, 1, mulL, useMul); });
 }
 
 void ResourceManager::ApplyMultipliers(std::vector<int>& rscL, std::vector<float> perkGain,
@@ -96,7 +102,7 @@ Routine ResourceManager::RegenerationRoutine() {
 }
 
 void ResourceManager::OnGameOver(bool flag) {
-    if (!flag || instance == nullptr) return;
+    if (!flag || !instance) return;
     lastLevelValueList.clear();
     for (const Rsc& rsc : instance->rscList) lastLevelValueList.push_back(rsc.value);
 }

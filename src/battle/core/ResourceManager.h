@@ -5,12 +5,14 @@
 
 #include "battle/core/Rsc.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/SceneSingleton.h"
 
 namespace citadel {
 
 // The player's in-battle currencies. Every cost and payment goes through here and is announced on
 // `Citadel::onResourceE` as the list of signed changes. Resource lists have one entry per resource, in database
-// order; the operations rewrite the list passed to them, so callers pass a list built for the call.
+// order; the operations rewrite the list passed to them, so callers pass a list built for the call. A scene without
+// a manager has no resources: it counts none, every cost is covered and gains and spending change nothing.
 class ResourceManager : public Component {
     CITADEL_COMPONENT(ResourceManager)
 public:
@@ -22,7 +24,7 @@ public:
     bool enableRscGen = false;
     std::vector<float> rscGenRateList;  // per second, one per resource
 
-    static inline ResourceManager* instance = nullptr;
+    static inline SceneSingleton<ResourceManager> instance;
     // Both survive scene loads: the amounts a won level hands on, and those the current level started with.
     static inline std::vector<int32_t> lastLevelValueList;
     static inline std::vector<int32_t> initialValueList;
@@ -32,8 +34,8 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    static int GetResourceCount() { return static_cast<int>(instance->rscList.size()); }
-    static const std::vector<Rsc>& GetResourceList() { return instance->rscList; }
+    static int GetResourceCount() { return static_cast<int>(GetResourceList().size()); }
+    static const std::vector<Rsc>& GetResourceList();
     // -1 when every amount covers the cost, else the index of the first resource that is short; -99 when the
     // list does not have one entry per resource.
     static int HasSufficientResource(const std::vector<int>& rscL);

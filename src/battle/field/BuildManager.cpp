@@ -73,7 +73,7 @@ void BuildManager::Fields(FieldVisitor& visitor) {
 }
 
 void BuildManager::Init() {
-    instance = this;
+    instance.Set(*this);
     gridSize = std::max(kMinGridSize, gridSize);
     CollectTowers();
     buildPlatforms.clear();
@@ -89,9 +89,7 @@ void BuildManager::Start() {
     for (const Ref<GameObject>& tower : towerList) MakeSampleTower(tower);
 }
 
-void BuildManager::OnDestroy() {
-    if (instance == this) instance.Reset();
-}
+void BuildManager::OnDestroy() { instance.Clear(*this); }
 
 void BuildManager::CollectTowers() {
     towerList.clear();

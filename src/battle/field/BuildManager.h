@@ -16,6 +16,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/SceneSingleton.h"
 
 namespace citadel {
 
@@ -54,7 +55,7 @@ public:
     Ref<GameObject> indicatorCursor;
     Ref<GameObject> indicatorBuildTile;
 
-    static inline Ref<BuildManager> instance;
+    static inline SceneSingleton<BuildManager> instance;
 
     void Fields(FieldVisitor& visitor) override;
     // Scene initialisation, after the paths: buildable towers, platforms and indicators.

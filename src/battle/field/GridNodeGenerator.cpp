@@ -80,9 +80,7 @@ void GridNodeGenerator::Fields(FieldVisitor& visitor) {
     visitor.Field("connectDiagonalNeighbour", connectDiagonalNeighbour);
 }
 
-void GridNodeGenerator::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void GridNodeGenerator::OnDestroy() { instance.Clear(*this); }
 
 NodeGraph GridNodeGenerator::GenerateNode(const PlatformTD& platform, float gridSize) {
     if (!(gridSize > 0)) {

@@ -2,6 +2,7 @@
 
 #include "battle/field/NodeTD.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/SceneSingleton.h"
 
 namespace citadel {
 
@@ -17,10 +18,10 @@ public:
 
     bool connectDiagonalNeighbour = true;
 
-    static inline GridNodeGenerator* instance = nullptr;
+    static inline SceneSingleton<GridNodeGenerator> instance;
 
     void Fields(FieldVisitor& visitor) override;
-    void Init() { instance = this; }
+    void Init() { instance.Set(*this); }
     void OnDestroy() override;
 
     // The graph of `platform` at `gridSize` spacing, with the scene generator's settings (the defaults when the

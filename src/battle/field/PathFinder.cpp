@@ -144,9 +144,7 @@ void PathFinder::OnDisable() {
     activeRequest = {};
 }
 
-void PathFinder::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void PathFinder::OnDestroy() { instance.Clear(*this); }
 
 void PathFinder::GetPath(const NodeTD& startN, const NodeTD& endN, std::shared_ptr<NodeGraph> graph,
                          SetPathCallbackTD callBackFunc) {

@@ -11,6 +11,7 @@
 #include "battle/field/PathSmoothing.h"
 #include "battle/field/SearchQueue.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/SceneSingleton.h"
 
 namespace citadel {
 
@@ -28,10 +29,10 @@ public:
     _PathSmoothing pathSmoothing = _PathSmoothing::On;
     int32_t ScanNodeLimitPerFrame = 1000;
 
-    static inline PathFinder* instance = nullptr;
+    static inline SceneSingleton<PathFinder> instance;
 
     void Fields(FieldVisitor& visitor) override;
-    void Init() { instance = this; }
+    void Init() { instance.Set(*this); }
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;

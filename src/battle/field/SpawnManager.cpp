@@ -21,7 +21,7 @@ CITADEL_REGISTER_COMPONENT(SpawnManager);
 
 namespace {
 
-bool IsBattleOver() { return GameControl::instance != nullptr && GameControl::IsGameOver(); }
+bool IsBattleOver() { return GameControl::IsGameOver(); }
 
 // An override replaces the template's value only when it is positive.
 float Overridden(float overrideValue, float templateValue) { return overrideValue > 0 ? overrideValue : templateValue; }
@@ -43,7 +43,7 @@ void SpawnManager::Fields(FieldVisitor& visitor) {
 
 // The creeps report to whichever spawn manager set the hooks, so they need not know this class.
 void SpawnManager::Awake() {
-    instance = this;
+    instance.Set(*this);
     UnitCreep::addDestroyedSpawn = [](UnitCreep& unit) { return AddDestroyedSpawn(unit); };
     UnitCreep::onUnitDestroyed = [](UnitCreep& unit) { OnUnitDestroyed(unit); };
     UnitCreep::onCreepReachDestination = [](UnitCreep& creep) { OnCreepReachDestination(creep); };
@@ -58,7 +58,7 @@ void SpawnManager::Start() {
 
 void SpawnManager::OnDestroy() {
     if (instance.Get() != this) return;
-    instance.Reset();
+    instance.Clear(*this);
     UnitCreep::addDestroyedSpawn = nullptr;
     UnitCreep::onUnitDestroyed = nullptr;
     UnitCreep::onCreepReachDestination = nullptr;
@@ -99,7 +99,7 @@ void SpawnManager::_Spawn() {
             StartRoutine(ContinuousRoutine());
         else
             SpawnWaveFinite();
-        if (GameControl::instance != nullptr) GameControl::StartGame();
+        GameControl::StartGame();
         return;
     }
     if (!CanCallNextWave()) return;
@@ -272,7 +272,7 @@ void SpawnManager::ClearWave(Wave& wave) {
     PayReward(wave);
     if (spawnLimit == _SpawnLimit::Infinite) std::erase_if(waveList, [](const Wave& w) { return w.cleared; });
     if (IsAllWaveCleared()) {
-        if (GameControl::instance != nullptr) GameControl::GameOver(true);
+        GameControl::GameOver(true);
     } else if (spawnMode == _SpawnMode::Round) {
         Citadel::OnEnableSpawn();
     }
@@ -280,15 +280,12 @@ void SpawnManager::ClearWave(Wave& wave) {
 
 // Energy would go to the ability manager, which battles do not have yet.
 void SpawnManager::PayReward(const Wave& wave) const {
-    if (ResourceManager::instance != nullptr) {
-        // One entry per resource: a shorter authored list pays nothing for the resources it leaves out.
-        std::vector<int> rsc(wave.rscGainList.begin(), wave.rscGainList.end());
-        rsc.resize(static_cast<size_t>(ResourceManager::GetResourceCount()), 0);
-        const std::vector<float> waveCleared = PerkManager::GetRscWaveCleared();
-        ResourceManager::GainResource(rsc, &waveCleared);
-    }
-    if (GameControl::instance != nullptr)
-        GameControl::GainLife(wave.lifeGain + PerkManager::GetLifeWaveClearedModifier());
+    // One entry per resource: a shorter authored list pays nothing for the resources it leaves out.
+    std::vector<int> rsc(wave.rscGainList.begin(), wave.rscGainList.end());
+    rsc.resize(static_cast<size_t>(ResourceManager::GetResourceCount()), 0);
+    const std::vector<float> waveCleared = PerkManager::GetRscWaveCleared();
+    ResourceManager::GainResource(rsc, &waveCleared);
+    GameControl::GainLife(wave.lifeGain + PerkManager::GetLifeWaveClearedModifier());
 }
 
 int SpawnManager::AddDestroyedSpawn(UnitCreep& unit) {

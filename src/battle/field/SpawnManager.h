@@ -11,6 +11,7 @@
 #include "battle/field/WaveGenerator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/SceneSingleton.h"
 
 namespace citadel {
 
@@ -49,7 +50,7 @@ public:
     WaveGenerator waveGenerator;
     float spawnCD = 0;  // seconds until the next timed start
 
-    static inline Ref<SpawnManager> instance;
+    static inline SceneSingleton<SpawnManager> instance;
 
     void Fields(FieldVisitor& visitor) override;
     void Awake() override;

@@ -101,7 +101,7 @@ void UnitCreep::StartTypeRoutines() {
 
 // One entry per resource of the battle, whatever the template lists: missing rewards are 0, extra ones dropped.
 void UnitCreep::FitRewardLists() {
-    const size_t count = ResourceManager::instance ? static_cast<size_t>(ResourceManager::GetResourceCount()) : 0;
+    const auto count = static_cast<size_t>(ResourceManager::GetResourceCount());
     valueRscMin.resize(count, 0);
     valueRscMax.resize(count, 0);
 }
@@ -121,13 +121,12 @@ void UnitCreep::Destroyed(float delay) {
 // Energy would go to the ability manager, which the battle does not have yet: `valueEnergyGain` is authored but
 // not paid.
 void UnitCreep::GainRewards() {
-    if (ResourceManager::instance) {
-        std::vector<int> reward(valueRscMin.size());
-        for (size_t i = 0; i < reward.size(); ++i) reward[i] = Random::Range(valueRscMin[i], valueRscMax[i]);
-        const std::vector<float> creepKilled = PerkManager::GetRscCreepKilled();
-        ResourceManager::GainResource(reward, &creepKilled);
-    }
-    if (lifeValue > 0 && GameControl::instance) GameControl::GainLife(lifeValue);
+    // Without a resource manager the reward lists were fitted to no resource, so nothing is drawn.
+    std::vector<int> reward(valueRscMin.size());
+    for (size_t i = 0; i < reward.size(); ++i) reward[i] = Random::Range(valueRscMin[i], valueRscMax[i]);
+    const std::vector<float> creepKilled = PerkManager::GetRscCreepKilled();
+    ResourceManager::GainResource(reward, &creepKilled);
+    if (lifeValue > 0) GameControl::GainLife(lifeValue);
 }
 
 void UnitCreep::SpawnChildren() {
@@ -218,7 +217,7 @@ void UnitCreep::TurnTowards(glm::vec3 point) {
 
 // Life first, so a battle lost by this arrival is over before anyone hears of the creep.
 void UnitCreep::ReachDestination() {
-    if (GameControl::instance) GameControl::OnCreepReachDestination(*this);
+    GameControl::OnCreepReachDestination(*this);
     if (!countedForWave && onCreepReachDestination) onCreepReachDestination(*this);
     countedForWave = true;
     Citadel::OnCreepDestination(*this);

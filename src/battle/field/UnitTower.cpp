@@ -73,7 +73,7 @@ void UnitTower::InitTower(int ID) {
 
 // Without a resource manager there is nothing to fit the lists to; they stay as authored.
 void UnitTower::FitResourceLists() {
-    if (ResourceManager::instance == nullptr) return;
+    if (!ResourceManager::instance) return;
     const size_t count = static_cast<size_t>(ResourceManager::GetResourceCount());
     for (UnitStat& stat : stats) {
         Fit(stat.rscGain, count);

@@ -69,7 +69,7 @@ glm::quat Slerp(glm::quat from, glm::quat to, float fraction) {
 }
 
 // The game controller decides; outside a battle scene the default holds.
-bool TargetResetsAfterShot() { return GameControl::instance == nullptr || GameControl::ResetTargetAfterShoot(); }
+bool TargetResetsAfterShot() { return GameControl::ResetTargetAfterShoot(); }
 
 const ShootObject* ShootObjectOf(const Unit& unit) {
     const GameObject* prefab = unit.GetShootObject().Get();

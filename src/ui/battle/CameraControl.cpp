@@ -49,7 +49,7 @@ void CameraControl::Fields(FieldVisitor& visitor) {
     visitor.Field("enableTouchPan", enableTouchPan);
 }
 
-void CameraControl::Awake() { instance = this; }
+void CameraControl::Awake() { instance.Set(*this); }
 
 void CameraControl::OnEnable() {
     fpsModeSub = Citadel::onFPSModeE.Subscribe([this](bool flag) {
@@ -62,9 +62,7 @@ void CameraControl::OnEnable() {
 
 void CameraControl::OnDisable() { fpsModeSub.Reset(); }
 
-void CameraControl::OnDestroy() {
-    if (instance == this) instance.Reset();
-}
+void CameraControl::OnDestroy() { instance.Clear(*this); }
 
 // The focus is where the authored view meets the ground; the limits then pull it (and the distance) inside. The
 // camera's own blur is this control's to turn on, so it starts off unless a fade already began.
@@ -190,7 +188,7 @@ void CameraControl::DragTo(glm::vec2 position) {
         const float threshold = dragThreshold * static_cast<float>(Screen::Height()) / kReferenceHeight;
         if (glm::distance(position, drag.start) <= threshold) return;
         drag.moving = true;
-        if (UIMainControl::instance != nullptr) UIMainControl::ClearSelectedTower();
+        UIMainControl::ClearSelectedTower();
     }
     Pan(drag.last, position);
     drag.last = position;

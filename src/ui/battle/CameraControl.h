@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneSingleton.h"
 #include "platform/engine/Subscription.h"
 #include "platform/engine/Touch.h"
 
@@ -41,7 +42,7 @@ public:
     float blurSizeOn = 2;        // the camera's own blur once `TurnBlurOn` has faded in
     bool enableTouchPan = true;  // dragging the map; off while an ability is aimed
 
-    static inline Ref<CameraControl> instance;
+    static inline SceneSingleton<CameraControl> instance;
 
     void Fields(FieldVisitor& visitor) override;
 

@@ -27,7 +27,6 @@ GameObject& UI::Clone(const GameObject& srcObj, const std::string& name, glm::ve
 
 std::vector<UIObject> UI::CreateResourceItems(GameObject& itemTemplate) {
     std::vector<UIObject> items;
-    if (ResourceManager::instance == nullptr) return items;
     const std::vector<Rsc>& resources = ResourceManager::GetResourceList();
     for (size_t i = 0; i < resources.size(); ++i) {
         UIObject item = i == 0 ? UIObject(itemTemplate) : UIObject::Clone(itemTemplate, "Rsc" + std::to_string(i + 1));

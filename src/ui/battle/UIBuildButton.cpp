@@ -56,7 +56,7 @@ void UIBuildButton::Fields(FieldVisitor& visitor) {
 }
 
 void UIBuildButton::Awake() {
-    instance = this;
+    instance.Set(*this);
     thisObj = &GetGameObject();
     rectT = GetComponent<RectTransform>();
     canvasGroup = &GetGameObject().GetOrAddComponent<CanvasGroup>();
@@ -67,9 +67,7 @@ void UIBuildButton::Awake() {
     LoadLevels();
 }
 
-void UIBuildButton::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void UIBuildButton::OnDestroy() { instance.Clear(*this); }
 
 void UIBuildButton::OnEnable() {
     newTowerSub = Citadel::onNewBuildableTowerE.Subscribe([this](UnitTower& tower) { OnNewBuildableTower(tower); });
@@ -188,7 +186,7 @@ void UIBuildButton::MoveCancelButtonToEnd() {
 
 void UIBuildButton::checkPriceui(const std::vector<int>& valueChangedList) {
     (void)valueChangedList;
-    if (ResourceManager::instance == nullptr || ResourceManager::GetResourceList().empty()) return;
+    if (ResourceManager::GetResourceList().empty()) return;
     const int gold = ResourceManager::GetResourceList().front().value;
     const size_t count = std::min(kPriceThresholds.size(), buttonList.size());
     for (size_t i = 0; i < count; ++i)
@@ -217,11 +215,11 @@ std::vector<int> UIBuildButton::BuildPrice(int buttonID) const {
 }
 
 void UIBuildButton::Show(const BuildInfo* bInfo) {
-    if (instance != nullptr && bInfo != nullptr) instance->_Show(*bInfo);
+    if (instance && bInfo != nullptr) instance->_Show(*bInfo);
 }
 
 void UIBuildButton::Hide() {
-    if (instance != nullptr) instance->_Hide();
+    if (instance) instance->_Hide();
 }
 
 void UIBuildButton::_Show(const BuildInfo& bInfo) {
@@ -384,8 +382,8 @@ int UIBuildButton::ButtonID(const GameObject* butObj) const {
 
 bool UIBuildButton::UseDragNDrop() { return BuildManager::instance && BuildManager::instance->UseDragNDrop(); }
 
-bool UIBuildButton::TouchMode() { return UIMainControl::instance != nullptr && UIMainControl::InTouchMode(); }
+bool UIBuildButton::TouchMode() { return UIMainControl::InTouchMode(); }
 
-bool UIBuildButton::PieMenu() { return UIMainControl::instance != nullptr && UIMainControl::UsePieMenu(); }
+bool UIBuildButton::PieMenu() { return UIMainControl::UsePieMenu(); }
 
 }  // namespace citadel

@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneSingleton.h"
 #include "platform/engine/Subscription.h"
 #include "ui/battle/UIButton.h"
 #include "ui/battle/UIObject.h"
@@ -40,7 +41,7 @@ public:
     static constexpr const char* kPieDummyName = "PiePosDummy";
     static constexpr const char* shortDatabaseText = "TowerDB holds {} towers; the permanent upgrades expect {}";
 
-    static inline UIBuildButton* instance = nullptr;
+    static inline SceneSingleton<UIBuildButton> instance;
 
     // Authored: the template button and cost item (each the first of its list), the row they sit in, the cancel
     // button of drag-and-drop building and the tooltip with its labels.
@@ -98,7 +99,7 @@ public:
 
     void Fields(FieldVisitor& visitor) override;
 
-    static UIBuildButton* GetInstance() { return instance; }
+    static UIBuildButton* GetInstance() { return instance.Get(); }
     // Shows the bar for a build point; nullptr does nothing.
     static void Show(const BuildInfo* bInfo);
     static void Hide();

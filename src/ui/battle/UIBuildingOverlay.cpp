@@ -18,7 +18,7 @@ CITADEL_REGISTER_COMPONENT(UIBuildingOverlay);
 void UIBuildingOverlay::Fields(FieldVisitor& visitor) { visitor.Field("buildingBarList", buildingBarList); }
 
 void UIBuildingOverlay::Awake() {
-    instance = this;
+    instance.Set(*this);
     if (buildingBarList.empty() || !buildingBarList.front()) {
         buildingBarList.clear();  // nothing to copy: construction shows no bar
         return;
@@ -28,9 +28,7 @@ void UIBuildingOverlay::Awake() {
     for (const Ref<Slider>& bar : buildingBarList) bar->GetGameObject().SetActive(false);
 }
 
-void UIBuildingOverlay::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void UIBuildingOverlay::OnDestroy() { instance.Clear(*this); }
 
 void UIBuildingOverlay::OnEnable() {
     constructingSub =

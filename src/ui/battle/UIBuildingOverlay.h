@@ -5,6 +5,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneSingleton.h"
 #include "platform/engine/Subscription.h"
 
 namespace citadel {
@@ -19,7 +20,7 @@ public:
     static constexpr size_t kPoolSize = 20;
     static constexpr float kOffsetBelowTower = -20;  // screen pixels
 
-    static inline UIBuildingOverlay* instance = nullptr;
+    static inline SceneSingleton<UIBuildingOverlay> instance;
 
     std::vector<Ref<Slider>> buildingBarList;  // authored with the template as its only entry
 

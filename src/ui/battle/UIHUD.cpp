@@ -35,11 +35,9 @@ void UIHUD::Fields(FieldVisitor& visitor) {
     visitor.Field("butMenuObj", butMenuObj);
 }
 
-void UIHUD::Awake() { instance = this; }
+void UIHUD::Awake() { instance.Set(*this); }
 
-void UIHUD::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void UIHUD::OnDestroy() { instance.Clear(*this); }
 
 void UIHUD::OnEnable() {
     subs.push_back(Citadel::onLifeE.Subscribe([this](int value) { OnLife(value); }));
@@ -81,7 +79,7 @@ void UIHUD::Start() {
 // One item per resource of the battle, the authored one first; a battle without resources shows none.
 void UIHUD::InitResourceItems() {
     if (!rscItemObj) return;
-    const int count = ResourceManager::instance != nullptr ? ResourceManager::GetResourceCount() : 0;
+    const int count = ResourceManager::GetResourceCount();
     if (count == 0) {
         rscItemObj->SetActive(false);
         return;
@@ -90,7 +88,6 @@ void UIHUD::InitResourceItems() {
 }
 
 void UIHUD::OnResourceChanged() {
-    if (ResourceManager::instance == nullptr) return;
     const std::vector<Rsc>& resources = ResourceManager::GetResourceList();
     for (size_t i = 0; i < rscItemList.size() && i < resources.size(); ++i)
         if (rscItemList[i].label) rscItemList[i].label->text = std::to_string(resources[i].value);
@@ -98,7 +95,7 @@ void UIHUD::OnResourceChanged() {
 
 void UIHUD::OnLife(int value) {
     (void)value;  // the label shows the life that is left, not the change
-    if (!txtLife || GameControl::instance == nullptr) return;
+    if (!txtLife || !GameControl::instance) return;
     const int cap = GameControl::GetPlayerLifeCap();
     txtLife->text = std::to_string(GameControl::GetPlayerLife()) + (cap > 0 ? "/" + std::to_string(cap) : "");
 }
@@ -129,9 +126,7 @@ void UIHUD::HideSpawnButton() {
     if (butSpawn) butSpawn->rootT->SetLocalPosition(kOutOfSight);
 }
 
-void UIHUD::OnFFButton() {
-    if (GameControl::instance != nullptr) GameControl::FastForward(!GameControl::IsFastForwardOn());
-}
+void UIHUD::OnFFButton() { GameControl::FastForward(!GameControl::IsFastForwardOn()); }
 
 void UIHUD::OnFastForward(bool ff) {
     if (butFF && butFF->imgIcon) butFF->imgIcon->GetGameObject().SetActive(!ff);

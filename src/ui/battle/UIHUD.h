@@ -9,6 +9,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/SceneSingleton.h"
 #include "platform/engine/Subscription.h"
 #include "ui/battle/UIButton.h"
 #include "ui/battle/UIObject.h"
@@ -26,7 +27,7 @@ public:
     static constexpr const char* kNextWaveText = "Next Wave";
     static constexpr glm::vec3 kOutOfSight{0, 99999, 0};
 
-    static inline UIHUD* instance = nullptr;
+    static inline SceneSingleton<UIHUD> instance;
 
     Ref<Text> txtLife;
     Ref<Text> txtWave;

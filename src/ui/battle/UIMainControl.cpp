@@ -51,11 +51,9 @@ void UIMainControl::Fields(FieldVisitor& visitor) {
     visitor.Field("enableInput", enableInput);
 }
 
-void UIMainControl::Awake() { instance = this; }
+void UIMainControl::Awake() { instance.Set(*this); }
 
-void UIMainControl::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void UIMainControl::OnDestroy() { instance.Clear(*this); }
 
 void UIMainControl::OnEnable() {
     // Only the result screen shows the outcome; without a listener there is nothing to relay.
@@ -84,7 +82,7 @@ void UIMainControl::Start() {
 }
 
 void UIMainControl::ShowPerkMenuOnly() {
-    if (UIHUD::instance) UIHUD::instance->GetGameObject().SetActive(false);
+    UIHUD::instance.Tell([](UIHUD& hud) { hud.GetGameObject().SetActive(false); });
     if (UIBuildButton::GetInstance()) UIBuildButton::GetInstance()->GetGameObject().SetActive(false);
     if (UITowerView::GetInstance()) UITowerView::GetInstance()->GetGameObject().SetActive(false);
     OnPerkMenu();
@@ -99,7 +97,7 @@ void UIMainControl::LimitScale() {
 }
 
 float UIMainControl::GetScaleFactor() {
-    if (instance->scalerList.empty() || !instance->scalerList.front()) return 1;
+    if (!instance || instance->scalerList.empty() || !instance->scalerList.front()) return 1;
     const CanvasScaler& scaler = *instance->scalerList.front();
     switch (scaler.uiScaleMode) {
         case _ScaleMode::ConstantPixelSize:
@@ -150,14 +148,20 @@ void UIMainControl::OnCursorDown(glm::vec3 cursorPos) {
         CameraControl::SetPosition(selectedBuildInfo.position);
 }
 
+const BuildInfo& UIMainControl::GetSelectedBuildInfo() {
+    static const BuildInfo none;
+    return instance ? instance->selectedBuildInfo : none;
+}
+
 void UIMainControl::ClearSelectedTower() {
+    if (!instance) return;
     instance->selectedTower = nullptr;
     GameControl::SelectTower(nullptr);
     UITowerView::Hide();
 }
 
 void UIMainControl::TogglePause() {
-    if (GameControl::instance != nullptr && GameControl::IsGamePlaying()) spdlog::info(pauseGameText);
+    if (GameControl::instance && GameControl::IsGamePlaying()) spdlog::info(pauseGameText);
 }
 
 void UIMainControl::FadeIn(CanvasGroup& canvasGroup, float duration, GameObject* obj) {
@@ -171,7 +175,7 @@ void UIMainControl::FadeOut(CanvasGroup& canvasGroup, float duration, GameObject
 // The fades run on the controller; a scene without one (a perk shop's panel on its own, a test) gets the end state
 // at once.
 void UIMainControl::Fade(CanvasGroup& canvasGroup, float duration, GameObject* obj, bool fadeIn) {
-    if (instance != nullptr) {
+    if (instance) {
         instance->StartRoutine(FadeRoutine(canvasGroup, 1.0f / duration, obj, fadeIn));
         return;
     }
@@ -195,18 +199,22 @@ Routine UIMainControl::WaitForRealSeconds(float time) { co_await RealSeconds(tim
 
 void UIMainControl::OnPerkMenu() {
     UITowerView::Hide();
-    CameraControl::FadeBlur(instance->uiBlurEffect.Get(), 0, kMenuBlurSize);
+    CameraControl::FadeBlur(
+        instance.Answer<BlurEffect*>(nullptr, [](const UIMainControl& c) { return c.uiBlurEffect.Get(); }), 0,
+        kMenuBlurSize);
     CameraControl::TurnBlurOn();
-    if (GameControl::instance != nullptr) GameControl::PauseGame();
+    GameControl::PauseGame();
     Time::SetTimeScale(0);
 }
 
-void UIMainControl::ClosePerkMenu() { instance->StartRoutine(ClosePerkMenuRoutine()); }
+void UIMainControl::ClosePerkMenu() {
+    instance.Tell([](UIMainControl& c) { c.StartRoutine(ClosePerkMenuRoutine()); });
+}
 
 Routine UIMainControl::ClosePerkMenuRoutine() {
     CameraControl::FadeBlur(instance->uiBlurEffect.Get(), kMenuBlurSize, 0);
     CameraControl::TurnBlurOff();
-    if (GameControl::instance != nullptr) GameControl::ResumeGame();
+    GameControl::ResumeGame();
     // Resuming set the time scale back to 1; the battle stays frozen until the menu has faded away.
     Time::SetTimeScale(0);
     co_await RealSeconds(kPerkMenuResumeDelay);

@@ -11,6 +11,7 @@
 #include "platform/engine/EventList.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneSingleton.h"
 #include "platform/engine/Subscription.h"
 
 namespace citadel {
@@ -20,7 +21,8 @@ class CanvasScaler;
 class GameObject;
 
 // The one controller of the in-battle interface: its settings, taps on the map, the back key, the end of the
-// battle, the perk menu's pause, and real-time fades for every panel.
+// battle, the perk menu's pause, and real-time fades for every panel. A scene without one (a panel on its own)
+// answers as the defaults below would, selects nothing and fades at once.
 class UIMainControl : public Component {
     CITADEL_COMPONENT(UIMainControl)
 public:
@@ -31,7 +33,7 @@ public:
     UIMainControl() = default;
     UIMainControl(const UIMainControl& other);
 
-    static inline UIMainControl* instance = nullptr;
+    static inline SceneSingleton<UIMainControl> instance;
     static inline EventList<bool> OnVictory;  // playerWon
 
     bool perkMenuOnly = false;
@@ -47,12 +49,24 @@ public:
 
     void Fields(FieldVisitor& visitor) override;
 
-    static bool InTouchMode() { return instance->touchMode; }
-    static bool UsePieMenu() { return instance->usePieBuildMenu; }
-    static bool EnableHPOverlay() { return instance->enableHPOverlay; }
-    static bool EnableTextOverlay() { return instance->enableTextOverlay; }
-    static void EnableInput() { instance->enableInput = true; }
-    static void DisableInput() { instance->enableInput = false; }
+    static bool InTouchMode() {
+        return instance.Answer(false, [](const UIMainControl& c) { return c.touchMode; });
+    }
+    static bool UsePieMenu() {
+        return instance.Answer(false, [](const UIMainControl& c) { return c.usePieBuildMenu; });
+    }
+    static bool EnableHPOverlay() {
+        return instance.Answer(true, [](const UIMainControl& c) { return c.enableHPOverlay; });
+    }
+    static bool EnableTextOverlay() {
+        return instance.Answer(true, [](const UIMainControl& c) { return c.enableTextOverlay; });
+    }
+    static void EnableInput() {
+        instance.Tell([](UIMainControl& c) { c.enableInput = true; });
+    }
+    static void DisableInput() {
+        instance.Tell([](UIMainControl& c) { c.enableInput = false; });
+    }
     static float GetScaleFactor();
 
     static void FadeIn(CanvasGroup& canvasGroup, float duration = 0.25f, GameObject* obj = nullptr);
@@ -66,9 +80,11 @@ public:
     static void ClearSelectedTower();
 
     // Game control keeps no selection of its own, so the tapped tower is held here.
-    static UnitTower* GetSelectedTower() { return instance->selectedTower.Get(); }
+    static UnitTower* GetSelectedTower() {
+        return instance.Answer<UnitTower*>(nullptr, [](const UIMainControl& c) { return c.selectedTower.Get(); });
+    }
     // The build point of the last tap on empty ground, for the build bar.
-    static const BuildInfo& GetSelectedBuildInfo() { return instance->selectedBuildInfo; }
+    static const BuildInfo& GetSelectedBuildInfo();
 
     void OnCursorDown(glm::vec3 cursorPos);
 

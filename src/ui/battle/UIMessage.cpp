@@ -32,13 +32,11 @@ void UIMessage::Fields(FieldVisitor& visitor) {
 }
 
 void UIMessage::Awake() {
-    instance = this;
+    instance.Set(*this);
     GetTransform().SetLocalPosition({0, 0, 0});
 }
 
-void UIMessage::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void UIMessage::OnDestroy() { instance.Clear(*this); }
 
 void UIMessage::OnEnable() {
     messageSub = Citadel::onGameMessageE.Subscribe([](const std::string& msg) { DisplayMessage(msg); });
@@ -58,7 +56,7 @@ void UIMessage::FillPool() {
 }
 
 void UIMessage::DisplayMessage(const std::string& msg) {
-    if (instance != nullptr) instance->_DisplayMessage(msg);
+    if (instance) instance->_DisplayMessage(msg);
 }
 
 void UIMessage::_DisplayMessage(const std::string& msg) {

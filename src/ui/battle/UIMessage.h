@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneSingleton.h"
 #include "platform/engine/Subscription.h"
 #include "ui/battle/UIMsgItem.h"
 
@@ -23,7 +24,7 @@ public:
     static constexpr int kPoolSize = 15;
     static constexpr const char* kItemName = "TextMessage";
 
-    static inline UIMessage* instance = nullptr;
+    static inline SceneSingleton<UIMessage> instance;
 
     Ref<GameObject> messageObj;  // the template line, kept in the panel as the pool's first item
     glm::vec3 scale{1, 1, 1};

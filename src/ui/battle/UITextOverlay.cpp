@@ -27,7 +27,7 @@ void UITextOverlay::Fields(FieldVisitor& visitor) {
 }
 
 void UITextOverlay::Awake() {
-    instance = this;
+    instance.Set(*this);
     durationMultiplier = 1 / textDuration;
     if (textOverlayList.empty() || !textOverlayList.front()) {
         textOverlayList.clear();  // nothing to copy: requests are dropped
@@ -40,9 +40,7 @@ void UITextOverlay::Awake() {
     for (const Ref<Text>& text : textOverlayList) text->GetGameObject().SetActive(false);
 }
 
-void UITextOverlay::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void UITextOverlay::OnDestroy() { instance.Clear(*this); }
 
 void UITextOverlay::OnEnable() {
     overlaySub = TextOverlay::onTextOverlayE.Subscribe([this](const TextOverlay& overlay) { NewTextOverlay(overlay); });
@@ -53,7 +51,7 @@ void UITextOverlay::OnDisable() { overlaySub.Reset(); }
 // The saved damage-number switch, where the scene has one, overrules the interface controller's flag.
 bool UITextOverlay::TextsShown() {
     if (UiDamageControl::Instance) return UiDamageControl::Instance->DamageUi;
-    return UIMainControl::instance == nullptr || UIMainControl::EnableTextOverlay();
+    return UIMainControl::EnableTextOverlay();
 }
 
 void UITextOverlay::NewTextOverlay(const TextOverlay& overlay) {

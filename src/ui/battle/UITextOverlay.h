@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneSingleton.h"
 #include "platform/engine/Subscription.h"
 
 namespace citadel {
@@ -25,7 +26,7 @@ public:
     static constexpr float kRiseSpeed = 100;             // screen pixels per second of game time
     static constexpr float kZoomedScale = 1.5f;
 
-    static inline UITextOverlay* instance = nullptr;
+    static inline SceneSingleton<UITextOverlay> instance;
 
     std::vector<Ref<Text>> textOverlayList;  // authored with the template as its only entry
     float textDuration = 1;                  // seconds

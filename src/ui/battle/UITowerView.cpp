@@ -118,7 +118,7 @@ void UITowerView::Fields(FieldVisitor& visitor) {
 }
 
 void UITowerView::Awake() {
-    instance = this;
+    instance.Set(*this);
     thisObj = GetGameObject();
     thisT = GetGameObject();
     canvasGroup = CanvasGroupOf(thisObj);
@@ -129,9 +129,7 @@ void UITowerView::Awake() {
     ConnectControls();
 }
 
-void UITowerView::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void UITowerView::OnDestroy() { instance.Clear(*this); }
 
 void UITowerView::Start() {
     CreateCostItems();
@@ -190,7 +188,7 @@ void UITowerView::CreateCostItems() {
 }
 
 void UITowerView::Show(UnitTower& tower) {
-    if (instance != nullptr) instance->_Show(tower);
+    if (instance) instance->_Show(tower);
 }
 
 void UITowerView::_Show(UnitTower& tower) {
@@ -205,7 +203,7 @@ void UITowerView::_Show(UnitTower& tower) {
 }
 
 void UITowerView::Hide() {
-    if (instance != nullptr) instance->_Hide();
+    if (instance) instance->_Hide();
 }
 
 // A closed panel stays as it is: fading it out again would flash it back in first. The main control's clearing of
@@ -213,7 +211,7 @@ void UITowerView::Hide() {
 void UITowerView::_Hide() {
     if (!GetGameObject().IsActive() || !currentTower) return;
     currentTower = nullptr;
-    if (UIMainControl::instance != nullptr) UIMainControl::ClearSelectedTower();
+    UIMainControl::ClearSelectedTower();
     Fade(false);
     StopRoutine(moveOutRoutine);
     moveOutRoutine = StartRoutine(MoveOutOfSightRoutine());

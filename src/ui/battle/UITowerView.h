@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneSingleton.h"
 #include "platform/engine/Subscription.h"
 #include "ui/battle/UIObject.h"
 
@@ -28,7 +29,7 @@ public:
     static constexpr float kMoveOutDelay = 0.25f;  // game seconds after a close before the panel leaves
     static constexpr float kOutOfSightY = 9999;    // local height of the closed panel
 
-    static inline UITowerView* instance = nullptr;
+    static inline SceneSingleton<UITowerView> instance;
 
     // Authored: the parts of the panel.
     Ref<RectTransform> towerPanelRectT;  // the inner panel that moves left or right
@@ -59,8 +60,8 @@ public:
 
     void Fields(FieldVisitor& visitor) override;
 
-    static UITowerView* GetInstance() { return instance; }
-    static bool IsOn() { return instance != nullptr && instance->currentTower; }
+    static UITowerView* GetInstance() { return instance.Get(); }
+    static bool IsOn() { return instance && instance->currentTower; }
     static void Show(UnitTower& tower);
     static void Hide();
 

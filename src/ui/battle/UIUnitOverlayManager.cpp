@@ -16,13 +16,13 @@ namespace citadel {
 CITADEL_REGISTER_COMPONENT(UIUnitOverlayManager);
 
 namespace {
-bool HPOverlayEnabled() { return UIMainControl::instance == nullptr || UIMainControl::EnableHPOverlay(); }
+bool HPOverlayEnabled() { return UIMainControl::EnableHPOverlay(); }
 }  // namespace
 
 void UIUnitOverlayManager::Fields(FieldVisitor& visitor) { visitor.Field("unitOverlayList", unitOverlayList); }
 
 void UIUnitOverlayManager::Awake() {
-    instance = this;
+    instance.Set(*this);
     if (unitOverlayList.empty() || !unitOverlayList.front()) {
         unitOverlayList.clear();  // nothing to copy: damaged units get no bar
         return;
@@ -36,9 +36,7 @@ void UIUnitOverlayManager::Start() {
     if (!HPOverlayEnabled()) GetGameObject().SetActive(false);
 }
 
-void UIUnitOverlayManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void UIUnitOverlayManager::OnDestroy() { instance.Clear(*this); }
 
 void UIUnitOverlayManager::OnEnable() {
     damagedSub = Citadel::onUnitDamagedE.Subscribe([this](Unit& unit) { OnUnitDamaged(unit); });
@@ -68,7 +66,7 @@ UIUnitOverlay* UIUnitOverlayManager::FreeBar() {
 }
 
 void UIUnitOverlayManager::RemoveUnit(const Unit& unit) {
-    if (instance == nullptr) return;
+    if (!instance) return;
     std::erase_if(instance->unitList, [&](const Ref<Unit>& listed) { return listed.Get() == &unit; });
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/SceneSingleton.h"
 #include "platform/engine/Subscription.h"
 
 namespace citadel {
@@ -17,7 +18,7 @@ class UIUnitOverlayManager : public Component {
 public:
     static constexpr size_t kPoolSize = 20;
 
-    static inline UIUnitOverlayManager* instance = nullptr;
+    static inline SceneSingleton<UIUnitOverlayManager> instance;
 
     std::vector<Ref<Unit>> unitList;                  // the units that have a bar
     std::vector<Ref<UIUnitOverlay>> unitOverlayList;  // authored with the template as its only entry

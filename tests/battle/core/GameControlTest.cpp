@@ -58,12 +58,12 @@ TEST_F(GameControlTest, WakingInitialisesTheBattle) {
     Time::SetTimeScale(0.0f);
     ResourceManager& resources = scene.Add<ResourceManager>("Resources");
     GameControl& control = AddControl([](GameControl& c) { c.timeStep = 0.02f; });
-    EXPECT_EQ(GameControl::instance, &control);
+    EXPECT_EQ(GameControl::instance.Get(), &control);
     EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.02f);
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_EQ(Screen::sleepTimeout, Screen::kNeverSleep);
     EXPECT_TRUE(ObjectPoolManager::instance);
-    EXPECT_EQ(ResourceManager::instance, &resources);
+    EXPECT_EQ(ResourceManager::instance.Get(), &resources);
     EXPECT_FALSE(resources.rscList.empty()) << "resources come from the database";
     const int shoot = Citadel::GetLayerShootObject();
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(shoot, shoot));
@@ -166,7 +166,7 @@ TEST_F(GameControlTest, LoadingAnUnnamedSceneOnlyWarns) {
     scene.engine.Frame(test::kFrame);
     EXPECT_EQ(log.Count("Trying to load unspecificed scene"), 1u);
     EXPECT_EQ(GameControl::GetGameState(), _GameState::Play);
-    EXPECT_NE(GameControl::instance, nullptr) << "the battle scene is still loaded";
+    EXPECT_TRUE(GameControl::instance) << "the battle scene is still loaded";
 }
 
 TEST_F(GameControlTest, SelectFindsOnlyTowers) {

@@ -25,7 +25,7 @@ class ResourceManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         manager = &scene.Add<ResourceManager>("Resources");
-        ResourceManager::instance = manager;
+        ResourceManager::instance.Set(*manager);
         manager->rscList.resize(2);
         SetAmounts({100, 50});
     }
@@ -99,7 +99,7 @@ TEST(ResourceRegenTest, FractionalRatesPayWholeUnits) {
     scene.Add<ResourceManager>("Resources", [](ResourceManager& m) {
         m.enableRscGen = true;
         m.rscGenRateList = {0.4f};
-        ResourceManager::instance = &m;
+        ResourceManager::instance.Set(m);
         m.rscList.resize(1);
     });
     scene.RunSeconds(2.95);  // the routine starts with the first frame

@@ -86,7 +86,7 @@ protected:
         engine.Scenes().CreateScene("Battle");
         control = &GameObject::Create("GameControl").AddComponent<GameControl>();
         resources = &GameObject::Create("Resources").AddComponent<ResourceManager>();
-        ResourceManager::instance = resources;
+        ResourceManager::instance.Set(*resources);
         resources->rscList.resize(1);
         resources->rscList[0].value = 1000;
         camera = &test::AddTopDownCamera();

@@ -239,7 +239,7 @@ TEST_F(PathFinderTest, BadRequestsAreReportedNotSearched) {
     EXPECT_TRUE(PathFinder::ForceSearch(outside, (*graph)[0], nullptr, *graph).empty());
     EXPECT_EQ(log.Count(PathFinder::badRequestText), 2u);
 
-    PathFinder::instance = nullptr;
+    PathFinder::instance.Clear(scene.finder);
     route.reset();
     Request(*graph, graph, 0, 8, route);
     EXPECT_FALSE(route.has_value());

@@ -140,10 +140,10 @@ TEST_F(PathTDTest, TooFewWaypointsAreReported) {
 
 TEST_F(PathTDTest, TheBattleControllerInitialisesThePaths) {
     PathTD& path = PlainPath({{0, 0, 0}, {1, 0, 0}, {1, 0, 1}});
-    PathFinder::instance = nullptr;
+    PathFinder::instance.Clear(scene.finder);
     scene.Add<GameControl>("GameControl");
     EXPECT_EQ(path.wpSectionList.size(), 3u);
-    EXPECT_EQ(PathFinder::instance, &scene.finder);
+    EXPECT_EQ(PathFinder::instance.Get(), &scene.finder);
 }
 
 TEST_F(PathTDTest, UnknownSectionIsReported) {

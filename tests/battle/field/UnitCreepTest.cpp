@@ -51,7 +51,7 @@ protected:
         control.SetActive(true);
         GameObject& resourceObject = GameObject::Create("Resources");
         resources = &resourceObject.AddComponent<ResourceManager>();
-        ResourceManager::instance = resources;
+        ResourceManager::instance.Set(*resources);
         resources->rscList.resize(3);
         Random::InitState(5);
         UnitCreep::addDestroyedSpawn = [this](UnitCreep& child) {

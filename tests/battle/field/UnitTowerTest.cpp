@@ -55,7 +55,7 @@ protected:
         engine.Scenes().CreateScene("Battle");
         GameObject::Create("GameControl").AddComponent<GameControl>();
         resources = &GameObject::Create("Resources").AddComponent<ResourceManager>();
-        ResourceManager::instance = resources;
+        ResourceManager::instance.Set(*resources);
         resources->rscList.resize(1);
         SetGold(1000);
     }

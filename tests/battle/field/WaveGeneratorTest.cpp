@@ -377,7 +377,7 @@ TEST_F(WaveGeneratorTest, SpreadingSendsSubWavesDownDifferentPaths) {
 
 TEST_F(WaveGeneratorTest, InitFitsTheRewardsToTheResourcesAndDropsPathsThatAreGone) {
     ResourceManager& resources = scene.Add<ResourceManager>("Resources");
-    ResourceManager::instance = &resources;  // as its initialisation would; its destruction clears it
+    ResourceManager::instance.Set(resources);  // as its initialisation would; its destruction clears it
     resources.rscList.resize(2);
     AddPaths(3);
     Engine::Current().DestroyImmediate(generator.pathList[1]->GetGameObject());

@@ -63,7 +63,7 @@ protected:
         Screen::SetSize(1280, 720);
         scene.Add<GameControl>("GameControl");
         resources = &scene.Add<ResourceManager>("Resources");
-        ResourceManager::instance = resources;
+        ResourceManager::instance.Set(*resources);
         resources->rscList.resize(1);
         resources->rscList[0].value = 1000;
         camera = &test::AddTopDownCamera();

@@ -45,7 +45,7 @@ protected:
         camera = &test::AddCameraLookingAtOrigin();
         scene.Add<GameControl>("GameControl");
         resources = &scene.Add<ResourceManager>("Resources");
-        ResourceManager::instance = resources;
+        ResourceManager::instance.Set(*resources);
         resources->rscList.resize(2);
         resources->rscList[0].icon = "Gold";
         resources->rscList[0].value = 1000;
