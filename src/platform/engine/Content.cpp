@@ -22,9 +22,11 @@ TemplateLibrary& Templates() {
     return templates;
 }
 
-// Scene names are file names in one folder: no separators, nothing that walks out of it.
+// Scene names are file names in one folder: no separators, nothing that walks out of it, no NUL (the file
+// system would read the name only up to it).
 bool IsSceneName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 }  // namespace

@@ -112,6 +112,15 @@ bool JsonReader::ReadInteger(const Found& found, int64_t& value) {
     return true;
 }
 
+// A float field would silently hold infinity for a value beyond its range.
+bool JsonReader::FitsFloat(const Found& found, double value) {
+    if (std::abs(value) <= double(std::numeric_limits<float>::max())) return true;
+    Fail(found.pointer, found.path,
+         NumberText(value) + " is too large for this field (at most " + NumberText(std::numeric_limits<float>::max()) +
+             ")");
+    return false;
+}
+
 template <int N>
 bool JsonReader::ReadNumbers(const Found& found, float (&numbers)[N]) {
     const Json& node = *found.node;
@@ -121,7 +130,12 @@ bool JsonReader::ReadNumbers(const Found& found, float (&numbers)[N]) {
         Fail(found.pointer, found.path, Expected(("a list of " + std::to_string(N) + " numbers").c_str(), node));
         return false;
     }
-    for (int i = 0; i < N; ++i) numbers[i] = node[static_cast<size_t>(i)].template get<float>();
+    for (int i = 0; i < N; ++i) {
+        const double number = node[static_cast<size_t>(i)].template get<double>();
+        if (!FitsFloat({found.node, found.pointer + "/" + std::to_string(i), Element(found.path, size_t(i))}, number))
+            return false;
+        numbers[i] = static_cast<float>(number);
+    }
     return true;
 }
 
@@ -146,7 +160,7 @@ void JsonReader::Field(const char* name, float& value, FieldRange range) {
     if (!found.node) return;
     if (!found.node->is_number()) return Fail(found.pointer, found.path, Expected("a number", *found.node));
     const double number = found.node->get<double>();
-    if (InRange(found, number, range)) value = static_cast<float>(number);
+    if (FitsFloat(found, number) && InRange(found, number, range)) value = static_cast<float>(number);
 }
 
 void JsonReader::Field(const char* name, std::string& value) {

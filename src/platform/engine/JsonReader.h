@@ -85,6 +85,7 @@ private:
     void PopObject(std::initializer_list<std::string_view> handled);
     bool ReadInteger(const Found& found, int64_t& value);
     bool InRange(const Found& found, double value, FieldRange range);
+    bool FitsFloat(const Found& found, double value);
     template <int N>
     bool ReadNumbers(const Found& found, float (&numbers)[N]);
 

@@ -41,16 +41,18 @@ std::string SceneLoader::BuildScene(Scene& scene) {
     return "";
 }
 
-std::string SceneLoader::BuildTemplate(Transform& holder, const std::string& name, GameObject*& out) {
+std::string SceneLoader::BuildTemplate(Transform& holder, GameObject*& out,
+                                       const std::function<void(GameObject&)>& built) {
     out = nullptr;
     if (!BuildObject(document.root, "", "", staging->GetTransform())) return reader.Error();
     GameObject& root = staging->GetTransform().GetChild(0).GetGameObject();
+    built(root);
     const auto lookup = [&](const std::string& path) -> GameObject* {
         if (path.empty() || path == ".") return &root;
         Transform* found = root.GetTransform().Find(path);
         return found ? &found->GetGameObject() : nullptr;
     };
-    if (!ResolveRefs(reader, lookup, &root, name)) return reader.Error();
+    if (!ResolveRefs(reader, lookup)) return reader.Error();
     root.GetTransform().SetParent(&holder, false);
     out = &root;
     return "";
@@ -197,8 +199,7 @@ bool SceneLoader::ForEachElement(const Json& node, const std::string& pointer, c
     return true;
 }
 
-bool SceneLoader::ResolveRefs(JsonReader& reader, const PathLookup& lookup, GameObject* self,
-                              const std::string& selfName) {
+bool SceneLoader::ResolveRefs(JsonReader& reader, const PathLookup& lookup) {
     for (const PendingRef& pending : reader.Refs()) {
         GameObject* object = nullptr;
         if (!pending.target.starts_with(kTemplatePrefix)) {
@@ -207,10 +208,8 @@ bool SceneLoader::ResolveRefs(JsonReader& reader, const PathLookup& lookup, Game
                 reader.Fail(pending.pointer, pending.path, kRecordRefs);
             else if (!object)
                 reader.Fail(pending.pointer, pending.path, "no object at " + Quoted(pending.target));
-        } else if (const std::string name = pending.target.substr(kTemplatePrefix.size()); self && name == selfName) {
-            object = self;
         } else {
-            object = FindTemplate(reader, pending, name);
+            object = FindTemplate(reader, pending, pending.target.substr(kTemplatePrefix.size()));
         }
         if (!object || !Resolve(reader, pending, *object)) return false;
     }

@@ -21,16 +21,15 @@ public:
     // `{ "objects": [OBJECT, ...] }` into the roots of `scene`; the scene is untouched on an error.
     std::string BuildScene(Scene& scene);
     // A single OBJECT, placed under `holder` (the template library's); `out` is the new template on success.
-    // `name` is the template's own name, under which its references may name it before it is in the library.
-    std::string BuildTemplate(Transform& holder, const std::string& name, GameObject*& out);
+    // `built` hears of the root once the objects stand and before its references resolve, so that they may
+    // name it (or name templates that name it) before it is in the library.
+    std::string BuildTemplate(Transform& holder, GameObject*& out, const std::function<void(GameObject&)>& built);
 
     // Finds the object a reference path names, or nullptr.
     using PathLookup = std::function<GameObject*(const std::string& path)>;
     // Points every reference `reader` collected at its target: "prefab:Name" names a template, any other path is
     // looked up through `lookup` (none: only templates can be named). False with the reader's error on a miss.
-    // `self` is the template being built, if any: "prefab:<its name>" names its root.
-    static bool ResolveRefs(JsonReader& reader, const PathLookup& lookup, GameObject* self = nullptr,
-                            const std::string& selfName = "");
+    static bool ResolveRefs(JsonReader& reader, const PathLookup& lookup);
 
 private:
     using Json = JsonReader::Json;

@@ -9,7 +9,7 @@ namespace {
 
 // Names are paths below the prefabs folder; anything that could leave it is no template name.
 bool IsTemplateName(const std::string& name) {
-    if (name.empty() || name.front() == '/') return false;
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) return false;
     for (const auto& part : std::filesystem::path(name))
         if (part == ".." || part == ".") return false;
     return true;
@@ -26,6 +26,12 @@ std::string TemplateLibrary::Get(const std::filesystem::path& prefabsDir, const 
         out = it->second.Get();
         return "";
     }
+    // Templates that name each other (a tower level and the next) meet here: a reference needs only the object.
+    if (auto staged = resolving.find(name); staged != resolving.end()) {
+        out = staged->second;
+        return "";
+    }
+    if (name.find('\0') != std::string::npos) return "a template name cannot hold a NUL character";
     const std::filesystem::path file = prefabsDir / (name + ".json");
     std::error_code ignored;
     if (!IsTemplateName(name) || !std::filesystem::is_regular_file(file, ignored))
@@ -42,7 +48,10 @@ std::string TemplateLibrary::Build(const std::filesystem::path& file, const std:
     JsonDocument document;
     std::string error = JsonDocument::Load(file, Content::Label(file), document);
     if (!error.empty()) return error;
-    return SceneLoader(document).BuildTemplate(holder->GetTransform(), name, out);
+    error = SceneLoader(document).BuildTemplate(holder->GetTransform(), out,
+                                                [&](GameObject& built) { resolving[name] = &built; });
+    resolving.erase(name);
+    return error;
 }
 
 void TemplateLibrary::Clear() {

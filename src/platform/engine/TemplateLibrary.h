@@ -28,6 +28,8 @@ private:
     std::unique_ptr<GameObject> holder;
     std::map<std::string, Ref<GameObject>> loaded;
     std::set<std::string> loading;  // a template that, while building, asks for itself again would never end
+    // Templates whose objects stand while their references resolve; a reference may name them, a copy not.
+    std::map<std::string, GameObject*> resolving;
 };
 
 }  // namespace citadel

@@ -51,6 +51,20 @@ TEST_F(ContentTest, TemplateMayNameItself) {
     EXPECT_EQ(echo->GetComponent<ContentProbe>()->target.Get(), echo);
 }
 
+// A tower level names the next and the next names the one before: references, not copies.
+TEST_F(ContentTest, TemplatesMayReferenceEachOther) {
+    content.Write("prefabs/Low.json", R"({ "name": "Low", "components": [ { "type": "ContentProbe",
+        "target": "prefab:High" } ] })");
+    content.Write("prefabs/High.json", R"({ "name": "High", "components": [ { "type": "ContentProbe",
+        "target": "prefab:Low" } ] })");
+    GameObject* low = Content::GetTemplate("Low");
+    ASSERT_NE(low, nullptr);
+    GameObject* high = low->GetComponent<ContentProbe>()->target.Get();
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(high, Content::GetTemplate("High"));
+    EXPECT_EQ(high->GetComponent<ContentProbe>()->target.Get(), low);
+}
+
 TEST_F(ContentTest, TemplatesAreLoadedOnceAndNeverWake) {
     Engine engine;
     engine.Scenes().CreateScene("Battle");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -131,7 +133,7 @@ TEST_F(JsonReaderTest, RefusedFileLeavesTheRecordAsItWas) {
 
 struct ErrorCase {
     const char* name;
-    const char* text;
+    std::string text;
     const char* error;
 };
 const ErrorCase errorCases[] = {
@@ -164,6 +166,18 @@ const ErrorCase errorCases[] = {
      R"(content/DB/Sample.json:1: prefab: unknown template "Nope")"},
     {"first error wins", "{\"flag\": 1,\n \"title\": 2}", "content/DB/Sample.json:1: flag: expected a boolean, got 1"},
     {"not an object", "[1]", "content/DB/Sample.json:1: expected an object, got [1]"},
+    {"beyond a double", "{\"costs\": [{},\n {\"amount\": -1e400}]}",
+     "content/DB/Sample.json:2: costs[1].amount: -1e400 is too large to be a number"},
+    {"beyond a double in a nested list", "{\"grid\": [[1], [2, 1e999]]}",
+     "content/DB/Sample.json:1: grid[1][1]: 1e999 is too large to be a number"},
+    {"beyond a float", "{\"scale\": 1e39}",
+     "content/DB/Sample.json:1: scale: 1e+39 is too large for this field (at most 3.4028234663852886e+38)"},
+    {"vector beyond a float", "{\"offset\": [0,\n 0, -1e39]}",
+     "content/DB/Sample.json:2: offset[2]: -1e+39 is too large for this field (at most 3.4028234663852886e+38)"},
+    {"nested too deep", "{\n\"grid\": " + std::string(70, '[') + std::string(70, ']') + "}",
+     "content/DB/Sample.json:2: nested more than 64 levels deep"},
+    {"brackets in strings do not nest", "{\"title\": \"" + std::string(70, '[') + "\\\"\", \"flag\": 1}",
+     "content/DB/Sample.json:1: flag: expected a boolean, got 1"},
 };
 
 TEST_F(JsonReaderTest, ErrorsNameFileLineAndFieldPath) {
@@ -184,8 +198,27 @@ TEST_F(JsonReaderTest, MalformedJsonNamesTheLine) {
     EXPECT_TRUE(Load("{\n \"flag\": true,\n").starts_with("content/DB/Sample.json:3: malformed JSON: "));
 }
 
-TEST_F(JsonReaderTest, MissingFileIsNamed) {
-    EXPECT_EQ(Content::LoadRecord("DB/Absent", sample), "content/DB/Absent.json: cannot read the file");
+// A FIFO would block the start for ever and /dev/zero never end.
+TEST_F(JsonReaderTest, OnlyPlainFilesOfASaneSizeAreRead) {
+    const std::filesystem::path db = Content::Root() / "DB";
+    std::filesystem::create_directories(db / "Folder.json");
+    ASSERT_EQ(::mkfifo((db / "Fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", db / "Zero.json");
+    content.Write("DB/Huge.json", "{\"title\": \"" + std::string(9 * 1024 * 1024, 'x') + "\"}");
+    const struct {
+        const char* name;
+        const char* error;
+    } cases[] = {
+        {"Absent", "content/DB/Absent.json: cannot read the file"},
+        {"Fifo", "content/DB/Fifo.json: not a regular file"},
+        {"Zero", "content/DB/Zero.json: not a regular file"},
+        {"Folder", "content/DB/Folder.json: not a regular file"},
+        {"Huge", "content/DB/Huge.json: larger than 8 MB, too large for a content file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Content::LoadRecord(std::string("DB/") + c.name, sample), c.error);
+    }
 }
 
 }  // namespace

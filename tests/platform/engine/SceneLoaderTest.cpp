@@ -109,9 +109,18 @@ TEST_F(SceneLoaderTest, UnknownSceneKeepsTheCurrentOne) {
 
 struct BrokenScene {
     const char* name;
-    const char* text;
+    std::string text;
     const char* error;
 };
+
+// Objects each the only child of the one before.
+std::string DeepScene(int levels) {
+    std::string text = "{\"objects\": [";
+    for (int i = 0; i < levels; ++i) text += "{\"name\": \"A\", \"children\": [";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text + "]}";
+}
+
 const BrokenScene brokenScenes[] = {
     {"unknown component type", "{\"objects\": [\n {\"name\": \"A\", \"components\": [\n {\"type\": \"Nope\"}]}]}",
      R"(content/scenes/Bad.json:3: objects[0].components[0].type: unknown component type "Nope")"},
@@ -166,6 +175,9 @@ const BrokenScene brokenScenes[] = {
      "content/scenes/Bad.json:1: objects[0].components[0].type: expected a component type name, got 1"},
     {"component without type", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"speed\": 1}]}]}",
      R"(content/scenes/Bad.json:1: objects[0].components[0]: missing the component "type")"},
+    {"objects nested too deep", DeepScene(30000), "content/scenes/Bad.json:1: nested more than 64 levels deep"},
+    {"NUL in a template name", "{\"objects\": [{\"template\": \"Plain\\u0000.json\"}]}",
+     "content/scenes/Bad.json:1: objects[0].template: a template name cannot hold a NUL character"},
 };
 
 TEST_F(SceneLoaderTest, BrokenSceneIsRefusedAndTheCurrentOneStays) {
