@@ -93,7 +93,7 @@ TEST_F(BuildScenarioTest, AMazeKeepsTheLastWayOpenForCreeps) {
     EXPECT_TRUE(RoutePasses(below)) << "the bottom row is the last way across the middle column";
 
     EXPECT_EQ(Check(below, kGun).status, _TileStatus::Blocked);
-    EXPECT_EQ(Build(below, kGun), "Invalid build position");
+    EXPECT_EQ(Build(below, kGun), "A tower there would block the creeps' way");
     const BuildInfo anyTower = Check(below, -1);
     EXPECT_EQ(anyTower.status, _TileStatus::Available) << "mines never occupy a route node";
     EXPECT_EQ(anyTower.availableTowerIDList, (std::vector<int>{kLandMineSlot}));

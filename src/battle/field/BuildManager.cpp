@@ -207,37 +207,50 @@ bool BuildManager::AnyCreepInPlay() {
     return false;
 }
 
-BuildInfo BuildManager::CheckBuildPoint(glm::vec3 pointer, int towerID) {
-    const BuildInfo info = EvaluatePoint(pointer, towerID);
-    if (UseDragNDrop()) return info;
-    if (info.status == _TileStatus::Available)
-        ShowBuildTileIndicator(info);
-    else
-        ClearBuildTileIndicator();
-    return info;
-}
-
 // While building is closed the record still names the tile under the pointer, so that the indicator can show
 // the player where the tower would go once the wave is over.
-BuildInfo BuildManager::EvaluatePoint(glm::vec3 pointer, int towerID) {
+BuildInfo BuildManager::CheckBuildPoint(glm::vec3 pointer, int towerID) const {
     BuildInfo info;
     glm::vec3 hitPoint{0.0f};
-    PlatformTD* platform = PlatformUnder(pointer, hitPoint);
-    if (platform != nullptr) {
+    if (PlatformTD* platform = PlatformUnder(pointer, hitPoint)) {
         info.platform = platform;
         info.position = GetTilePos(*platform, hitPoint);
     }
+    return CheckBuildTile(info, towerID);
+}
+
+BuildInfo BuildManager::CheckBuildTile(const BuildInfo& earlier, int towerID) const {
+    BuildInfo info;
+    info.platform = earlier.platform;
+    info.position = earlier.position;
     if (disableBuildWhenInPlay && AnyCreepInPlay()) {
         info.status = _TileStatus::NotInBuildPhase;
         return info;
     }
-    if (platform == nullptr) {
+    PlatformTD* platform = info.platform.Get();
+    if (!IsBuildPlatform(platform)) {
         info.status = _TileStatus::NoPlatform;
         return info;
     }
     CheckTile(info, *platform, towerID);
     KeepMinesOnBlockedTile(info, towerID);
     return info;
+}
+
+std::string BuildManager::RefusalText(const BuildInfo& info) {
+    switch (info.status) {
+        case _TileStatus::Available:
+            return "";
+        case _TileStatus::NoPlatform:
+            return info.platform ? tileTakenText : invalidPositionText;
+        case _TileStatus::Unavailable:
+            return towerNotAllowedText;
+        case _TileStatus::Blocked:
+            return routeBlockedText;
+        case _TileStatus::NotInBuildPhase:
+            return notInBuildPhaseText;
+    }
+    return invalidPositionText;
 }
 
 void BuildManager::CheckTile(BuildInfo& info, PlatformTD& platform, int towerID) const {
@@ -275,11 +288,14 @@ std::string BuildManager::BuildTower(int ID, const BuildInfo* bInfo, int pointer
     return _BuildTower(*tower, bInfo);
 }
 
+// The tile is checked again rather than taken from the record: the bar keeps its build point after a refusal,
+// and by the next press a tower, a creep or a wave may stand where the record saw a free tile, or have left it.
 std::string BuildManager::_BuildTower(const UnitTower& tower, const BuildInfo* bInfo) {
     if (bInfo == nullptr) return UseDragNDrop() ? invalidPositionText : selectBuildPointText;
-    if (bInfo->status != _TileStatus::Available || !bInfo->platform) return invalidPositionText;
+    const BuildInfo tile = CheckBuildTile(*bInfo, tower.prefabID);
+    if (tile.status != _TileStatus::Available) return RefusalText(tile);
     if (tower.type == _TowerType::Resource && !GameControl::IsGameStarted()) return beforeSpawnText;
-    return PlaceTower(tower, *bInfo);
+    return PlaceTower(tower, tile);
 }
 
 // A tower that is not buildable has no preview to price it, and so cannot be placed.
@@ -305,8 +321,7 @@ std::string BuildManager::StartDragNDrop(int ID, int pointerID) {
     if (sample == nullptr) return invalidPositionText;
     if (sample->type == _TowerType::Resource && !GameControl::IsGameStarted()) return beforeSpawnText;
     std::vector<int> price = sample->GetCost();
-    if (const int missing = ResourceManager::HasSufficientResource(price); missing != -1)
-        return std::string(insufficientResourceText) + "   " + std::to_string(missing);
+    if (ResourceManager::HasSufficientResource(price) != -1) return insufficientResourceText;
     sample->SetPosition(kDragStart);
     sample->GetGameObject().SetActive(true);
     sample->StartRoutine(sample->DragNDropRoutine(pointerID));

@@ -32,6 +32,11 @@ public:
     static constexpr const char* beforeSpawnText = "Cant Build Tower before spawn start";
     static constexpr const char* insufficientResourceText = "Insufficient Resource";
     static constexpr const char* noPlatformText = "no platform found for pre-placed tower";
+    // Why a tile under the pointer takes no tower; the refusals of taps, drops and build buttons alike.
+    static constexpr const char* tileTakenText = "That tile is taken";
+    static constexpr const char* towerNotAllowedText = "That tower cannot be built on this platform";
+    static constexpr const char* routeBlockedText = "A tower there would block the creeps' way";
+    static constexpr const char* notInBuildPhaseText = "No building while creeps are on the field";
 
     _BuildMode buildMode = _BuildMode::PointNBuild;
     float gridSize = 1.5f;  // raised to at least 0.25 at `Init`
@@ -70,8 +75,13 @@ public:
     const std::vector<Ref<GameObject>>& GetTowerList() const { return towerList; }
     int GetTowerListCount() const { return static_cast<int>(towerList.size()); }
 
-    // What may be built on the tile under the screen point; `towerID` is a template id, -1 for every tower.
-    BuildInfo CheckBuildPoint(glm::vec3 pointer, int towerID = -1);
+    // What may be built on the tile under the screen point; `towerID` is a template id, -1 for every tower. Only
+    // asks: the taps, drags and build buttons that act on the answer show it themselves.
+    BuildInfo CheckBuildPoint(glm::vec3 pointer, int towerID = -1) const;
+    // The same question asked again for the tile of an earlier answer, which the battle may have changed since.
+    BuildInfo CheckBuildTile(const BuildInfo& earlier, int towerID = -1) const;
+    // "" for a tile that takes a tower, else what stands in the way, in the player's words.
+    static std::string RefusalText(const BuildInfo& info);
     // The centre of the cell of `platform` under `hitPos`.
     glm::vec3 GetTilePos(const PlatformTD& platform, glm::vec3 hitPos) const;
 
@@ -113,7 +123,6 @@ private:
     bool IsTileTaken(glm::vec3 tile, LayerMask ignored) const;
     bool IsBuildPlatform(const PlatformTD* platform) const;
     int TowerListIndex(int towerID) const;
-    BuildInfo EvaluatePoint(glm::vec3 pointer, int towerID);
     void CheckTile(BuildInfo& info, PlatformTD& platform, int towerID) const;
     void KeepMinesOnBlockedTile(BuildInfo& info, int towerID) const;
     static bool AnyCreepInPlay();

@@ -19,6 +19,7 @@
 #include "ui/battle/UI.h"
 #include "ui/battle/UIBuildButton.h"
 #include "ui/battle/UIHUD.h"
+#include "ui/battle/UIMessage.h"
 #include "ui/battle/UITowerView.h"
 
 namespace citadel {
@@ -142,10 +143,17 @@ void UIMainControl::OnCursorDown(glm::vec3 cursorPos) {
     }
     UITowerView::Hide();
     if (!BuildManager::instance || dragNDrop) return;
-    selectedBuildInfo = BuildManager::instance->CheckBuildPoint(cursorPos, -1);
+    BuildManager& manager = *BuildManager::instance.Get();
+    selectedBuildInfo = manager.CheckBuildPoint(cursorPos, -1);
     UIBuildButton::Show(&selectedBuildInfo);
-    if (selectedBuildInfo.status == _TileStatus::Available && autoCenterCamera)
-        CameraControl::SetPosition(selectedBuildInfo.position);
+    if (selectedBuildInfo.status == _TileStatus::Available) {
+        manager.ShowBuildTileIndicator(selectedBuildInfo);
+        if (autoCenterCamera) CameraControl::SetPosition(selectedBuildInfo.position);
+        return;
+    }
+    manager.ClearBuildTileIndicator();
+    // Ground beside the platforms is no tile: a tap there is no build request that needs an answer.
+    if (selectedBuildInfo.platform) UIMessage::DisplayMessage(BuildManager::RefusalText(selectedBuildInfo));
 }
 
 const BuildInfo& UIMainControl::GetSelectedBuildInfo() {

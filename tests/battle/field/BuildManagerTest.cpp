@@ -196,20 +196,27 @@ TEST_F(BuildManagerTest, CheckBuildPointReportsEachStatus) {
         glm::vec3 world;
         int towerID;
         _TileStatus status;
+        std::string refusal;
     };
     const Case cases[] = {
-        {"free tile", {0.3f, 0, 0.6f}, -1, _TileStatus::Available},
-        {"allowed tower", {0.3f, 0, 0.6f}, kGun, _TileStatus::Available},
-        {"tower not allowed here", {0.3f, 0, 0.6f}, kWall, _TileStatus::Unavailable},
-        {"tile with a tower", {-1.5f, 0, -1.2f}, -1, _TileStatus::NoPlatform},
-        {"terrain does not take a tile", {1.6f, 0, 0.7f}, -1, _TileStatus::Available},
-        {"beside the platform", {8, 0, 0}, -1, _TileStatus::NoPlatform},
+        {"free tile", {0.3f, 0, 0.6f}, -1, _TileStatus::Available, ""},
+        {"allowed tower", {0.3f, 0, 0.6f}, kGun, _TileStatus::Available, ""},
+        {"tower not allowed here",
+         {0.3f, 0, 0.6f},
+         kWall,
+         _TileStatus::Unavailable,
+         "That tower cannot be built on this platform"},
+        {"tile with a tower", {-1.5f, 0, -1.2f}, -1, _TileStatus::NoPlatform, "That tile is taken"},
+        {"terrain does not take a tile", {1.6f, 0, 0.7f}, -1, _TileStatus::Available, ""},
+        {"beside the platform", {8, 0, 0}, -1, _TileStatus::NoPlatform, "Invalid build position"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const BuildInfo info = manager.CheckBuildPoint(Screen(c.world), c.towerID);
         EXPECT_EQ(info.status, c.status);
-        EXPECT_EQ(manager.indicatorBuildTile->IsActive(), c.status == _TileStatus::Available);
+        EXPECT_EQ(BuildManager::RefusalText(info), c.refusal);
+        EXPECT_FALSE(manager.indicatorBuildTile->IsActive()) << "asking shows nothing";
+        EXPECT_FALSE(manager.indicatorCursor->IsActive());
     }
     const BuildInfo info = manager.CheckBuildPoint(Screen({0.3f, 0, 0.6f}), -1);
     EXPECT_EQ(info.platform.Get(), &platform);
@@ -280,8 +287,8 @@ TEST_F(BuildManagerTest, BuildRefusalsSpendNothing) {
     MakePlatform({0, 0, 0}, {6, 1, 4});
     BuildManager& pointManager = MakeManager();
     const BuildInfo free = pointManager.CheckBuildPoint(Screen({0, 0, 0}));
-    BuildInfo taken = free;
-    taken.status = _TileStatus::NoPlatform;
+    MakeObstacle({2, 0.5f, 1}, Citadel::GetLayerTower());
+    const BuildInfo taken = pointManager.CheckBuildPoint(Screen({2, 0, 1}));
     struct Case {
         const char* name;
         int towerID;
@@ -293,7 +300,7 @@ TEST_F(BuildManagerTest, BuildRefusalsSpendNothing) {
     const Case cases[] = {
         {"no tile chosen", kGun, nullptr, false, 1000, "Select a Build Point First"},
         {"no tile at the end of a drag", kGun, nullptr, true, 1000, "Invalid build position"},
-        {"tile not available", kGun, &taken, false, 1000, "Invalid build position"},
+        {"tile taken", kGun, &taken, false, 1000, "That tile is taken"},
         {"resource tower before the first wave", kGoldMine, &free, false, 1000, "Cant Build Tower before spawn start"},
         {"cannot pay", kGun, &free, false, 7, "Insufficient Resource"},
     };
@@ -305,6 +312,30 @@ TEST_F(BuildManagerTest, BuildRefusalsSpendNothing) {
         EXPECT_EQ(Gold(), c.gold);
         EXPECT_EQ(pointManager.GetTowerCount(), 0);
     }
+}
+
+// The record of an earlier check only names the tile: what stands on it is asked again when the tower is built.
+TEST_F(BuildManagerTest, BuildingChecksTheTileAgain) {
+    MakePlatform({0, 0, 0}, {6, 1, 4});
+    BuildManager& manager = MakeManager();
+    const BuildInfo free = manager.CheckBuildPoint(Screen({2, 0, 1}), kGun);
+    ASSERT_EQ(free.status, _TileStatus::Available);
+    GameObject& obstacle = MakeObstacle({2, 0.5f, 1}, Citadel::GetLayerTower());
+    EXPECT_EQ(manager._BuildTower(Template(kGun), &free), "That tile is taken");
+    const BuildInfo taken = manager.CheckBuildPoint(Screen({2, 0, 1}), kGun);
+    ASSERT_EQ(taken.status, _TileStatus::NoPlatform);
+    manager.disableBuildWhenInPlay = true;
+    GameObject& creep = GameObject::Create("Creep");
+    creep.AddComponent<Unit>().isCreep = true;
+    EXPECT_EQ(manager._BuildTower(Template(kGun), &free), "No building while creeps are on the field");
+    EXPECT_EQ(Gold(), 1000);
+    EXPECT_EQ(manager.GetTowerCount(), 0);
+
+    DestroyImmediate(obstacle);
+    DestroyImmediate(creep);
+    EXPECT_EQ(manager._BuildTower(Template(kGun), &taken), "") << "the tile was freed since the refusal";
+    EXPECT_EQ(manager.GetTowerCount(), 1);
+    EXPECT_EQ(Gold(), 992);
 }
 
 TEST_F(BuildManagerTest, BuildingPaysPlacesAndStartsConstruction) {
@@ -467,7 +498,7 @@ protected:
 TEST_F(DragNDropTest, StartRefusals) {
     EXPECT_EQ(manager->StartDragNDrop(kGoldMine), "Cant Build Tower before spawn start");
     resources->rscList[0].value = 4;
-    EXPECT_EQ(manager->StartDragNDrop(kGunSlot), "Insufficient Resource   0");
+    EXPECT_EQ(manager->StartDragNDrop(kGunSlot), "Insufficient Resource") << "the player's words, no index";
     EXPECT_FALSE(UnitTower::InDragNDrop());
 }
 

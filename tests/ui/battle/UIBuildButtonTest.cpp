@@ -27,6 +27,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/SphereCollider.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
 #include "ui/battle/UIMainControl.h"
@@ -100,6 +101,14 @@ protected:
     }
     void Click(int buttonID) {
         Input::SetMousePosition(CentreOf(buttonID));
+        Input::PressMouseButton(0);
+        scene.engine.Frame(kFrame);
+        Input::ReleaseMouseButton(0);
+        scene.engine.Frame(kFrame);
+    }
+    void ClickMap(glm::vec3 world) {
+        const glm::vec3 screen = camera->WorldToScreenPoint(world);
+        Input::SetMousePosition({screen.x, screen.y});
         Input::PressMouseButton(0);
         scene.engine.Frame(kFrame);
         Input::ReleaseMouseButton(0);
@@ -252,6 +261,43 @@ TEST_F(UIBuildButtonTest, ARefusedBuildKeepsTheBarWithItsPointAndShowsTheReason)
     EXPECT_EQ(bar->buildInfo->position, point.position);
     EXPECT_EQ(BarPosition(), glm::vec3(0));
     EXPECT_EQ(bar->canvasGroup->alpha, 1);
+}
+
+// The bar keeps its build point after a refusal; the next press asks about the tile as it is by then.
+TEST_F(UIBuildButtonTest, AfterARefusalANewPressChecksTheTileAgain) {
+    Start();
+    UIBuildButton::Show(&point);
+    SetGold(0);
+    scene.engine.Frame(kFrame);
+    Click(kGunSlot);
+    ASSERT_EQ(LastMessage(), "Insufficient Resource");
+    GameObject& blocker = GameObject::Create("Blocker");
+    blocker.layer = Citadel::GetLayerTower();
+    blocker.GetTransform().SetPosition(point.position);
+    blocker.AddComponent<SphereCollider>().radius = 0.4f;
+    SetGold(1000);
+    Click(kGunSlot);
+    EXPECT_EQ(LastMessage(), "That tile is taken");
+    EXPECT_EQ(manager->GetTowerCount(), 0);
+    EXPECT_EQ(Gold(), 1000);
+}
+
+// A tap on a tile that takes no tower says why; a tap on the ground beside the platforms is no build request.
+TEST_F(UIBuildButtonTest, ATapOnARefusedTileSaysWhy) {
+    Start();
+    GameObject& blocker = GameObject::Create("Blocker");
+    blocker.layer = Citadel::GetLayerTower();
+    blocker.GetTransform().SetPosition(point.position);
+    blocker.AddComponent<SphereCollider>().radius = 0.4f;
+    const std::string before = LastMessage();
+    ClickMap({9, 0, 9});
+    EXPECT_EQ(LastMessage(), before);
+    ClickMap(point.position);
+    EXPECT_EQ(LastMessage(), "That tile is taken");
+    EXPECT_FALSE(manager->indicatorBuildTile->IsActive());
+    EXPECT_FALSE(bar->buildInfo.has_value() && bar->buildInfo->status == _TileStatus::Available);
+    ClickMap({2, 0, 1});
+    EXPECT_TRUE(manager->indicatorBuildTile->IsActive()) << "a free tile is marked where the tower would go";
 }
 
 TEST_F(UIBuildButtonTest, HoveringPreviewsTheTowerAndAClickBuildsIt) {
