@@ -24,12 +24,11 @@ struct SaveKeys {
     // The permanent upgrade levels in their fixed order: the first 28 are the digits of the cloud-save string,
     // the four tree keys came later and are written by a first-run group of their own.
     static constexpr std::array<const char*, 32> upgrades = {
-        "GoldMine",     "GoldCooldown",    "GunRange",      "GunDamage",    "GunCrit",         "GunMiniStun",
-        "SlowRange",    "SlowCooldown",    "SlowDamage",    "SlowTime",     "SlowAoe",         "MissileRange",
-        "MissileCooldown", "MissileDamage", "MissileCrift", "MissileStun",  "FireRange",       "FireDamage",
-        "FireCrit",     "FireStun",        "LaserRange",    "LaserCooldown", "LaserDamage",    "LaserCrit",
-        "Laser1Kill",   "AtomTime",        "AtomDamage",    "AtomAoeRange", "TreeRange",       "TreeDamage",
-        "TreeCrit",     "TreeStun"};
+        "GoldMine",      "GoldCooldown", "GunRange",  "GunDamage",  "GunCrit",      "GunMiniStun",     "SlowRange",
+        "SlowCooldown",  "SlowDamage",   "SlowTime",  "SlowAoe",    "MissileRange", "MissileCooldown", "MissileDamage",
+        "MissileCrift",  "MissileStun",  "FireRange", "FireDamage", "FireCrit",     "FireStun",        "LaserRange",
+        "LaserCooldown", "LaserDamage",  "LaserCrit", "Laser1Kill", "AtomTime",     "AtomDamage",      "AtomAoeRange",
+        "TreeRange",     "TreeDamage",   "TreeCrit",  "TreeStun"};
     static constexpr size_t cloudUpgradeCount = 28;
 };
 

@@ -27,7 +27,9 @@ void StartScript::Awake() {
     ApplySound(*save);
 }
 
-void StartScript::OnEnable() { audioClick = MenuButton::OnClick(audioButton, [this] { AudioControlFc(); }); }
+void StartScript::OnEnable() {
+    audioClick = MenuButton::OnClick(audioButton, [this] { AudioControlFc(); });
+}
 
 void StartScript::OnDisable() { audioClick.Reset(); }
 

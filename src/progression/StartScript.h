@@ -18,8 +18,8 @@ public:
     static constexpr const char* soundOnText = "Sound On";
     static constexpr const char* soundOffText = "Sound Off";
 
-    Ref<Text> AudioText;       // the sound button's label
-    Ref<GameObject> AdsObj;    // the remove-advertisements offer
+    Ref<Text> AudioText;     // the sound button's label
+    Ref<GameObject> AdsObj;  // the remove-advertisements offer
     Ref<GameObject> audioButton;
 
     void Fields(FieldVisitor& visitor) override;

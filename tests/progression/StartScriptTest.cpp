@@ -41,8 +41,8 @@ struct MainMenu {
 TEST(StartScriptTest, AFirstRunWritesEveryKeyWithItsFirstValue) {
     test::MemorySave save;
     const MainMenu menu;
-    for (const char* key : {"Gear", "Ads", "Tutorial", "Rate", "GooglePlay", "CurrentLevel", "AchivementGear",
-                            "CheckLv5"}) {
+    for (const char* key :
+         {"Gear", "Ads", "Tutorial", "Rate", "GooglePlay", "CurrentLevel", "AchivementGear", "CheckLv5"}) {
         EXPECT_TRUE(save.store.HasKey(key)) << key;
         EXPECT_EQ(save.store.LoadInt(key), 0) << key;
     }
