@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
 #include "platform/local/SqliteDatabase.h"
+#include "platform/local/SqlitePrefStore.h"
 #include "platform/local/SqliteSaveStore.h"
 
 namespace citadel {
@@ -53,6 +54,8 @@ std::string GameWindowLoop::RunInWindow(Window& window) {
     SqliteDatabase database(SaveFolder(dataDir));
     SqliteSaveStore save(database);
     SaveStore::SetCurrent(&save);
+    SqlitePrefStore prefs(database);
+    PrefStore::SetCurrent(&prefs);
     const std::unique_ptr<SdlAudio> audio = SdlAudio::Start(save);
     return Play(window, renderer);
 }

@@ -14,6 +14,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/local/SqliteDatabase.h"
+#include "platform/local/SqlitePrefStore.h"
 #include "platform/local/SqliteSaveStore.h"
 
 namespace citadel {
@@ -86,6 +87,8 @@ std::string HeadlessRunner::Run(BattleSummary& summary, const AfterPlay& afterPl
     SqliteDatabase database(dataDir.Path());
     SqliteSaveStore save(database);
     SaveStore::SetCurrent(&save);
+    SqlitePrefStore prefs(database);
+    PrefStore::SetCurrent(&prefs);
 
     Engine engine;
     if (options.screenSize.x > 0 && options.screenSize.y > 0)

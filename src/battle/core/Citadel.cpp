@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "battle/abilities/AbilityDB.h"
+#include "battle/abilities/PerkDB.h"
+#include "battle/field/TowerDB.h"
+#include "battle/field/UnitTower.h"
 #include "battle/units/Unit.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/GameObject.h"
@@ -19,11 +23,33 @@ const Touch* FindTouch(int pointerID) {
 
 }  // namespace
 
+// The tower, ability and perk databases load on their first use and stay for the process; the first-person
+// weapons join them with their mode. Resources and creeps are read by their own users.
 void Citadel::InitDB() {
     if (init) return;
     init = true;
-    // The tower, ability, perk and first-person weapon databases join this list together with their record
-    // types; resources and creeps are read by their own users.
+}
+
+std::vector<Ability> Citadel::GetAbilityDBList() { return AbilityDB::Get().abilityList; }
+
+std::vector<Perk> Citadel::GetPerkDBList() { return PerkDB::Get().perkList; }
+
+Ref<GameObject> Citadel::GetDBTower(int id) {
+    for (const Ref<GameObject>& entry : TowerDB::Get().towerList)
+        if (const UnitTower* tower = UnitTower::Of(entry); tower != nullptr && tower->prefabID == id) return entry;
+    return {};
+}
+
+const Ability* Citadel::GetDBAbility(int id) {
+    for (const Ability& ability : AbilityDB::Get().abilityList)
+        if (ability.ID == id) return &ability;
+    return nullptr;
+}
+
+const Perk* Citadel::GetDBPerk(int id) {
+    for (const Perk& perk : PerkDB::Get().perkList)
+        if (perk.ID == id) return &perk;
+    return nullptr;
 }
 
 std::vector<Unit*> Citadel::GetUnitInRange(glm::vec3 pos, float range, LayerMask mask) {

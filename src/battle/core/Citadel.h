@@ -7,7 +7,9 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/EventList.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/LayerMask.h"
+#include "platform/engine/Ref.h"
 
 namespace citadel {
 
@@ -127,6 +129,14 @@ public:
     // shares the templates the first one loaded.
     static void InitDB();
     static bool IsDBInitialised() { return init; }
+    // Copies of the database lists: callers may reorder or shorten them freely.
+    static std::vector<Ability> GetAbilityDBList();
+    static std::vector<Perk> GetPerkDBList();
+    // The first entry with that id (a tower template's id, an ability's or perk's `ID`); empty / nullptr when
+    // none has it.
+    static Ref<GameObject> GetDBTower(int id);
+    static const Ability* GetDBAbility(int id);
+    static const Perk* GetDBPerk(int id);
 
     static int GetLayerCreep() { return 31; }
     static int GetLayerCreepF() { return 30; }

@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/abilities/AbilityManager.h"
 #include "battle/abilities/PerkManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/ObjectPoolManager.h"
@@ -69,7 +70,9 @@ void GameControl::InitManagers() {
     for (PathTD* path : scenes.FindObjectsOfType<PathTD>(true)) path->Init();
     Citadel::InitDB();
     if (auto* resources = scenes.FindObjectOfType<ResourceManager>(true)) resources->Init();
+    if (auto* perks = scenes.FindObjectOfType<PerkManager>(true)) perks->Init();
     if (auto* build = scenes.FindObjectOfType<BuildManager>(true)) build->Init();
+    if (auto* abilities = scenes.FindObjectOfType<AbilityManager>(true)) abilities->Init();
     if (auto* indicator = scenes.FindObjectOfType<RangeIndicatorControl>(true)) indicator->Init();
 }
 

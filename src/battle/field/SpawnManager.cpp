@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/abilities/AbilityManager.h"
 #include "battle/abilities/PerkManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
@@ -278,7 +279,6 @@ void SpawnManager::ClearWave(Wave& wave) {
     }
 }
 
-// Energy would go to the ability manager, which battles do not have yet.
 void SpawnManager::PayReward(const Wave& wave) const {
     // One entry per resource: a shorter authored list pays nothing for the resources it leaves out.
     std::vector<int> rsc(wave.rscGainList.begin(), wave.rscGainList.end());
@@ -286,6 +286,7 @@ void SpawnManager::PayReward(const Wave& wave) const {
     const std::vector<float> waveCleared = PerkManager::GetRscWaveCleared();
     ResourceManager::GainResource(rsc, &waveCleared);
     GameControl::GainLife(wave.lifeGain + PerkManager::GetLifeWaveClearedModifier());
+    AbilityManager::GainEnergy(wave.energyGain + static_cast<int>(PerkManager::GetEnergyWaveClearedModifier()));
 }
 
 int SpawnManager::AddDestroyedSpawn(UnitCreep& unit) {

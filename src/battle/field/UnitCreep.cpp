@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "battle/abilities/AbilityManager.h"
 #include "battle/abilities/PerkManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
@@ -118,14 +119,13 @@ void UnitCreep::Destroyed(float delay) {
     Unit::Destroyed(std::max(delay, animation));
 }
 
-// Energy would go to the ability manager, which the battle does not have yet: `valueEnergyGain` is authored but
-// not paid.
 void UnitCreep::GainRewards() {
     // Without a resource manager the reward lists were fitted to no resource, so nothing is drawn.
     std::vector<int> reward(valueRscMin.size());
     for (size_t i = 0; i < reward.size(); ++i) reward[i] = Random::Range(valueRscMin[i], valueRscMax[i]);
     const std::vector<float> creepKilled = PerkManager::GetRscCreepKilled();
     ResourceManager::GainResource(reward, &creepKilled);
+    AbilityManager::GainEnergy(valueEnergyGain + static_cast<int>(PerkManager::GetEnergyCreepKilledModifier()));
     if (lifeValue > 0) GameControl::GainLife(lifeValue);
 }
 

@@ -178,7 +178,7 @@ TEST_F(UnitTowerTest, TargetMaskFollowsKindAndTargetMode) {
 
 TEST_F(UnitTowerTest, BuildPriceOfAPreviewRoundsTheDiscountHalfToEven) {
     PerkManager& perks = AddPerks();
-    perks.towerBuildCost = 0.5f;
+    perks.globalTowerModifier.buildCost = 0.5f;
     struct Case {
         int cost;
         int price;
@@ -202,7 +202,7 @@ TEST_F(UnitTowerTest, APreviewIsParkedOutOfSightWithItsPricesFitted) {
 }
 
 TEST_F(UnitTowerTest, UpgradeToTheNextLevelSpendsTheDiscountedPriceAndAddsTheBasePrice) {
-    AddPerks().towerUpgradeCost = 0.1f;
+    AddPerks().globalTowerModifier.upgradeCost = 0.1f;
     TowerEvents events;
     UnitTower& tower = MakeTower({100, 60});
     tower.InitTower(1);
@@ -431,7 +431,7 @@ TEST_F(UnitTowerTest, ResourceTowerPaysItsGainEachCooldownWithTheTowerPerk) {
     SetGold(0);
     PerkManager& perks = AddPerks();
     perks.rscGain = {0};
-    perks.rscTowerGain = {0.5f};
+    perks.rscRscTowerGain = {0.5f};
     UnitTower& tower = MakeTower({10}, [](UnitTower& t) {
         t.type = _TowerType::Resource;
         t.stats[0].cooldown = 2;

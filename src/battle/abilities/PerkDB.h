@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "battle/abilities/Perk.h"
+#include "platform/engine/FieldVisitor.h"
+
+namespace citadel {
+
+// The perk database "DB_Citadel/PerkDB": every perk of the game, in the order of the perk menu. Read once per
+// process; battles work on clones.
+class PerkDB {
+public:
+    static constexpr const char* resourcePath = "DB_Citadel/PerkDB";
+
+    std::vector<Perk> perkList;
+
+    void Fields(FieldVisitor& visitor) { visitor.Field("perkList", perkList); }
+
+    // The database, loaded on first use. A broken file is logged and gives an empty database.
+    static const PerkDB& Get();
+};
+
+}  // namespace citadel
