@@ -251,8 +251,10 @@ std::string UnitTower::Upgrade(int ID) {
     return "";
 }
 
-// The new tower takes this one's place, id and investment; this one leaves without a removal sequence or event.
+// The new tower takes this one's place, id and investment; this one leaves without a removal sequence or event,
+// but a support takes back what it handed out: the new tower hands out its own.
 void UnitTower::UpgradeToTower(int ID) {
+    if (supportRoutineRunning) UnbuffAll();
     const int option = std::clamp(ID, 0, static_cast<int>(nextLevelTowerList.size()) - 1);
     GameObject& object = Instantiate(*nextLevelTowerList[option].Get(), GetPosition(), GetTransform().GetRotation());
     UnitTower& tower = *object.GetComponent<UnitTower>();

@@ -111,6 +111,7 @@ public:
     bool turretOnCooldown = false;      // an attack cycle is in progress
     double cycleDeadline = -1;          // game time the last attack cycle was due to end; -1: none yet
     std::vector<Ref<Unit>> buffedUnit;  // units this support unit buffs
+    citadel::Buff handedBuff;           // the record they hold from it: an upgrade changes `GetBuff()`'s
     bool supportRoutineRunning = false;
     std::vector<citadel::Buff> activeBuffList;  // buffs received from support units
 

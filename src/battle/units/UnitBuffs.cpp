@@ -37,7 +37,7 @@ void TakeBackBuffs(Unit& support, const std::vector<Unit*>& inRange) {
             kept.push_back(entry);
             continue;
         }
-        unit->UnBuff(support.GetBuff());
+        unit->UnBuff(support.handedBuff);
     }
     support.buffedUnit = std::move(kept);
 }
@@ -45,12 +45,22 @@ void TakeBackBuffs(Unit& support, const std::vector<Unit*>& inRange) {
 void HandOutBuffs(Unit& support, const std::vector<Unit*>& inRange) {
     for (Unit* unit : inRange) {
         if (IsBuffing(support, unit)) continue;
-        unit->Buff(support.GetBuff());
+        unit->Buff(support.handedBuff);
         support.buffedUnit.push_back(unit);
     }
 }
 
+// An upgrade puts another block in force, and with it another record: the old one is taken back from everybody
+// and the new one handed out, so the towers around a support follow its level.
+void FollowBlockInForce(Unit& support) {
+    if (support.handedBuff.IsSameRecord(support.GetBuff())) return;
+    support.UnbuffAll();
+    support.buffedUnit.clear();
+    support.handedBuff = support.GetBuff();
+}
+
 void RefreshSupport(Unit& support) {
+    FollowBlockInForce(support);
     const std::vector<Unit*> inRange =
         Citadel::GetUnitInRange(support.GetPosition(), support.GetRange(), LayerMask{support.GetTargetMask()});
     TakeBackBuffs(support, inRange);
@@ -72,6 +82,7 @@ Routine Unit::SupportRoutine() {
     // gets records of its own. A unit back from the pool starts with nobody buffed, `UnbuffAll` took it all back.
     for (UnitStat& stat : stats) stat.buff.Renew();
     buffedUnit.clear();
+    handedBuff = GetBuff();
     StartRoutine(SupportEffectRoutine());
     while (!destroyed) {
         RefreshSupport(*this);
@@ -103,7 +114,7 @@ void Unit::UnBuff(citadel::Buff buff) {
 
 void Unit::UnbuffAll() {
     for (const Ref<Unit>& entry : buffedUnit) {
-        if (Unit* unit = entry.Get()) unit->UnBuff(GetBuff());
+        if (Unit* unit = entry.Get()) unit->UnBuff(handedBuff);
     }
 }
 

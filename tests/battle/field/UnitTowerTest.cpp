@@ -495,6 +495,45 @@ TEST_F(UnitTowerTest, SupportTowerBuffsTowersInRange) {
     EXPECT_FLOAT_EQ(distant.damageBuffMul, 0.0f);
 }
 
+// The towers around a support hold its level's buff: an upgrade in place raises it, the next tower's replaces it,
+// and a sale takes it back.
+TEST_F(UnitTowerTest, ASupportsBuffFollowsItsUpgradesAndLeavesWithIt) {
+    GameObject& next = MakeTemplate("Beacon 3", 30);
+    UnitTower& nextTower = *next.GetComponent<UnitTower>();
+    nextTower.type = _TowerType::Support;
+    nextTower.stats[0].range = 3;
+    nextTower.stats[0].buff.damageBuff = 0.6f;
+    UnitTower& support = MakeTower({10, 20}, [&](UnitTower& t) {
+        t.type = _TowerType::Support;
+        for (UnitStat& stat : t.stats) stat.range = 3;
+        t.stats[0].buff.damageBuff = 0.25f;
+        t.stats[1].buff.damageBuff = 0.4f;
+        t.nextLevelTowerList = {&next};
+    });
+    UnitTower& neighbour = MakeTower({10}, {}, glm::vec3(2, 0, 0));
+    neighbour.InitTower(2);
+    support.InitTower(1);
+    TowerEvents events;
+    Run(0.3);
+    ASSERT_FLOAT_EQ(neighbour.damageBuffMul, 0.25f);
+
+    ASSERT_EQ(support.Upgrade(), "");
+    Run(0.3);
+    EXPECT_FLOAT_EQ(neighbour.damageBuffMul, 0.4f) << "an upgrade raises the buff of the towers in range";
+    Run(1.5);
+    ASSERT_EQ(support.Upgrade(), "");
+    Run(0.3);
+    EXPECT_FLOAT_EQ(neighbour.damageBuffMul, 0.6f) << "the next tower's buff, not the stronger of two";
+    ASSERT_EQ(events.heard.back(), "upgrading");
+    UnitTower& replacement = *events.towers.back();
+    ASSERT_EQ(replacement.unitName, "Beacon 3");
+    Run(1.5);
+    replacement.Sell();
+    Run(1.5);
+    EXPECT_FLOAT_EQ(neighbour.damageBuffMul, 0.0f) << "a sold support takes its buff along";
+    EXPECT_TRUE(neighbour.activeBuffList.empty());
+}
+
 TEST(UnitTowerTemplates, EveryKindHasAContentTemplate) {
     Engine engine;
     engine.Scenes().CreateScene("Battle");

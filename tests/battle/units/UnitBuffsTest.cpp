@@ -338,8 +338,7 @@ TEST_F(UnitBuffsTest, TheRangeAbilityWidensASupportForItsDuration) {
     EXPECT_FLOAT_EQ(unit.damageBuffMul, 0);
 }
 
-TEST_F(UnitBuffsTest, AnUpgradedSupportNamesItsNewRecordSoEarlierBuffsStay) {
-    // The units it buffed keep the old level's record; the new one is handed to none of them again.
+TEST_F(UnitBuffsTest, AnUpgradedSupportHandsOutItsNewRecordInPlaceOfTheOld) {
     Unit& support = Place("support", {0, 0, 0}, [](Unit& u) {
         u.stats[0].range = 5;
         u.stats[0].buff = DamageBuff(0.2f);
@@ -351,10 +350,12 @@ TEST_F(UnitBuffsTest, AnUpgradedSupportNamesItsNewRecordSoEarlierBuffsStay) {
     Scan();
     support.currentActiveStat = 1;
     Scan();
-    EXPECT_FLOAT_EQ(unit.damageBuffMul, 0.2f);
+    EXPECT_FLOAT_EQ(unit.damageBuffMul, 0.4f);
+    ASSERT_EQ(unit.activeBuffList.size(), 1u) << "the old level's record was taken back";
     unit.SetPosition({30, 0, 0});
     Scan();
-    EXPECT_FLOAT_EQ(unit.damageBuffMul, 0.2f) << "the levels' records are apart";
+    EXPECT_FLOAT_EQ(unit.damageBuffMul, 0);
+    EXPECT_TRUE(unit.activeBuffList.empty());
 }
 
 class SupportPulseTest : public UnitBuffsTest {

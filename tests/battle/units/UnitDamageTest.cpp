@@ -564,7 +564,8 @@ TEST_F(DestructionTest, SupportUnitTakesItsBuffBackWhenDestroyed) {
         SCOPED_TRACE(supporting);
         Unit& support = MakeUnit([](Unit& u) { u.stats[0].buff.damageBuff = 0.5f; });
         Unit& buffed = MakeUnit();
-        buffed.Buff(support.GetBuff());
+        support.handedBuff = support.GetBuff();
+        buffed.Buff(support.handedBuff);
         support.buffedUnit = {&buffed};
         support.supportRoutineRunning = supporting;
         support.Destroyed(0);
