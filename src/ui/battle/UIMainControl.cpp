@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/abilities/AbilityManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/field/BuildManager.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/Time.h"
 #include "ui/battle/CameraControl.h"
 #include "ui/battle/UI.h"
+#include "ui/battle/UIAbilityButton.h"
 #include "ui/battle/UIBuildButton.h"
 #include "ui/battle/UIHUD.h"
 #include "ui/battle/UIMessage.h"
@@ -71,10 +73,13 @@ void UIMainControl::OnDisable() {
 
 // The first-person interface does not exist yet; the bars make room for it all the same.
 void UIMainControl::OnFPSMode(bool turnedOn) {
-    if (turnedOn)
+    if (turnedOn) {
         UIBuildButton::Hide();
-    else
+        UIAbilityButton::Hide();
+    } else {
         UIBuildButton::Show(nullptr);
+        UIAbilityButton::Show();
+    }
 }
 
 void UIMainControl::Start() {
@@ -85,6 +90,7 @@ void UIMainControl::Start() {
 void UIMainControl::ShowPerkMenuOnly() {
     UIHUD::instance.Tell([](UIHUD& hud) { hud.GetGameObject().SetActive(false); });
     if (UIBuildButton::GetInstance()) UIBuildButton::GetInstance()->GetGameObject().SetActive(false);
+    UIAbilityButton::instance.Tell([](UIAbilityButton& bar) { bar.GetGameObject().SetActive(false); });
     if (UITowerView::GetInstance()) UITowerView::GetInstance()->GetGameObject().SetActive(false);
     OnPerkMenu();
 }
@@ -121,7 +127,8 @@ void UIMainControl::Update() {
 bool UIMainControl::BackKeyHandled() {
     if (!Input::GetKeyDown(_KeyCode::Escape)) return false;
     if (BuildManager::instance && BuildManager::instance->UseDragNDrop() && BuildManager::InDragNDrop()) return true;
-    if (!UITowerView::IsOn()) TogglePause();
+    // The press belongs to the open panel or to the aim, which ends the aim on its own.
+    if (!UITowerView::IsOn() && !AbilityManager::IsSelectingTarget()) TogglePause();
     return false;
 }
 
