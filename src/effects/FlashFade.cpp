@@ -29,8 +29,16 @@ void FlashFade::Awake() {
 }
 
 void FlashFade::OnEnable() {
+    TakeMeshes();
     elapsed = 0;
     Show(0);
+}
+
+// Each use from the pool is a new life that empties the last one's handles: the meshes are taken again, in the
+// order found when created, and keep the colours read then.
+void FlashFade::TakeMeshes() {
+    const std::vector<MeshRenderer*> meshes = GetGameObject().GetComponentsInChildren<MeshRenderer>(true);
+    for (size_t i = 0; i < tints.size() && i < meshes.size(); ++i) tints[i].mesh = meshes[i];
 }
 
 void FlashFade::Update() {

@@ -35,6 +35,7 @@ private:
         glm::vec4 authored{1.0f};
     };
 
+    void TakeMeshes();
     // `progress` runs from 0 (just enabled) to 1 (over).
     void Show(float progress);
     float Progress() const;

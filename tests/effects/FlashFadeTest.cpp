@@ -60,10 +60,10 @@ TEST_F(FlashFadeTest, GrowsFastFadesEvenlyAndGoesDarkAtTheEnd) {
     EXPECT_FLOAT_EQ(Scale(), 3.0f) << "an ended flash stays as it ended";
 }
 
-// The object pool enables the same blast again and again: it must start from the authored look each time, not
-// from where the last blast left it.
+// The object pool enables the same blast again and again, each use a new life of the object: it must start from
+// the authored look each time, not from where the last blast left it.
 TEST_F(FlashFadeTest, EachEnableReplaysFromTheAuthoredLook) {
-    for (int use = 0; use < 2; ++use) {
+    for (int use = 0; use < 3; ++use) {
         SCOPED_TRACE(use);
         blast->SetActive(true);
         EXPECT_FLOAT_EQ(Scale(), 1.0f);
@@ -71,6 +71,7 @@ TEST_F(FlashFadeTest, EachEnableReplaysFromTheAuthoredLook) {
         EXPECT_TRUE(mesh->IsEnabled());
         RunFrames(use == 0 ? 5 : 1);
         blast->SetActive(false);
+        if (use > 0) blast->Renew();  // as the pool parks it
     }
 }
 

@@ -6,22 +6,27 @@
 #include <string>
 
 #include "app/HeadlessRunner.h"
+#include "battle/core/Citadel.h"
+#include "battle/field/UnitCreep.h"
 #include "platform/ScratchDirectory.h"
+#include "platform/engine/Subscription.h"
 
 namespace citadel {
 namespace {
 
-BattleSummary PlayLevel1(const std::string& bot) {
+BattleSummary Play(const std::string& scene, uint64_t seed, const std::string& bot) {
     test::ScratchDirectory data;
     HeadlessOptions options;
-    options.scene = "Level 1";
-    options.seed = 1;
+    options.scene = scene;
+    options.seed = seed;
     options.dataDir = data.Path().string();
     options.bot = bot;
     BattleSummary summary;
     EXPECT_EQ(HeadlessRunner(options).Run(summary), "");
     return summary;
 }
+
+BattleSummary PlayLevel1(const std::string& bot) { return Play("Level 1", 1, bot); }
 
 TEST(BotScenarioTest, TheBasicBotWinsLevel1) {
     const BattleSummary summary = PlayLevel1("basic");
@@ -43,6 +48,22 @@ TEST(BotScenarioTest, WithNobodyBuildingLevel1IsLost) {
     EXPECT_EQ(summary.resourcesSpent, 0);
     EXPECT_GT(summary.creepsArrived, 0);
     EXPECT_GE(summary.wave, 1);
+}
+
+// Pooled creeps come back for later waves. A hit resolved as a killing blow against a creep's last life, with its
+// few hit points, once landed on the fresh creep of the next wave and killed it outright; a creep destroyed with
+// hit points left is the mark of such a hit (an instant kill takes all hit points of the life it was rolled on).
+TEST(BotScenarioTest, InLevel2NoCreepDiesOfAHitMeantForItsLastLife) {
+    int killedWithHPLeft = 0;
+    int killed = 0;
+    Subscription destroyedSub = Citadel::onCreepDestroyedE.Subscribe([&](UnitCreep& creep) {
+        ++killed;
+        if (creep.HP > 0) ++killedWithHPLeft;
+    });
+    const BattleSummary summary = Play("Level 2", 2, "basic");
+    EXPECT_EQ(summary.state, "Over");
+    EXPECT_GT(killed, 0);
+    EXPECT_EQ(killedWithHPLeft, 0);
 }
 
 }  // namespace

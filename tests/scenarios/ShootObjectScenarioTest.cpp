@@ -231,6 +231,52 @@ TEST_F(ShootObjectScenarioTest, TargetVanishingMidFlightIsNotTrackedAndNotHitBut
     EXPECT_LT(glm::distance(shot.attInstance.impactPoint, glm::vec3(0, 0, 6)), 1e-4f);
 }
 
+// A creep the pool hands out again is another creep: the shot fired at its last life, resolved as a killing
+// blow against that life's few hit points, keeps the point it last aimed at and leaves the fresh creep alone.
+TEST_F(ShootObjectScenarioTest, ShotAtACreepThatDiedDoesNotReachItsNextLife) {
+    std::unique_ptr<GameObject> library = GameObject::MakeHolder("Templates", nullptr);
+    GameObject& creepTemplate = library->GetTransform().AdoptChild(std::make_unique<GameObject>("Creep"));
+    creepTemplate.layer = Citadel::GetLayerCreep();
+    creepTemplate.AddComponent<SphereCollider>();
+    Unit& authored = creepTemplate.AddComponent<Unit>();
+    authored.isCreep = true;
+    authored.stats.emplace_back();
+    constexpr float kWeak = 5;
+    ObjectPoolManager::New(&creepTemplate, 1);
+    const glm::vec3 fellAt{0, 0, 6};
+    const glm::vec3 nextSpawn{3, 0, 6};
+    for (const char* kind : {"Projectile", "Missile", "Beam", "Effect"}) {
+        SCOPED_TRACE(kind);
+        damaged.clear();
+        Unit& tower = scene.AddTower("Tower", {0, 0, 0});
+        GameObject* spawned = ObjectPoolManager::Spawn(&creepTemplate, fellAt, glm::quat(1, 0, 0, 0));
+        ASSERT_NE(spawned, nullptr);
+        Unit& creep = *spawned->GetComponent<Unit>();
+        creep.defaultHP = kWeak;  // as the spawn manager sets each sub-wave's strength
+        creep.Init();
+        ShootObject& shot = Fire(kind, tower, creep);
+        ASSERT_TRUE(shot.attInstance.destroy);  // enough for the few hit points of this life
+        creep.ApplyDamage(creep.HP);            // something else gets there first
+        scene.RunSeconds(2 * ShootObjectTestScene::kFrame);
+        ASSERT_TRUE(ShootObjectTestScene::IsParked(*spawned));
+
+        // The only instance: the next spawn is the same object, a full-health creep of a new wave.
+        ASSERT_EQ(ObjectPoolManager::Spawn(&creepTemplate, nextSpawn, glm::quat(1, 0, 0, 0)), spawned);
+        creep.defaultHP = kFullHP;
+        creep.Init();
+        scene.RunUntilParked(shot.GetGameObject());
+        ASSERT_TRUE(shot.hit);
+        EXPECT_FALSE(creep.IsDestroyed());
+        EXPECT_FLOAT_EQ(creep.HP, kFullHP);
+        EXPECT_EQ(DamagedCount(creep), 1);  // the kill of the last life only
+        EXPECT_LT(glm::distance(shot.attInstance.impactPoint, fellAt), 1e-4f);
+        creep.ApplyDamage(creep.HP);  // the new life ends as lives do: back to the pool
+        scene.RunSeconds(2 * ShootObjectTestScene::kFrame);
+        EXPECT_TRUE(ShootObjectTestScene::IsParked(*spawned));
+        DestroyImmediate(tower.GetGameObject());
+    }
+}
+
 TEST_F(ShootObjectScenarioTest, FirstPersonKindsFindTheCreepTheyHit) {
     for (const char* kind : {"FPSProjectile", "FPSEffect"}) {
         SCOPED_TRACE(kind);

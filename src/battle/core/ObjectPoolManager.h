@@ -16,7 +16,8 @@ namespace citadel {
 // Recycles battle objects (creeps, shoot objects, effects): one pool per template, so that an object leaving play
 // is parked instead of destroyed and the next spawn of its template reuses it. One manager per scene; the static
 // operations act on `instance`, and the transform forms behave as the object forms. Owners re-initialise what
-// they spawn: the pool only moves, activates and deactivates objects.
+// they spawn: the pool only moves, activates and deactivates objects, and ends each use with the object's life,
+// so that handles from one use never reach the next (see `Pool`).
 class ObjectPoolManager : public Component {
     CITADEL_COMPONENT(ObjectPoolManager)
 public:
@@ -44,8 +45,8 @@ public:
     // Parks `obj` in the pool that holds it; an object no pool knows is destroyed.
     static void Unspawn(GameObject* obj);
     static void Unspawn(Transform* obj);
-    // Returns `obj` after `delay` seconds of game time. Never cancelled: if the object was returned and spawned
-    // again meanwhile, its new use is returned.
+    // Returns `obj` after `delay` seconds of game time. The request belongs to the object's current use: when
+    // the object was returned meanwhile (and maybe spawned again), it does nothing.
     static void Unspawn(GameObject* obj, float delay);
     static void Unspawn(Transform* obj, float delay);
 

@@ -16,6 +16,9 @@ void Park(GameObject& obj) {
     // Deactivated before it moves, so its routines and hooks stop while it still sits where it played.
     obj.SetActive(false);
     obj.GetTransform().SetParent(&ObjectPoolManager::GetOPMTransform());
+    // Its use ends here, not when it is taken out again: targets, bars and delayed returns aimed at it let go
+    // at once, as they would of a destroyed object, and never see the parked object or its next use.
+    obj.Renew();
 }
 
 }  // namespace
@@ -45,7 +48,7 @@ bool Pool::Unspawn(GameObject& obj) {
     if (auto playing = Find(activeList, obj); playing != activeList.end()) {
         activeList.erase(playing);
         Park(obj);
-        inactiveList.emplace_back(&obj);
+        inactiveList.emplace_back(&obj);  // a handle of the new life: the one parking took is empty now
         return true;
     }
     return Find(inactiveList, obj) != inactiveList.end();

@@ -11,8 +11,10 @@
 namespace citadel {
 
 // The instances of one template. Parked instances are inactive children of the pool manager's object; an
-// instance is in at most one of the two lists. Instances destroyed behind the pool's back are dropped the next
-// time the pool looks at its lists, so a stale entry is never handed out.
+// instance is in at most one of the two lists. Parking ends an instance's life (`GameObject::Renew`): every
+// handle to it from its use reads empty, and the pool keeps a handle of the new life. Instances destroyed
+// behind the pool's back, or renewed with a pooled object they were parented under, are dropped the next time
+// the pool looks at its lists, so a stale entry is never handed out.
 class Pool {
 public:
     explicit Pool(GameObject& prefab) : prefab(prefab) {}

@@ -152,6 +152,7 @@ void UnitCreep::SpawnChildren() {
 
 // --- The walk ---
 void UnitCreep::OnEnable() {
+    Unit::OnEnable();
     pathChangedSub = SubPath::onPathChangedE.Subscribe([this](SubPath& changed) { OnPathChanged(changed); });
 }
 

@@ -106,13 +106,19 @@ void ShootObject::Fields(FieldVisitor& visitor) {
 }
 
 void ShootObject::Awake() {
-    thisObj = &GetGameObject();
-    thisT = &GetGameObject();
+    CacheOwnObject();
     GetGameObject().layer = Citadel::GetLayerShootObject();
     CollectRenderers();
     if (type == _ShootObjectType::FPSProjectile) EnsureTriggerSphere();
     for (const Ref<GameObject>* effect : {&shootEffect, &hitEffect, &destroyEffect})
         if (GameObject* obj = effect->Get()) ObjectPoolManager::New(obj, kEffectPoolSize);
+}
+
+void ShootObject::OnEnable() { CacheOwnObject(); }
+
+void ShootObject::CacheOwnObject() {
+    thisObj = &GetGameObject();
+    thisT = &GetGameObject();
 }
 
 // Authored entries stay; the search adds only what is not listed yet.

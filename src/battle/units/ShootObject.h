@@ -57,6 +57,8 @@ public:
 
     void Fields(FieldVisitor& visitor) override;
     void Awake() override;
+    // Takes the own object again for each use from the pool, whose new life empties the last one's handles.
+    void OnEnable() override;
     // Only first-person projectiles react to contacts.
     void OnTriggerEnter(Collider& other) override;
 
@@ -72,6 +74,7 @@ public:
     float GetMaxShootAngle() const;
 
 private:
+    void CacheOwnObject();
     void CollectRenderers();
     void EnsureTriggerSphere();
     void TakeShootPoint(Ref<GameObject> sp);

@@ -20,12 +20,18 @@ constexpr float kMinCooldown = 0.05f;  // seconds; however large the reductions
 }  // namespace
 
 void Unit::Awake() {
-    thisObj = &GetGameObject();
-    thisT = &GetGameObject();
+    CacheOwnObject();
     if (shootPoints.empty()) shootPoints.push_back(thisT);
     ResetBuff();
     EnsureStats();
     TakeFirstShootObject();
+}
+
+void Unit::OnEnable() { CacheOwnObject(); }
+
+void Unit::CacheOwnObject() {
+    thisObj = &GetGameObject();
+    thisT = &GetGameObject();
 }
 
 // Every getter reads a block, so a template without one gets a default level instead of failing later.

@@ -136,6 +136,9 @@ public:
     // takes the first shoot object among the levels as the fallback unless the template names one. A template
     // without levels gets one default level and an error line.
     void Awake() override;
+    // Takes the own object again: a unit back from the pool begins a new life, which empties the handles of
+    // the last one, these caches included.
+    void OnEnable() override;
 
     // Called by the tower or creep each time the unit enters play, the first time and after every return from
     // the pool: full hit points and shield, no stagger, stun, slow or buffs, and nothing left of a previous life's
@@ -313,6 +316,7 @@ private:
     // A tower's perk term from `query`; a creep sharing a tower's template id gets none.
     float PerkTerm(float (*query)(int32_t)) const;
     void TurretFields(FieldVisitor& visitor);
+    void CacheOwnObject();
     void EnsureStats();
     void TakeFirstShootObject();
 };

@@ -69,6 +69,11 @@ void UnitAnimation::Start() {
     }
     OverridePlaceholders(*target);
     target->applyRootMotion = true;
+    clipsSwapped = true;
+    RegisterWithUnit();
+}
+
+void UnitAnimation::RegisterWithUnit() {
     if (Unit* unit = GetComponent<Unit>()) unit->uAnimation = this;
 }
 
@@ -79,6 +84,7 @@ void UnitAnimation::OverridePlaceholders(Animator& target) const {
 }
 
 void UnitAnimation::OnEnable() {
+    if (clipsSwapped) RegisterWithUnit();
     Animator* target = animator.Get();
     if (!target) return;
     target->SetBool("Destroyed", false);

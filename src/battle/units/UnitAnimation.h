@@ -53,8 +53,13 @@ public:
 
 private:
     void OverridePlaceholders(Animator& target) const;
+    void RegisterWithUnit();
     void FireIfSet(const AnimationClip& clip, const char* trigger);
     float FlagIfSet(const AnimationClip& clip, const char* flag);
+
+    // The clips are swapped in once; every later life of a pooled unit registers again as it begins, since a
+    // new life empties the unit's handle to this component.
+    bool clipsSwapped = false;
 };
 
 }  // namespace citadel

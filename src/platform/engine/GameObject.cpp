@@ -1,10 +1,13 @@
 #include "platform/engine/GameObject.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/RefFields.h"
 #include "platform/engine/Scene.h"
 
 namespace citadel {
@@ -82,6 +85,29 @@ void GameObject::RefreshActive(bool parentActive) {
         }
     }
     for (size_t i = 0; i < transform.children.size(); ++i) transform.children[i]->RefreshActive(activeInHierarchy);
+}
+
+void GameObject::Renew() {
+    std::vector<Object*> members;
+    CollectMembers(members);
+    const std::unordered_set<const Object*> inTree(members.begin(), members.end());
+    // Taken before the lives change: afterwards these references no longer resolve.
+    std::vector<std::pair<RefBase*, Object*>> inside;
+    for (Object* member : members) {
+        auto* component = dynamic_cast<Component*>(member);
+        if (!component) continue;
+        VisitRefFields(*component, [&](RefBase& ref) {
+            if (Object* target = ref.GetObject(); inTree.contains(target)) inside.emplace_back(&ref, target);
+        });
+    }
+    for (Object* member : members) member->Renew();
+    for (auto& [ref, target] : inside) ref->SetObject(target);
+}
+
+void GameObject::CollectMembers(std::vector<Object*>& members) {
+    members.push_back(this);
+    for (const auto& component : components) members.push_back(component.get());
+    for (const auto& child : transform.children) child->CollectMembers(members);
 }
 
 void GameObject::SetSceneRecursive(Scene* newScene) {

@@ -98,6 +98,14 @@ public:
         return true;
     }
 
+    // Ends the life of this object and of everything in its tree (components and descendants, active or not) and
+    // starts the next one in place, for pools that hand the same object out again: every handle taken so far to
+    // any of them reads empty, as after a destroy, so nothing aimed at the last use reaches the next. The
+    // references between members of the tree that the components' `Fields()` declare are carried over, as
+    // `Instantiate` carries them into a copy; any other handle, a cache taken at run time included, belongs to
+    // the old life, and a component re-takes such caches in `OnEnable`, with which every life begins.
+    void Renew();
+
     // Removes and destroys one component at once (its `OnDisable` and `OnDestroy` run first).
     void RemoveComponent(Component& component);
 
@@ -113,6 +121,7 @@ private:
     // Re-evaluates the hierarchy's active state after a change above or at this object.
     void RefreshActive(bool parentActive);
     void SetSceneRecursive(Scene* newScene);
+    void CollectMembers(std::vector<Object*>& members);
     void ShutDown();
 
     Transform transform;

@@ -2,26 +2,13 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RefFields.h"
 #include "platform/engine/Scene.h"
 
 namespace citadel {
 namespace {
 
 using CopyMap = std::unordered_map<const Object*, Object*>;
-
-// Points every reference that names an object of the original tree at its copy; references outside stay.
-class RefRemapper final : public FieldVisitor {
-public:
-    explicit RefRemapper(const CopyMap& copies) : copies(copies) {}
-    using FieldVisitor::Field;
-    void RefField(const char*, RefBase& ref, RefTypeCheck) override {
-        auto it = copies.find(ref.GetObject());
-        if (it != copies.end()) ref.SetObject(it->second);
-    }
-
-private:
-    const CopyMap& copies;
-};
 
 std::unique_ptr<GameObject> CopyTree(const GameObject& original, CopyMap& copies, std::vector<Component*>& made) {
     auto copy = std::make_unique<GameObject>(original.name);
@@ -56,8 +43,12 @@ GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::qua
     CopyMap copies;
     std::vector<Component*> made;
     std::unique_ptr<GameObject> copy = CopyTree(original, copies, made);
-    RefRemapper remapper(copies);
-    for (Component* component : made) component->Fields(remapper);
+    // Every reference that names an object of the original tree points at its copy; references outside stay.
+    for (Component* component : made) {
+        VisitRefFields(*component, [&](RefBase& ref) {
+            if (auto it = copies.find(ref.GetObject()); it != copies.end()) ref.SetObject(it->second);
+        });
+    }
     Transform& target = parent ? *parent : DefaultParent();
     // Placed before it wakes, so Awake and OnEnable already see the final position.
     Transform& placed = copy->GetTransform();

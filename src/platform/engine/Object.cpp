@@ -34,6 +34,8 @@ Object::~Object() {
     FreeSlots().push_back(slot);
 }
 
+void Object::Renew() { generation = ++Slots()[slot].generation; }
+
 void Object::Register() {
     auto& slots = Slots();
     auto& freeSlots = FreeSlots();

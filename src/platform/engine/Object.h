@@ -7,6 +7,8 @@ namespace citadel {
 
 // Every game object and component is an Object: it owns a slot in a process-wide table so that weak handles
 // (`Ref<T>`) can tell a live target from a destroyed one by comparing generations, without keeping it alive.
+// A generation is one life of the object: it ends when the object is destroyed, or when `Renew` starts another
+// life in the same memory (the object pool does, see `GameObject::Renew`).
 class Object {
 public:
     Object();
@@ -17,6 +19,10 @@ public:
 
     uint32_t Slot() const { return slot; }
     uint32_t Generation() const { return generation; }
+
+    // Ends this life and starts the next: every handle taken so far reads empty, as after destruction; handles
+    // taken from now on reach the object.
+    void Renew();
 
     // The live object in `slot` if its generation still matches, else nullptr.
     static Object* Resolve(uint32_t slot, uint32_t generation);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <type_traits>
 
@@ -22,8 +23,10 @@ protected:
     uint32_t generation = 0;
 };
 
-// A weak handle to another object: empty (`!ref`) once its target is destroyed. Hold a `Ref`, never a pointer,
-// across frames; `Get()` gives a pointer for the duration of one call.
+// A weak handle to another object: empty (`!ref`) once its target is destroyed or has begun a new life (a pooled
+// object taken out again, see `GameObject::Renew`). Hold a `Ref`, never a pointer, across frames; `Get()` gives a
+// pointer for the duration of one call, or nullptr. `->` and `*` are for handles known to be live: debug builds
+// assert it, as reaching through an empty handle is a bug.
 template <class T>
 class Ref : public RefBase {
 public:
@@ -36,12 +39,19 @@ public:
 
     // The only way in is typed (or checked by the loader), so the slot never holds another type.
     T* Get() const { return static_cast<T*>(GetObject()); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Live(); }
+    T& operator*() const { return *Live(); }
     explicit operator bool() const { return GetObject() != nullptr; }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+
+private:
+    T* Live() const {
+        T* target = Get();
+        assert(target && "Ref used while empty: its target was destroyed or began a new life");
+        return target;
+    }
 };
 
 }  // namespace citadel

@@ -123,7 +123,8 @@ TEST_F(ObjectPoolManagerTest, TransformFormsActOnTheirObjects) {
 
 TEST_F(ObjectPoolManagerTest, ActiveDurationReturnsAfterGameTimeOnly) {
     creep->GetTransform().SetPosition({7, 0, 2});
-    Ref<GameObject> spawned = ObjectPoolManager::Spawn(creep, 1.5f);
+    // The pool owns its instances for the whole scene: a pointer names the object across its lives.
+    GameObject* spawned = ObjectPoolManager::Spawn(creep, 1.5f);
     ASSERT_TRUE(spawned);
     Ref<GameObject> untimed = ObjectPoolManager::Spawn(creep, 0.0f);  // only a positive duration returns
     EXPECT_NEAR(glm::distance(spawned->GetTransform().GetPosition(), glm::vec3(7, 0, 2)), 0.0f, 1e-5f);
@@ -144,14 +145,40 @@ TEST_F(ObjectPoolManagerTest, ActiveDurationReturnsAfterGameTimeOnly) {
     EXPECT_TRUE(untimed->IsActive());
 }
 
-TEST_F(ObjectPoolManagerTest, DelayedReturnIsNotCancelledByAnEarlierReturn) {
+// A returned object's next use is a new life: what was asked of the last one no longer reaches it.
+TEST_F(ObjectPoolManagerTest, DelayedReturnOfAnEarlierUseDoesNothing) {
     ObjectPoolManager::New(creep, 1);
-    Ref<GameObject> spawned = ObjectPoolManager::Spawn(creep, 1.0f);
-    ObjectPoolManager::Unspawn(spawned.Get());
+    GameObject* spawned = ObjectPoolManager::Spawn(creep, 1.0f);
+    ObjectPoolManager::Unspawn(spawned, 0.5f);
+    ObjectPoolManager::Unspawn(spawned);
     // The only parked instance: the next spawn is a new use of the same object.
-    ASSERT_EQ(ObjectPoolManager::Spawn(creep), spawned.Get());
+    ASSERT_EQ(ObjectPoolManager::Spawn(creep), spawned);
     engine.RunFor(1.1, kFrame);
+    EXPECT_TRUE(spawned->IsActive());
+    EXPECT_EQ(Occurrences(PoolAt(0).activeList, *spawned), 1);
+    // A return asked in this use still lands.
+    ObjectPoolManager::Unspawn(spawned, 0.5f);
+    engine.RunFor(0.6, kFrame);
     EXPECT_TRUE(IsParked(*spawned));
+}
+
+TEST_F(ObjectPoolManagerTest, ReturningEndsTheUseButThePoolKeepsItsInstance) {
+    ObjectPoolManager::New(creep, 1);
+    GameObject* spawned = ObjectPoolManager::Spawn(creep);
+    ASSERT_NE(spawned, nullptr);
+    const Ref<GameObject> object = spawned;
+    const Ref<Ticker> component = spawned->GetComponent<Ticker>();
+    ObjectPoolManager::Unspawn(spawned);
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(component);
+    EXPECT_TRUE(Ref<GameObject>(creep));  // the template lives on
+    ASSERT_EQ(Occurrences(PoolAt(0).inactiveList, *spawned), 1);
+    GameObject* again = ObjectPoolManager::Spawn(creep);
+    ASSERT_EQ(again, spawned);  // the only instance
+    EXPECT_FALSE(object);
+    EXPECT_EQ(Occurrences(PoolAt(0).activeList, *spawned), 1);
+    ObjectPoolManager::Unspawn(again);
+    EXPECT_EQ(Occurrences(PoolAt(0).inactiveList, *spawned), 1);
 }
 
 TEST_F(ObjectPoolManagerTest, ReturningTwiceParksOnce) {

@@ -154,8 +154,11 @@ TEST_F(UnitAnimationTest, ReuseClearsTheEndFlagsAndRestoresTheRestingPose) {
     animator.GetTransform().SetLocalPosition({3, 0, 4});  // root motion carried the model away
     animator.GetTransform().SetLocalRotation(EulerDegrees(0, 90, 0));
 
-    anim.GetGameObject().SetActive(false);  // back to the pool and out again
+    anim.GetGameObject().SetActive(false);  // back to the pool and out again, as a new life
+    anim.GetGameObject().Renew();
     anim.GetGameObject().SetActive(true);
+    EXPECT_EQ(anim.GetComponent<Unit>()->uAnimation.Get(), &anim);  // registered again for the new life
+    EXPECT_EQ(anim.animator.Get(), &animator);                      // an authored reference inside the unit
     EXPECT_FALSE(animator.GetBool("Destroyed"));
     EXPECT_FALSE(animator.GetBool("Destination"));
     EXPECT_EQ(animator.GetTransform().GetLocalPosition(), glm::vec3(0, 0.5f, 0));

@@ -157,6 +157,43 @@ TEST_F(LifecycleTest, InstantiateRemapsReferencesInsideTheCopiedTree) {
     EXPECT_EQ(rootPointer.inside.Get(), &barrel);  // the original is untouched
 }
 
+TEST_F(LifecycleTest, RenewEndsEveryHandleOfTheTreeButCarriesItsDeclaredReferences) {
+    GameObject& outsider = GameObject::Create("Outsider");
+    GameObject& root = GameObject::Create("Creep");
+    GameObject& model = GameObject::Create("Model", &root.GetTransform());
+    model.SetActive(false);  // inactive members begin a new life too
+    Pointer& rootPointer = root.AddComponent<Pointer>();
+    Pointer& modelPointer = model.AddComponent<Pointer>();
+    rootPointer.inside = &model;
+    rootPointer.outside = &outsider;
+    rootPointer.peer = &modelPointer;
+    modelPointer.peer = &rootPointer;
+    Pointer& watcher = outsider.AddComponent<Pointer>();  // aims at the tree from outside
+    watcher.inside = &root;
+    watcher.peer = &modelPointer;
+    const std::vector<RefBase> taken = {Ref<GameObject>(&root), Ref<GameObject>(&model), Ref<Pointer>(&rootPointer),
+                                        Ref<Pointer>(&modelPointer)};
+
+    root.Renew();
+    for (const RefBase& handle : taken) EXPECT_EQ(handle.GetObject(), nullptr);
+    EXPECT_FALSE(watcher.inside);
+    EXPECT_FALSE(watcher.peer);
+    EXPECT_EQ(rootPointer.inside.Get(), &model);
+    EXPECT_EQ(rootPointer.peer.Get(), &modelPointer);
+    EXPECT_EQ(modelPointer.peer.Get(), &rootPointer);
+    EXPECT_EQ(rootPointer.outside.Get(), &outsider);
+    EXPECT_EQ(Ref<GameObject>(&root).Get(), &root);  // handles of the new life reach it
+}
+
+#ifndef NDEBUG
+TEST_F(LifecycleTest, ReachingThroughAnEmptyHandleAsserts) {
+    Ref<GameObject> gone = &GameObject::Create("Gone");
+    DestroyImmediate(*gone.Get());
+    EXPECT_DEATH((void)gone->name, "Ref used while empty");
+    EXPECT_DEATH((void)*Ref<GameObject>(), "Ref used while empty");
+}
+#endif
+
 TEST_F(LifecycleTest, TransformWorldValuesFollowParent) {
     GameObject& parent = GameObject::Create("Parent");
     GameObject& child = GameObject::Create("Child", &parent.GetTransform());
