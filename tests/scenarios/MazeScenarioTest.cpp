@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
+#include "battle/core/ObjectPoolManager.h"
 #include "battle/field/PathIndicator.h"
 #include "battle/field/PathTestScene.h"
 #include "battle/field/SubPath.h"
+#include "battle/field/UnitCreep.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 
 namespace citadel {
 namespace {
@@ -109,6 +115,92 @@ TEST_F(MazeScenarioTest, ATowerOnTheRouteSwitchesWhoIsCrossingToTheDetour) {
     }
     EXPECT_EQ(walker.waypointID, 2) << "crossed";
     EXPECT_GT(closest, kTowerHalfWidth);
+}
+
+// Level 2's field: a 9 x 7 platform of two-unit cells between (-14, 0, 0) and (14, 0, 0), crossed by a stream of
+// creeps on their own sideways lines while towers go up on the way of the creep furthest on.
+class CreepMazeScenarioTest : public ::testing::Test {
+protected:
+    static constexpr float kStep = 0.02f;
+    static constexpr float kGrid = 2.0f;
+
+    void SetUp() override {
+        Time::SetFixedDeltaTime(kStep);
+        ObjectPoolManager::Init();
+        Random::InitState(11);
+        platform = &scene.Platform({0, 0, 0}, 9, 7, kGrid);
+        path = &scene.Path({&scene.Waypoint({-14, 0, 0}), &platform->GetGameObject(), &scene.Waypoint({14, 0, 0})});
+        path->dynamicOffset = 0.8f;
+        path->Init();
+        platform->InitNodeGraph(kGrid);
+        scene.RunSearches();
+        UnitCreep& creep = prefab.AddComponent<UnitCreep>();
+        creep.stats.emplace_back();
+        creep.moveSpeed = 3;
+    }
+
+    void Spawn() {
+        GameObject* spawned = ObjectPoolManager::Spawn(&prefab, {-14, 0, 0}, glm::quat(1, 0, 0, 0));
+        UnitCreep& creep = *spawned->GetComponent<UnitCreep>();
+        creep.Init(*path, static_cast<int>(creeps.size()), 0);
+        creeps.push_back(&creep);
+    }
+    bool Build(glm::vec3 tile) {
+        if (platform->CheckForBlock(tile)) return false;
+        scene.Obstacle(tile);
+        platform->OccupyNode(tile);
+        return true;
+    }
+    // A tile on the way ahead of the creep furthest across the platform, if the block check allows one.
+    void BuildAhead() {
+        const UnitCreep* leader = nullptr;
+        for (const UnitCreep* creep : creeps)
+            if (!creep->IsDestroyed() && creep->IsCrossing(*platform) &&
+                (!leader || creep->GetPosition().x > leader->GetPosition().x))
+                leader = creep;
+        if (!leader) return;
+        for (size_t i = static_cast<size_t>(leader->subWaypointID) + 1; i < leader->subPath.size(); ++i) {
+            const glm::vec3 tile = PathFinder::GetNearestNode(leader->subPath[i], *platform->nodeGraph, 1)->pos;
+            if (Build(tile)) {
+                ++towers;
+                return;
+            }
+        }
+    }
+    // The cell a creep's centre is strictly inside of, when that cell is blocked.
+    bool InsideATower(const UnitCreep& creep) const {
+        const NodeGraph& graph = *platform->nodeGraph;
+        const glm::vec2 at = graph.grid.ToCells(creep.GetPosition());
+        const int x = static_cast<int>(std::lround(at.x));
+        const int z = static_cast<int>(std::lround(at.y));
+        if (!graph.grid.Contains(x, z) || graph[static_cast<size_t>(graph.grid.Index(x, z))].walkable) return false;
+        return std::abs(at.x - x) < 0.499f && std::abs(at.y - z) < 0.499f;
+    }
+
+    test::PathTestScene scene;
+    std::unique_ptr<GameObject> library = GameObject::MakeHolder("Templates", nullptr);
+    GameObject& prefab = library->GetTransform().AdoptChild(std::make_unique<GameObject>("Creep"));
+    PlatformTD* platform = nullptr;
+    PathTD* path = nullptr;
+    std::vector<UnitCreep*> creeps;
+    int towers = 0;
+};
+
+TEST_F(CreepMazeScenarioTest, NoCreepSetsFootInATowerAndEveryCreepGetsThrough) {
+    int inside = 0;
+    for (int step = 0; step < 6000; ++step) {
+        if (step % 15 == 0 && creeps.size() < 40) Spawn();
+        if (step % 25 == 0) BuildAhead();
+        scene.engine.Frame(kStep);
+        for (const UnitCreep* creep : creeps)
+            if (!creep->IsDestroyed() && InsideATower(*creep)) ++inside;
+        if (creeps.size() == 40 &&
+            std::all_of(creeps.begin(), creeps.end(), [](const UnitCreep* creep) { return creep->IsDestroyed(); }))
+            break;
+    }
+    EXPECT_GE(towers, 10) << "a real maze";
+    EXPECT_EQ(inside, 0) << "creep steps inside a tower's cell";
+    for (const UnitCreep* creep : creeps) EXPECT_TRUE(creep->IsDestroyed()) << "arrived: " << creep->instanceID;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "battle/field/GridNodeGenerator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <spdlog/spdlog.h>
@@ -31,14 +32,9 @@ glm::vec3 WorldScale(const Transform& transform) {
 
 int CellCount(float extent, float gridSize) { return std::max(1, static_cast<int>(std::nearbyint(extent / gridSize))); }
 
-struct Grid {
-    int cellsX;
-    int cellsZ;
-    int Index(int x, int z) const { return z * cellsX + x; }
-    bool Contains(int x, int z) const { return x >= 0 && x < cellsX && z >= 0 && z < cellsZ; }
-};
-
-void LayNodes(NodeGraph& graph, const Grid& grid, const Transform& platform, float gridSize) {
+void LayNodes(NodeGraph& graph, const Transform& platform) {
+    const GridLayout& grid = graph.grid;
+    const float gridSize = grid.cellSize;
     const glm::vec3 centre = platform.GetPosition();
     const glm::quat rotation = platform.GetRotation();
     const LayerMask obstacles = LayerMask::Of(Citadel::GetLayerTower());
@@ -54,9 +50,22 @@ void LayNodes(NodeGraph& graph, const Grid& grid, const Transform& platform, flo
     }
 }
 
+glm::vec3 HorizontalAxis(const glm::quat& rotation, glm::vec3 axis) {
+    glm::vec3 turned = rotation * axis;
+    turned.y = 0;
+    return glm::length(turned) > 0 ? glm::normalize(turned) : axis;
+}
+
+GridLayout LayoutOf(glm::vec3 worldScale, const Transform& platform, float gridSize) {
+    const glm::quat rotation = platform.GetRotation();
+    return {CellCount(worldScale.x, gridSize),   CellCount(worldScale.z, gridSize),  gridSize, platform.GetPosition(),
+            HorizontalAxis(rotation, {1, 0, 0}), HorizontalAxis(rotation, {0, 0, 1})};
+}
+
 float HorizontalDistance(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
 
-void LinkNeighbours(NodeGraph& graph, const Grid& grid, bool diagonal) {
+void LinkNeighbours(NodeGraph& graph, bool diagonal) {
+    const GridLayout& grid = graph.grid;
     for (int z = 0; z < grid.cellsZ; ++z) {
         for (int x = 0; x < grid.cellsX; ++x) {
             NodeTD& node = graph[static_cast<size_t>(grid.Index(x, z))];
@@ -66,6 +75,9 @@ void LinkNeighbours(NodeGraph& graph, const Grid& grid, bool diagonal) {
                     if (dx != 0 && dz != 0 && !diagonal) continue;
                     const int id = grid.Index(x + dx, z + dz);
                     node.neighbourNode.push_back(id);
+                    node.neighbourSides.push_back(dx != 0 && dz != 0
+                                                      ? std::array<int, 2>{grid.Index(x + dx, z), grid.Index(x, z + dz)}
+                                                      : std::array<int, 2>{-1, -1});
                     node.neighbourCost.push_back(HorizontalDistance(node.pos, graph[static_cast<size_t>(id)].pos));
                 }
             }
@@ -88,11 +100,11 @@ NodeGraph GridNodeGenerator::GenerateNode(const PlatformTD& platform, float grid
         return {};
     }
     const Transform& transform = platform.GetTransform();
-    const glm::vec3 scale = WorldScale(transform);
-    const Grid grid{CellCount(scale.x, gridSize), CellCount(scale.z, gridSize)};
-    NodeGraph graph(static_cast<size_t>(grid.cellsX * grid.cellsZ));
-    LayNodes(graph, grid, transform, gridSize);
-    LinkNeighbours(graph, grid, instance ? instance->connectDiagonalNeighbour : true);
+    const GridLayout layout = LayoutOf(WorldScale(transform), transform, gridSize);
+    NodeGraph graph(static_cast<size_t>(layout.cellsX * layout.cellsZ));
+    graph.grid = layout;
+    LayNodes(graph, transform);
+    LinkNeighbours(graph, instance ? instance->connectDiagonalNeighbour : true);
     return graph;
 }
 

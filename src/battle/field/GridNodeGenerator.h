@@ -10,7 +10,8 @@ class PlatformTD;
 
 // Lays the node graphs of walkable platforms: one node per grid cell, at the cell's centre and the platform's
 // height, linked to its four side neighbours and, with `connectDiagonalNeighbour`, its four corner neighbours.
-// A node is walkable unless a collider on the tower layer stands in its cell when the graph is made.
+// A node is walkable unless a collider on the tower layer stands in its cell when the graph is made. The graph
+// keeps the grid's layout, and each corner link the two side cells it passes between.
 class GridNodeGenerator : public Component {
     CITADEL_COMPONENT(GridNodeGenerator)
 public:

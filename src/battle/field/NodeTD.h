@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "battle/field/GridLayout.h"
 #include "battle/field/ListStateTD.h"
 
 namespace citadel {
@@ -15,6 +17,9 @@ struct NodeTD {
     glm::vec3 pos{0.0f};
     std::vector<int> neighbourNode;    // IDs of the neighbours
     std::vector<float> neighbourCost;  // horizontal distance to each neighbour, same order
+    // Same order: for a corner neighbour the two side neighbours the step passes between, which must both be
+    // walkable for the step; -1, -1 for a side neighbour. Empty when the graph has no corner steps.
+    std::vector<std::array<int, 2>> neighbourSides;
     bool walkable = true;
 
     // Search state, reset after every search.
@@ -26,7 +31,10 @@ struct NodeTD {
     float tempScoreG = 0;
 };
 
-// A platform's nodes, index = `NodeTD::ID`.
-using NodeGraph = std::vector<NodeTD>;
+// A platform's nodes, index = `NodeTD::ID`, and the grid they were laid on.
+struct NodeGraph : std::vector<NodeTD> {
+    using std::vector<NodeTD>::vector;
+    GridLayout grid;
+};
 
 }  // namespace citadel

@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 #include <glm/geometric.hpp>
 
+#include "battle/field/RouteClearance.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -45,7 +46,7 @@ public:
         NodeTD& node = graph[current];
         node.listState = _ListStateTD::Close;
         for (size_t k = 0; k < node.neighbourNode.size(); ++k)
-            Score(node, node.neighbourNode[k], node.neighbourCost[k]);
+            if (CanStep(node, k)) Score(node, node.neighbourNode[k], node.neighbourCost[k]);
         const int slot = BestOpenSlot();
         if (slot < 0) return _SearchStep::Failed;
         current = openSlots[static_cast<size_t>(slot)];
@@ -64,6 +65,14 @@ public:
     }
 
 private:
+    bool Passable(int id) const { return graph[static_cast<size_t>(id)].walkable && id != blocked; }
+    // A corner step squeezes past the corners of its two side cells: both must be open, or a creep walking beside
+    // the route would cut into a blocked one and a diagonal line of walls would leak.
+    bool CanStep(const NodeTD& node, size_t k) const {
+        if (k >= node.neighbourSides.size() || node.neighbourSides[k][0] < 0) return true;
+        return Passable(node.neighbourSides[k][0]) && Passable(node.neighbourSides[k][1]);
+    }
+
     void Score(const NodeTD& from, int neighbourID, float cost) {
         NodeTD& neighbour = graph[static_cast<size_t>(neighbourID)];
         const float g = from.scoreG + cost;
@@ -146,18 +155,19 @@ void PathFinder::OnDisable() {
 
 void PathFinder::OnDestroy() { instance.Clear(*this); }
 
-void PathFinder::GetPath(const NodeTD& startN, const NodeTD& endN, std::shared_ptr<NodeGraph> graph,
+bool PathFinder::GetPath(const NodeTD& startN, const NodeTD& endN, std::shared_ptr<NodeGraph> graph,
                          SetPathCallbackTD callBackFunc) {
     if (!graph || !InGraph(*graph, startN.ID) || !InGraph(*graph, endN.ID)) {
         spdlog::warn(badRequestText);
         callBackFunc({});
-        return;
+        return true;
     }
     if (!instance) {
         spdlog::warn(noPathFinderText);
-        return;
+        return false;
     }
     instance->Request({startN.ID, endN.ID, std::move(graph), std::move(callBackFunc)});
+    return true;
 }
 
 // A finder that cannot run routines yet (its scene is still waking) queues too; `Update` starts the search.
@@ -187,7 +197,7 @@ Routine PathFinder::SearchRoutine(SearchQueue request) {
         if (step == _SearchStep::Found) route = search.Route();
     }
     activeRequest = {};
-    request.callBackFunc(SmoothPath(std::move(route)));
+    request.callBackFunc(SmoothPath(std::move(route), request.graph.get()));
     searching = false;
 }
 
@@ -235,10 +245,26 @@ NodeTD* PathFinder::GetNearestNode(glm::vec3 point, NodeGraph& graph, int search
     return nearest;
 }
 
-std::vector<glm::vec3> PathFinder::SmoothPath(std::vector<glm::vec3> p) {
+// A point that cannot move all the way to the mean tries half of it, then stays: the segments on either side of
+// it are checked against the next point as it still is, and each later point re-checks the segment it changes,
+// so the smoothed route is clear wherever the route was.
+std::vector<glm::vec3> PathFinder::SmoothPath(std::vector<glm::vec3> p, const NodeGraph* graph) {
     const _PathSmoothing smoothing = instance ? instance->pathSmoothing : _PathSmoothing::On;
     if (smoothing == _PathSmoothing::Off || p.size() <= 2) return p;
-    for (size_t i = 1; i + 1 < p.size(); ++i) p[i] = (p[i - 1] + p[i] + p[i + 1]) / 3.0f;
+    for (size_t i = 1; i + 1 < p.size(); ++i) {
+        const glm::vec3 mean = (p[i - 1] + p[i] + p[i + 1]) / 3.0f;
+        if (!graph) {
+            p[i] = mean;
+            continue;
+        }
+        for (const glm::vec3 candidate : {mean, (mean + p[i]) * 0.5f}) {
+            if (RouteClearance::IsSegmentClear(*graph, p[i - 1], candidate) &&
+                RouteClearance::IsSegmentClear(*graph, candidate, p[i + 1])) {
+                p[i] = candidate;
+                break;
+            }
+        }
+    }
     return p;
 }
 

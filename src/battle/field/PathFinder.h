@@ -39,7 +39,8 @@ public:
 
     // Searches from `startN` to `endN` (nodes of `graph`) and hands the route, start first and smoothed, to
     // `callBackFunc`; an empty route when none exists. Starts at once when no search is running, else queues.
-    static void GetPath(const NodeTD& startN, const NodeTD& endN, std::shared_ptr<NodeGraph> graph,
+    // False when the request is dropped (no path finder in the scene) and the callback will never be called.
+    static bool GetPath(const NodeTD& startN, const NodeTD& endN, std::shared_ptr<NodeGraph> graph,
                         SetPathCallbackTD callBackFunc);
     // The route from `startN` to `endN` with `blockN` (may be nullptr) treated as not walkable, searched now;
     // empty when none exists or when `blockN` is an end of the route. Not smoothed: the caller smooths the route
@@ -50,8 +51,9 @@ public:
     // of equally near nodes; nullptr when none qualifies.
     static NodeTD* GetNearestNode(glm::vec3 point, NodeGraph& graph, int searchMode = 1);
     // With smoothing on, each interior point becomes the mean of the previous (already smoothed) point, itself
-    // and the next one; the ends stay.
-    static std::vector<glm::vec3> SmoothPath(std::vector<glm::vec3> p);
+    // and the next one; the ends stay. With the route's `graph`, a point moves only as far as keeps the route the
+    // creeps' clearance away from the graph's blocked cells (`RouteClearance`).
+    static std::vector<glm::vec3> SmoothPath(std::vector<glm::vec3> p, const NodeGraph* graph = nullptr);
 
 private:
     void Request(SearchQueue request);

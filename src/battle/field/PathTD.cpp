@@ -7,6 +7,7 @@
 
 #include "battle/core/Citadel.h"
 #include "battle/field/PlatformTD.h"
+#include "battle/field/RouteClearance.h"
 #include "battle/field/SubPath.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
@@ -55,6 +56,23 @@ WPSection PathTD::MakeSection(int index) {
     section.pathIDOnPlatform = platform->AddSubPath(*this, index, before, after);
     isLinearPath = false;
     return section;
+}
+
+float PathTD::GetDynamicOffsetRange() const {
+    float range = dynamicOffset;
+    for (int i = 0; i < static_cast<int>(wpSectionList.size()); ++i) {
+        const PlatformTD* platform = GetSectionPlatform(i);
+        if (platform && platform->gridSize > 0)
+            range = std::min(range, RouteClearance::kOffsetShare * platform->gridSize);
+    }
+    return range;
+}
+
+PlatformTD* PathTD::GetSectionPlatform(int ID) const {
+    if (ID < 0 || static_cast<size_t>(ID) >= wpSectionList.size()) return nullptr;
+    const WPSection& section = wpSectionList[static_cast<size_t>(ID)];
+    PlatformTD* platform = section.isPlatform ? section.platform.Get() : nullptr;
+    return platform && platform->walkable ? platform : nullptr;
 }
 
 void PathTD::Start() {

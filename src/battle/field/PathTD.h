@@ -14,6 +14,7 @@ namespace citadel {
 
 class GameObject;
 class LineRenderer;
+class PlatformTD;
 struct SubPath;
 
 // An authored route for creeps: waypoint 0 is the spawn point, the last one the destination. A waypoint on the
@@ -52,6 +53,12 @@ public:
     int GetLoopPoint() const { return loopPoint; }
     // Length from the end of section wpID - 1 to the destination along the current routes.
     float GetPathDistance(int wpID) const;
+
+    // Half-width of the creeps' sideways offset: `dynamicOffset`, narrowed on a path across walkable platforms so
+    // that a creep walking beside a route keeps out of the blocked cells next to it (`RouteClearance`).
+    float GetDynamicOffsetRange() const;
+    // The walkable platform crossed at section `ID`, nullptr for a plain section or an unknown one.
+    PlatformTD* GetSectionPlatform(int ID) const;
 
     // Every point of the path in walking order, platform routes included.
     std::vector<glm::vec3> AllPoints() const;

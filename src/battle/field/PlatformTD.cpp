@@ -2,15 +2,29 @@
 
 #include <glm/geometric.hpp>
 
+#include "battle/core/Citadel.h"
 #include "battle/field/GridNodeGenerator.h"
 #include "battle/field/PathFinder.h"
 #include "battle/field/PathTD.h"
+#include "battle/field/RouteClearance.h"
+#include "battle/field/UnitCreep.h"
+#include "platform/engine/Collider.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LayerMask.h"
+#include "platform/engine/Physics.h"
 
 namespace citadel {
 
 CITADEL_REGISTER_COMPONENT(PlatformTD);
+
+namespace {
+
+// A creep whose route position is within the clearance of a cell stands within this many cells of its centre:
+// half a cell's diagonal, the clearance and the longest offset.
+constexpr float kCreepSearchShare = 0.71f + RouteClearance::kClearanceShare + 0.36f;
+
+}  // namespace
 
 void PlatformTD::Fields(FieldVisitor& visitor) {
     Component::Fields(visitor);
@@ -58,20 +72,36 @@ bool PlatformTD::CheckForBlock(glm::vec3 pos) {
     if (!walkable || !nodeGraph) return false;
     const NodeTD* node = PathFinder::GetNearestNode(pos, *nodeGraph, 1);
     if (!node) return false;
+    if (IsCreepBeside(*node)) return true;
     for (SubPath& subPath : subPathList)
         if (BlocksSubPath(subPath, *node, pos)) return true;
     nextBuildNode = node->ID;
     return false;
 }
 
+bool PlatformTD::IsCreepBeside(const NodeTD& node) const {
+    const LayerMask creeps = LayerMask::Of(Citadel::GetLayerCreep()) | LayerMask::Of(Citadel::GetLayerCreepF());
+    for (const Collider* collider : Physics::OverlapSphere(node.pos, kCreepSearchShare * gridSize, creeps)) {
+        const UnitCreep* creep = collider->GetComponent<UnitCreep>();
+        if (!creep || creep->IsDestroyed() || !creep->IsCrossing(*this)) continue;
+        const glm::vec3 at = creep->GetRoutePosition();
+        if (!RouteClearance::IsSegmentClearOf(*nodeGraph, at, at, node.ID)) return true;
+    }
+    return false;
+}
+
+// The ways from the connectors onto the platform and off it cannot be re-routed.
 bool PlatformTD::BlocksSubPath(SubPath& subPath, const NodeTD& node, glm::vec3 pos) {
     const float halfCell = gridSize * 0.5f;
     if (glm::distance(pos, subPath.connectStart) < halfCell || glm::distance(pos, subPath.connectEnd) < halfCell)
         return true;
-    if (!subPath.IsNodeInPath(node)) return false;
     const NodeTD* start = GetNode(subPath.startN);
     const NodeTD* end = GetNode(subPath.endN);
     if (!start || !end) return true;
+    if (!RouteClearance::IsSegmentClearOf(*nodeGraph, subPath.connectStart, start->pos, node.ID) ||
+        !RouteClearance::IsSegmentClearOf(*nodeGraph, end->pos, subPath.connectEnd, node.ID))
+        return true;
+    if (!subPath.IsNodeInPath(node)) return false;
     subPath.altPath = PathFinder::ForceSearch(*start, *end, &node, *nodeGraph);
     return subPath.altPath.empty();
 }
@@ -91,6 +121,7 @@ NodeTD* PlatformTD::OccupyNode(glm::vec3 pos) {
             subPath.SearchNewPath(nodeGraph);
         }
     }
+    onNodeOccupiedE.Raise(*this, node->ID);
     return node;
 }
 

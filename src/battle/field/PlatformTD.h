@@ -10,6 +10,7 @@
 #include "battle/field/NodeTD.h"
 #include "battle/field/SubPath.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EventList.h"
 
 namespace citadel {
 
@@ -21,6 +22,10 @@ class UnitTower;
 class PlatformTD : public Component {
     CITADEL_COMPONENT(PlatformTD)
 public:
+    // Raised with the node's ID when a tower takes a node, after the sub-paths through it have changed: creeps
+    // whose own way passes it re-route, though the platform's route may not.
+    static inline EventList<PlatformTD&, int> onNodeOccupiedE;
+
     // Building.
     glm::vec2 size{1.0f, 1.0f};                   // cells along x and z, set when the platform is formatted
     std::vector<int32_t> unavailableTowerIDList;  // template ids of towers not allowed here
@@ -47,8 +52,9 @@ public:
     // manager for walkable platforms once the platform is formatted.
     void InitNodeGraph(float spacing);
 
-    // True when building at `pos` would cut a route or stand on a connector; on false the node is approved and
-    // each sub-path whose route passes it holds its alternative in `altPath`.
+    // True when building at `pos` would cut a route, stand on a connector or on the way between a connector and
+    // the platform, or stand by a creep crossing the platform; on false the node is approved and each sub-path
+    // whose route passes it holds its alternative in `altPath`.
     bool CheckForBlock(glm::vec3 pos);
     // Records `tower` standing at `pos`: on a walkable platform, for towers other than mines, the node there is
     // occupied (`OccupyNode`) and the tower notes platform and node. Defined with the building behaviour.
@@ -61,6 +67,8 @@ public:
     void UnbuildTower(const NodeTD& node);
 
 private:
+    // True when a creep crossing the platform stands in the node's cell or too near it to walk out clear of it.
+    bool IsCreepBeside(const NodeTD& node) const;
     // True when building on `node` would leave `subPath` without a route; otherwise its `altPath` is ready.
     bool BlocksSubPath(SubPath& subPath, const NodeTD& node, glm::vec3 pos);
 };

@@ -7,6 +7,7 @@
 
 #include "battle/field/PathFinder.h"
 #include "battle/field/PlatformTD.h"
+#include "battle/field/RouteClearance.h"
 #include "platform/engine/GameObject.h"
 
 namespace citadel {
@@ -44,7 +45,8 @@ void SubPath::SearchNewPath(std::shared_ptr<NodeGraph> graph) {
 }
 
 void SubPath::SwitchToSubPath() {
-    SetPath(PathFinder::SmoothPath(std::move(altPath)));
+    const PlatformTD* platform = parentPlatform.Get();
+    SetPath(PathFinder::SmoothPath(std::move(altPath), platform ? platform->nodeGraph.get() : nullptr));
     altPath = {};
 }
 
@@ -59,7 +61,9 @@ bool SubPath::IsNodeInPath(const NodeTD& node) const {
     const float reach = kInPathRatio * platform->gridSize;
     for (const glm::vec3& point : path)
         if (glm::distance(point, node.pos) < reach) return true;
-    return false;
+    // A corner step or a smoothed stretch can pass a cell without a point near its centre.
+    return platform->nodeGraph && !path.empty() &&
+           !RouteClearance::IsRouteClearOf(*platform->nodeGraph, path.front(), path, 1, node.ID);
 }
 
 SetPathCallbackTD SubPath::SetPathCallback() const {

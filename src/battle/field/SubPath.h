@@ -40,7 +40,8 @@ struct SubPath {
     // Adopts the alternative route computed by the block check.
     void SwitchToSubPath();
     void SetPath(std::vector<glm::vec3> wpList);
-    // True when the route passes within 0.85 grid cells of the node.
+    // True when the route passes within 0.85 grid cells of the node, or comes within the creeps' clearance of its
+    // cell (`RouteClearance`).
     bool IsNodeInPath(const NodeTD& node) const;
 
 private:

@@ -17,6 +17,7 @@
 #include "battle/field/PathFinder.h"
 #include "battle/field/PathTD.h"
 #include "battle/field/PlatformTD.h"
+#include "battle/field/RouteClearance.h"
 #include "battle/field/SubPath.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -35,6 +36,8 @@ constexpr float kSplitScatter = 0.5f;  // children appear up to this far from th
 constexpr char kNotACreep[] = "Creep \"{}\": spawnUponDestroyed names \"{}\", which has no UnitCreep";
 
 constexpr float kReachedDistance = 0.005f;
+constexpr char kNoRouteLeft[] =
+    "Creep \"{}\" has no route left across platform \"{}\"; it walks on along its last route";
 constexpr char kShortPath[] = "Creep \"{}\": path \"{}\" has {} waypoints; it needs a spawn point and one more";
 const glm::vec3 kFacingPositiveX{-1.0f, 1.0f, 1.0f};  // a side-view model is drawn facing -x
 const glm::vec3 kFacingNegativeX{1.0f, 1.0f, 1.0f};
@@ -70,6 +73,8 @@ void UnitCreep::Init(PathTD& p, int ID, int wID, UnitCreep* parentUnit) {
     instanceID = ID;
     waveID = wID;
     countedForWave = false;
+    ++routeSerial;
+    awaitingRoute = holdForRoute = false;
     PlaceOnPath();
     if (parentUnit) InitFromParent(*parentUnit);
     distFromDestination = CalculateDistFromDestination();
@@ -87,6 +92,18 @@ void UnitCreep::InitFromParent(const UnitCreep& parent) {
     defaultShield = parent.defaultShield * parent.spawnUnitHPMultiplier;
     HP = defaultHP;
     shield = defaultShield;
+    KeepChildClear(parent);
+}
+
+// A child scattered from a parent on a maze could land beside a tower, or in it: it starts from the parent's
+// place on the route instead.
+void UnitCreep::KeepChildClear(const UnitCreep& parent) {
+    const PathTD* walked = path.Get();
+    const PlatformTD* platform = walked ? walked->GetSectionPlatform(waypointID) : nullptr;
+    if (!platform || !platform->nodeGraph || subPath.empty()) return;
+    const glm::vec3 next = subPath[static_cast<size_t>(subWaypointID)];
+    if (RouteClearance::IsSegmentClear(*platform->nodeGraph, GetRoutePosition(), next)) return;
+    SetPosition(parent.GetRoutePosition() + pathDynamicOffset);
 }
 
 void UnitCreep::StartTypeRoutines() {
@@ -154,14 +171,19 @@ void UnitCreep::SpawnChildren() {
 void UnitCreep::OnEnable() {
     Unit::OnEnable();
     pathChangedSub = SubPath::onPathChangedE.Subscribe([this](SubPath& changed) { OnPathChanged(changed); });
+    nodeOccupiedSub = PlatformTD::onNodeOccupiedE.Subscribe(
+        [this](PlatformTD& platform, int nodeID) { OnNodeOccupied(platform, nodeID); });
 }
 
-void UnitCreep::OnDisable() { pathChangedSub.Reset(); }
+void UnitCreep::OnDisable() {
+    pathChangedSub.Reset();
+    nodeOccupiedSub.Reset();
+}
 
 // Each creep walks its own parallel line, so a wave spreads over the width of the path instead of queuing.
 void UnitCreep::PlaceOnPath() {
     PathTD& walked = *path.Get();
-    const float width = walked.dynamicOffset;
+    const float width = walked.GetDynamicOffsetRange();
     pathDynamicOffset = {Random::Range(-width, width), 0.0f, Random::Range(-width, width)};
     SetPosition(GetPosition() + pathDynamicOffset);
     waypointID = 1;
@@ -175,10 +197,11 @@ void UnitCreep::PlaceOnPath() {
 }
 
 // A plain waypoint's section is its one point, so plain and platform sections walk alike. A creep without points
-// to walk (a path too short, a platform without a route) stands where it is.
+// to walk (a path too short, a platform without a route) stands where it is, and so does one whose way a new tower
+// took, until its new route arrives.
 void UnitCreep::Walk() {
     PathTD* walked = path.Get();
-    if (!walked || subPath.empty()) return;
+    if (!walked || subPath.empty() || holdForRoute) return;
     if (!MoveToPoint(subPath[static_cast<size_t>(subWaypointID)])) return;
     if (++subWaypointID < static_cast<int>(subPath.size())) return;
     subWaypointID = 0;
@@ -256,34 +279,86 @@ void UnitCreep::SetSubPath(std::vector<glm::vec3> points) {
     distFromDestination = CalculateDistFromDestination();
 }
 
+bool UnitCreep::IsCrossing(const PlatformTD& platform) const {
+    const PathTD* walked = path.Get();
+    return walked && walked->GetSectionPlatform(waypointID) == &platform;
+}
+
 // Only creeps on the platform need a new route now; the others read the new one when they get there.
 void UnitCreep::OnPathChanged(SubPath& changed) {
     if (destroyed || changed.parentPath != path || changed.wpIDPlatform != waypointID) return;
     Reroute(changed);
 }
 
-// The search starts half a cell ahead, so the creep does not turn back to a node it has already passed.
-void UnitCreep::Reroute(SubPath& changed) {
-    PlatformTD* platform = changed.parentPlatform.Get();
-    if (!platform || !platform->nodeGraph || subPath.empty()) return;
+// The platform's route may keep clear of a new tower that stands on the way this creep took from where it was.
+void UnitCreep::OnNodeOccupied(PlatformTD& platform, int nodeID) {
+    if (destroyed || subPath.empty() || !platform.nodeGraph || !IsCrossing(platform)) return;
+    const auto next = static_cast<size_t>(subWaypointID);
+    if (RouteClearance::IsRouteClearOf(*platform.nodeGraph, GetRoutePosition(), subPath, next, nodeID)) return;
+    SubPath* crossing = platform.GetSubPath(path->wpSectionList[static_cast<size_t>(waypointID)].pathIDOnPlatform);
+    if (!crossing) return;
+    holdForRoute = true;
+    if (!awaitingRoute && !Reroute(*crossing)) holdForRoute = false;
+}
+
+bool UnitCreep::Reroute(SubPath& crossing) {
+    PlatformTD* platform = crossing.parentPlatform.Get();
+    if (!platform || !platform->nodeGraph || subPath.empty()) return false;
     NodeGraph& graph = *platform->nodeGraph;
-    if (changed.endN < 0 || changed.endN >= static_cast<int>(graph.size())) return;
-    const glm::vec3 facing = subPath[static_cast<size_t>(subWaypointID)] - GetPosition();
-    const float length = glm::length(facing);
-    const glm::vec3 ahead = length > 0 ? facing * (0.5f * platform->gridSize / length) : glm::vec3(0.0f);
-    const NodeTD* start = PathFinder::GetNearestNode(GetPosition() + ahead, graph);
-    if (!start) return;
+    if (crossing.endN < 0 || crossing.endN >= static_cast<int>(graph.size())) return false;
+    const NodeTD* start = RerouteStart(graph, platform->gridSize);
+    if (!start) return false;
     const Ref<UnitCreep> self = this;
     const Ref<PathTD> crossedPath = path;
-    const int crossing = waypointID;
-    PathFinder::GetPath(
-        *start, graph[static_cast<size_t>(changed.endN)], platform->nodeGraph,
-        [self, crossedPath, crossing](std::vector<glm::vec3> points) {
-            // The answer may come after the creep left the platform or the pool gave it a new life.
+    const int crossingID = waypointID;
+    const uint32_t serial = ++routeSerial;
+    awaitingRoute = true;  // before asking: the answer may come at once
+    const bool asked = PathFinder::GetPath(
+        *start, graph[static_cast<size_t>(crossing.endN)], platform->nodeGraph,
+        [self, crossedPath, crossingID, serial, onPlatform = crossing.parentPlatform](std::vector<glm::vec3> points) {
             UnitCreep* creep = self.Get();
-            if (!creep || creep->destroyed || creep->path != crossedPath || creep->waypointID != crossing) return;
-            creep->SetSubPath(std::move(points));
+            if (!creep || creep->routeSerial != serial) return;
+            creep->awaitingRoute = false;
+            // The answer may come after the creep left the platform or the platform is gone.
+            const PlatformTD* crossed = onPlatform.Get();
+            if (!crossed || creep->destroyed || creep->path != crossedPath || creep->waypointID != crossingID) {
+                creep->holdForRoute = false;
+                return;
+            }
+            creep->TakeRoute(*crossed, std::move(points));
         });
+    if (!asked) awaitingRoute = false;
+    return awaitingRoute;
+}
+
+// The search starts at the node half a cell ahead, so the creep does not turn back to a node it has already
+// passed; the way there must keep clear of the towers, else the node of the point walked towards serves, and
+// else the node of the cell the creep stands in, which it reaches without leaving that cell.
+const NodeTD* UnitCreep::RerouteStart(NodeGraph& graph, float gridSize) const {
+    const glm::vec3 at = GetRoutePosition();
+    const glm::vec3 towards = subPath[static_cast<size_t>(subWaypointID)];
+    const glm::vec3 facing = towards - at;
+    const float length = glm::length(facing);
+    const glm::vec3 ahead = at + (length > 0 ? facing * (0.5f * gridSize / length) : glm::vec3(0.0f));
+    for (const glm::vec3 point : {ahead, towards}) {
+        const NodeTD* node = PathFinder::GetNearestNode(point, graph);
+        if (node && RouteClearance::IsSegmentClear(graph, at, node->pos)) return node;
+    }
+    return PathFinder::GetNearestNode(at, graph);
+}
+
+// A creep that was not held walked on meanwhile along a way that is still clear: it keeps it when the new route
+// would start with a step that is not. A creep walled in keeps its last route rather than stand for good.
+void UnitCreep::TakeRoute(const PlatformTD& platform, std::vector<glm::vec3> points) {
+    const bool held = std::exchange(holdForRoute, false);
+    if (points.empty()) {
+        spdlog::warn(kNoRouteLeft, unitName, platform.GetGameObject().name);
+        return;
+    }
+    if (!held && platform.nodeGraph &&
+        !RouteClearance::IsSegmentClear(*platform.nodeGraph, GetRoutePosition(), points.front()))
+        return;
+    SetSubPath(std::move(points));
 }
 
 void UnitCreep::Fields(FieldVisitor& visitor) {

@@ -15,6 +15,9 @@
 namespace citadel {
 
 class PathTD;
+class PlatformTD;
+struct NodeGraph;
+struct NodeTD;
 struct SubPath;
 
 // The enemy unit: walks its path from the spawn point to the destination on its own sideways line, re-routes when
@@ -85,6 +88,10 @@ public:
     void Destroyed(float delay = 0) override;
     // A new route across the platform being crossed, from the path finder.
     void SetSubPath(std::vector<glm::vec3> points);
+    // True while the creep walks the section of `platform`.
+    bool IsCrossing(const PlatformTD& platform) const;
+    // Where the creep is on its route: its position without its offset.
+    glm::vec3 GetRoutePosition() const { return GetPosition() - pathDynamicOffset; }
 
     void Fields(FieldVisitor& visitor) override;
 
@@ -103,9 +110,20 @@ private:
     void ReachDestination();
     void ReturnToLoopPoint();
     void OnPathChanged(SubPath& changed);
-    void Reroute(SubPath& changed);
+    void OnNodeOccupied(PlatformTD& platform, int nodeID);
+    // Asks for a route from where the creep is to the end of `crossing`; true while the answer is still to come.
+    bool Reroute(SubPath& crossing);
+    const NodeTD* RerouteStart(NodeGraph& graph, float gridSize) const;
+    void TakeRoute(const PlatformTD& platform, std::vector<glm::vec3> points);
+    void KeepChildClear(const UnitCreep& parent);
 
     Subscription pathChangedSub;
+    Subscription nodeOccupiedSub;
+    // The latest re-route request of this life; answers to earlier ones (or to an earlier life) are dropped.
+    uint32_t routeSerial = 0;
+    bool awaitingRoute = false;
+    // A tower stands on the creep's own way: it stands still until its new route arrives.
+    bool holdForRoute = false;
 };
 
 }  // namespace citadel

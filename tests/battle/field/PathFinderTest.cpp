@@ -4,12 +4,14 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
 #include "battle/field/GridNodeGenerator.h"
 #include "battle/field/PathTestScene.h"
+#include "battle/field/RouteClearance.h"
 #include "platform/engine/LogCapture.h"
 
 namespace citadel {
@@ -138,6 +140,69 @@ TEST_F(PathFinderTest, DiagonalsShortenTheRoute) {
     scene.RunSearches();
     ASSERT_TRUE(route.has_value());
     EXPECT_EQ(route->size(), 4u) << "straight along the diagonal";
+}
+
+// Blocked cells that a corner step would pass between or beside. Cells are (x, z); routes are node counts, 0 for
+// none.
+struct CornerCase {
+    const char* name;
+    int cells;
+    std::vector<std::pair<int, int>> blocked;
+    std::pair<int, int> from;
+    std::pair<int, int> to;
+    size_t routeNodes;
+};
+
+TEST_F(PathFinderTest, CornerStepsNeverPassABlockedCell) {
+    const CornerCase cases[] = {
+        {"a diagonal line of walls is a wall", 5, {{0, 4}, {1, 3}, {2, 2}, {3, 1}, {4, 0}}, {0, 0}, {4, 4}, 0},
+        {"no squeeze between two blocked cells", 3, {{1, 0}, {0, 1}}, {0, 0}, {1, 1}, 0},
+        {"no corner cut past one blocked cell", 3, {{1, 0}}, {0, 0}, {1, 1}, 3},
+        {"open corners are cut", 3, {}, {0, 0}, {2, 2}, 3},
+    };
+    scene.finder.pathSmoothing = _PathSmoothing::Off;
+    for (const CornerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto graph = Grid(c.cells, true);
+        NodeGraph& nodes = *graph;
+        for (auto [x, z] : c.blocked) nodes[static_cast<size_t>(At(c.cells, x, z))].walkable = false;
+        const int from = At(c.cells, c.from.first, c.from.second);
+        const int to = At(c.cells, c.to.first, c.to.second);
+        std::optional<Points> queued;
+        Request(nodes, graph, from, to, queued);
+        scene.RunSearches();
+        ASSERT_TRUE(queued.has_value());
+        const Points forced =
+            PathFinder::ForceSearch(nodes[static_cast<size_t>(from)], nodes[static_cast<size_t>(to)], nullptr, nodes);
+        EXPECT_EQ(forced, *queued);
+        EXPECT_EQ(queued->size(), c.routeNodes);
+        for (size_t i = 1; i < queued->size(); ++i) {
+            const glm::vec3 a = (*queued)[i - 1];
+            const glm::vec3 b = (*queued)[i];
+            for (const NodeTD& node : nodes) {
+                if (node.walkable) continue;
+                EXPECT_TRUE(RouteClearance::IsSegmentClearOf(nodes, a, b, node.ID)) << "step " << i;
+            }
+        }
+    }
+}
+
+// Around the inside of a corner the mean of three points would bring creeps walking beside the route into the
+// blocked cell: the point moves only half way there.
+TEST_F(PathFinderTest, SmoothingKeepsTheCreepsClearanceFromBlockedCells) {
+    auto graph = Grid(3);
+    NodeGraph& nodes = *graph;
+    nodes[static_cast<size_t>(At(3, 0, 1))].walkable = false;
+    const Points corner{nodes[0].pos, nodes[1].pos, nodes[static_cast<size_t>(At(3, 1, 1))].pos};
+    const Points plain = PathFinder::SmoothPath(corner);
+    EXPECT_FALSE(RouteClearance::IsSegmentClear(nodes, plain[1], plain[2])) << "the mean cuts in";
+    const Points kept = PathFinder::SmoothPath(corner, &nodes);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_LT(glm::distance(kept[1], (corner[1] + plain[1]) * 0.5f), 1e-5f) << "half way";
+    EXPECT_TRUE(RouteClearance::IsSegmentClear(nodes, kept[0], kept[1]));
+    EXPECT_TRUE(RouteClearance::IsSegmentClear(nodes, kept[1], kept[2]));
+    nodes[static_cast<size_t>(At(3, 0, 1))].walkable = true;
+    EXPECT_EQ(PathFinder::SmoothPath(corner, &nodes), plain) << "nothing in the way: the full mean";
 }
 
 TEST_F(PathFinderTest, NoRouteDeliversAnEmptyList) {

@@ -117,15 +117,33 @@ TEST_F(SubPathTest, BlockCheckRefusesCuttingTheLastWayAndConnectors) {
     EXPECT_TRUE(platform->CheckForBlock({2.2f, 0, 1}));
 }
 
+// The ways between the connectors and the end nodes cannot be routed around: a tower beside them is refused.
+TEST_F(SubPathTest, BlockCheckRefusesTheWaysOntoAndOffThePlatform) {
+    Generate();
+    Crossing().connectStart = {-5, 0, 3};  // the way onto the platform comes in across the corner of (-2, 1)
+    EXPECT_TRUE(platform->CheckForBlock({-2, 0, 1}));
+    EXPECT_FALSE(platform->CheckForBlock({-1, 0, 1}));
+    EXPECT_TRUE(platform->CheckForBlock({2, 0, 0})) << "the exit node";
+}
+
+TEST_F(SubPathTest, CreepsOnAPathAcrossAPlatformWalkANarrowerLine) {
+    Generate();
+    path->dynamicOffset = 1;
+    EXPECT_FLOAT_EQ(path->GetDynamicOffsetRange(), 0.25f) << "a quarter of a cell";
+    path->dynamicOffset = 0.1f;
+    EXPECT_FLOAT_EQ(path->GetDynamicOffsetRange(), 0.1f);
+}
+
 TEST_F(SubPathTest, ARefusedCheckWithdrawsTheEarlierApproval) {
     scene.Obstacle({-1, 0, 1});
     scene.Obstacle({-1, 0, -1});
     Generate();
-    ASSERT_FALSE(platform->CheckForBlock({0, 0, 0}));
+    // Not right beside the obstacles: a detour from there would squeeze between an obstacle and the tower.
+    ASSERT_FALSE(platform->CheckForBlock({1, 0, 0}));
     // The column at x = -1 has one free cell left: this check is refused and overwrites the detour with nothing.
     ASSERT_TRUE(platform->CheckForBlock({-1, 0, 0}));
     EXPECT_EQ(platform->nextBuildNode, -1);
-    platform->OccupyNode({0, 0, 0});
+    platform->OccupyNode({1, 0, 0});
     scene.RunSearches();
     ASSERT_FALSE(Crossing().path.empty()) << "searched anew rather than switched to the overwritten detour";
     for (const NodeTD& node : *platform->nodeGraph)

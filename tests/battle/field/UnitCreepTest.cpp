@@ -499,6 +499,52 @@ TEST_F(UnitCreepRerouteTest, ACreepOnThePlatformTakesANewRouteFromJustAheadOfIts
     EXPECT_GT(nearest, 0.5f) << "around the tower, not through it";
 }
 
+// The creep took its own way along the top row; the tower goes on that way, off the platform's middle-row route.
+TEST_F(UnitCreepRerouteTest, ATowerOnACreepsOwnWayReroutesThatCreep) {
+    UnitCreep& creep = Spawn();
+    scene.engine.RunFor(10, kStep, [&] { return creep.GetPosition().x > -2.5f; });
+    creep.SetSubPath({{-2, 0, 1}, {-1, 0, 1}, {0, 0, 1}, {1, 0, 1}, {2, 0, 0}});
+    const std::vector<glm::vec3> platformRoute = platform->subPathList[0].path;
+    ASSERT_FALSE(platform->CheckForBlock({0, 0, 1}));
+    platform->OccupyNode({0, 0, 1});
+    EXPECT_EQ(platform->subPathList[0].path, platformRoute) << "the platform's route does not pass the tower";
+    scene.RunSearches();
+    EXPECT_FALSE(Passes(creep.subPath, {0, 0, 1}));
+    EXPECT_EQ(creep.subPath.back(), glm::vec3(2, 0, 0));
+
+    float nearest = 10;
+    scene.engine.RunFor(10, kStep, [&] {
+        const glm::vec3 at = creep.GetPosition();
+        nearest = std::min(nearest, std::max(std::abs(at.x), std::abs(at.z - 1)));
+        return creep.IsDestroyed();
+    });
+    EXPECT_TRUE(creep.IsDestroyed()) << "arrived";
+    EXPECT_GE(nearest, 0.5f) << "never inside the tower's cell";
+}
+
+TEST_F(UnitCreepRerouteTest, AWalledInCreepSaysSoAndWalksOnAlongItsLastRoute) {
+    LogCapture log;
+    UnitCreep& creep = Spawn();
+    scene.engine.RunFor(10, kStep, [&] { return creep.GetPosition().x > -1.2f; });
+    // Everything around its cell (-1, 0) is taken but the way ahead, which the next tower takes.
+    for (glm::vec3 cell : {glm::vec3(-2, 0, -1), glm::vec3(-2, 0, 0), glm::vec3(-2, 0, 1), glm::vec3(-1, 0, -1),
+                           glm::vec3(-1, 0, 1), glm::vec3(0, 0, -1), glm::vec3(0, 0, 1)})
+        PathFinder::GetNearestNode(cell, *platform->nodeGraph, 0)->walkable = false;
+    platform->OccupyNode({0, 0, 0});
+    scene.RunSearches();
+    EXPECT_EQ(log.Count("has no route left across platform"), 1u);
+    scene.engine.RunFor(10, kStep, [&] { return creep.IsDestroyed(); });
+    EXPECT_TRUE(creep.IsDestroyed()) << "it did not stand still";
+}
+
+TEST_F(UnitCreepRerouteTest, NoTowerGoesUpBesideACreepOnThePlatform) {
+    UnitCreep& creep = Spawn();
+    scene.engine.RunFor(10, kStep, [&] { return creep.GetPosition().x > -0.85f; });
+    EXPECT_TRUE(platform->CheckForBlock({-1, 0, 0})) << "its own cell";
+    EXPECT_TRUE(platform->CheckForBlock({0, 0, 0})) << "the cell it is about to enter";
+    EXPECT_FALSE(platform->CheckForBlock({1, 0, 1})) << "further on";
+}
+
 TEST_F(UnitCreepRerouteTest, CreepsPastThePlatformKeepTheirWay) {
     UnitCreep& creep = Spawn();
     scene.engine.RunFor(10, kStep, [&] { return creep.waypointID == 2; });
