@@ -95,12 +95,12 @@ TEST_F(ProvingGroundScenarioTest, LosingTheLastLifeEndsTheBattleOnce) {
 TEST_F(ProvingGroundScenarioTest, VictoryCarriesTheGoldAndRestartReloadsTheScene) {
     GameControl::GameOver(true);
     EXPECT_EQ(over, (std::vector<bool>{true}));
-    EXPECT_EQ(ResourceManager::lastLevelValueList, (std::vector<int32_t>{120}));
+    EXPECT_EQ(ResourceManager::Carry().lastLevelValueList, (std::vector<int32_t>{120}));
     GameControl::RestartScene();
     engine.Frame(kFrame);
     ASSERT_TRUE(GameControl::instance);
     EXPECT_FALSE(GameControl::IsGameOver()) << "a fresh battle";
-    EXPECT_EQ(ResourceManager::lastLevelValueList, ResourceManager::initialValueList);
+    EXPECT_EQ(ResourceManager::Carry().lastLevelValueList, ResourceManager::Carry().initialValueList);
 }
 
 }  // namespace

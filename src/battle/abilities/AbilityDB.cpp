@@ -4,9 +4,6 @@
 
 namespace citadel {
 
-const AbilityDB& AbilityDB::Get() {
-    static const AbilityDB database = Content::LoadDatabase<AbilityDB>(resourcePath);
-    return database;
-}
+const AbilityDB& AbilityDB::Get() { return Content::Database<AbilityDB>(resourcePath); }
 
 }  // namespace citadel

@@ -4,9 +4,6 @@
 
 namespace citadel {
 
-const PerkDB& PerkDB::Get() {
-    static const PerkDB database = Content::LoadDatabase<PerkDB>(resourcePath);
-    return database;
-}
+const PerkDB& PerkDB::Get() { return Content::Database<PerkDB>(resourcePath); }
 
 }  // namespace citadel

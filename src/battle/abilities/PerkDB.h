@@ -7,8 +7,8 @@
 
 namespace citadel {
 
-// The perk database "DB_Citadel/PerkDB": every perk of the game, in the order of the perk menu. Read once per
-// process; battles work on clones.
+// The perk database "DB_Citadel/PerkDB": every perk of the game, in the order of the perk menu. Held by
+// `Content`, read once per content root; battles work on clones.
 class PerkDB {
 public:
     static constexpr const char* resourcePath = "DB_Citadel/PerkDB";
@@ -17,7 +17,8 @@ public:
 
     void Fields(FieldVisitor& visitor) { visitor.Field("perkList", perkList); }
 
-    // The database, loaded on first use. A broken file is logged and gives an empty database.
+    // The database of the current content root, loaded on first use. A broken file is logged and gives an empty
+    // database.
     static const PerkDB& Get();
 };
 

@@ -23,11 +23,12 @@ const Touch* FindTouch(int pointerID) {
 
 }  // namespace
 
-// The tower, ability and perk databases load on their first use and stay for the process; the first-person
-// weapons join them with their mode. Resources and creeps are read by their own users.
+// The tower, ability and perk databases; the first-person weapons join them with their mode. Resources and creeps
+// are read by their own users.
 void Citadel::InitDB() {
-    if (init) return;
-    init = true;
+    TowerDB::Get();
+    AbilityDB::Get();
+    PerkDB::Get();
 }
 
 std::vector<Ability> Citadel::GetAbilityDBList() { return AbilityDB::Get().abilityList; }

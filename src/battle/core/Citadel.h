@@ -125,10 +125,10 @@ public:
     static void OnPerkPurchased(Perk& perk) { onPerkPurchasedE.Raise(perk); }
     static void OnPerkPoint() { onPerkPointE.Raise(); }
 
-    // Loads the item databases on the first call of the process; later calls do nothing, so every battle
-    // shares the templates the first one loaded.
+    // Loads the item databases of the current content root, so a battle reads them when its scene starts rather
+    // than at its first build. `Content` holds them: later calls, and later battles, share what the first one
+    // loaded until the content root is set again.
     static void InitDB();
-    static bool IsDBInitialised() { return init; }
     // Copies of the database lists: callers may reorder or shorten them freely.
     static std::vector<Ability> GetAbilityDBList();
     static std::vector<Perk> GetPerkDBList();
@@ -155,9 +155,6 @@ public:
     static glm::vec3 GetTouchPosition(int pointerID);
     static bool IsTouchStarting(int pointerID);
     static bool IsTouchEnding(int pointerID);
-
-private:
-    static inline bool init = false;
 };
 
 }  // namespace citadel

@@ -4,10 +4,7 @@
 
 namespace citadel {
 
-const ResourceDB& ResourceDB::Get() {
-    static const ResourceDB database = Content::LoadDatabase<ResourceDB>(resourcePath);
-    return database;
-}
+const ResourceDB& ResourceDB::Get() { return Content::Database<ResourceDB>(resourcePath); }
 
 std::vector<Rsc> ResourceDB::LoadClone() {
     std::vector<Rsc> clones;

@@ -8,7 +8,7 @@
 namespace citadel {
 
 // The resource database "DB_Citadel/ResourceDB": which resources a battle has, in order (gold first), with
-// their default amounts. Read once per process; battles work on clones.
+// their default amounts. Held by `Content`, read once per content root; battles work on clones.
 class ResourceDB {
 public:
     static constexpr const char* resourcePath = "DB_Citadel/ResourceDB";
@@ -17,7 +17,8 @@ public:
 
     void Fields(FieldVisitor& visitor) { visitor.Field("rscList", rscList); }
 
-    // The database, loaded on first use. A broken file is logged and gives an empty database.
+    // The database of the current content root, loaded on first use. A broken file is logged and gives an empty
+    // database.
     static const ResourceDB& Get();
     static std::vector<Rsc> LoadClone();
 };

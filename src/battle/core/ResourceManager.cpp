@@ -10,6 +10,7 @@
 #include "battle/core/RegenAccumulator.h"
 #include "battle/core/ResourceDB.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
 namespace citadel {
@@ -28,10 +29,11 @@ void ResourceManager::Init() {
     instance.Set(*this);
     rscList = ResourceDB::LoadClone();
     // A list longer than the database names resources that do not exist; those entries are ignored.
-    const std::vector<int32_t>& values = carryFromLastScene ? lastLevelValueList : startingValueList;
+    ResourceCarry& carry = Carry();
+    const std::vector<int32_t>& values = carryFromLastScene ? carry.lastLevelValueList : startingValueList;
     for (size_t i = 0; i < values.size() && i < rscList.size(); ++i) rscList[i].value = std::max(0, values[i]);
-    initialValueList.clear();
-    for (const Rsc& rsc : rscList) initialValueList.push_back(rsc.value);
+    carry.initialValueList.clear();
+    for (const Rsc& rsc : rscList) carry.initialValueList.push_back(rsc.value);
 }
 
 // Started here rather than in Init: the controller initialises managers while the scene is still waking, when
@@ -103,10 +105,16 @@ Routine ResourceManager::RegenerationRoutine() {
 
 void ResourceManager::OnGameOver(bool flag) {
     if (!flag || !instance) return;
-    lastLevelValueList.clear();
-    for (const Rsc& rsc : instance->rscList) lastLevelValueList.push_back(rsc.value);
+    ResourceCarry& carry = Carry();
+    carry.lastLevelValueList.clear();
+    for (const Rsc& rsc : instance->rscList) carry.lastLevelValueList.push_back(rsc.value);
 }
 
-void ResourceManager::OnRestartLevel() { lastLevelValueList = initialValueList; }
+void ResourceManager::OnRestartLevel() {
+    ResourceCarry& carry = Carry();
+    carry.lastLevelValueList = carry.initialValueList;
+}
+
+ResourceCarry& ResourceManager::Carry() { return Engine::Current().RunState<ResourceCarry>(); }
 
 }  // namespace citadel

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/core/ResourceCarry.h"
 #include "battle/core/Rsc.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneSingleton.h"
@@ -25,9 +26,8 @@ public:
     std::vector<float> rscGenRateList;  // per second, one per resource
 
     static inline SceneSingleton<ResourceManager> instance;
-    // Both survive scene loads: the amounts a won level hands on, and those the current level started with.
-    static inline std::vector<int32_t> lastLevelValueList;
-    static inline std::vector<int32_t> initialValueList;
+    // The amounts carried between the levels of this run; they survive scene loads, not the engine.
+    static ResourceCarry& Carry();
 
     void Fields(FieldVisitor& visitor) override;
     void Init();

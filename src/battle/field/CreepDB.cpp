@@ -4,9 +4,6 @@
 
 namespace citadel {
 
-const CreepDB& CreepDB::Get() {
-    static const CreepDB database = Content::LoadDatabase<CreepDB>(resourcePath);
-    return database;
-}
+const CreepDB& CreepDB::Get() { return Content::Database<CreepDB>(resourcePath); }
 
 }  // namespace citadel

@@ -7,8 +7,8 @@
 
 namespace citadel {
 
-// The creep database "DB_Citadel/CreepDB": every creep template of the game, in database order. Read once per
-// process; the templates themselves are the shared, live ones.
+// The creep database "DB_Citadel/CreepDB": every creep template of the game, in database order. Held by
+// `Content`, read once per content root; the templates themselves are the shared, live ones.
 class CreepDB {
 public:
     static constexpr const char* resourcePath = "DB_Citadel/CreepDB";
@@ -17,7 +17,8 @@ public:
 
     void Fields(FieldVisitor& visitor) { visitor.Field("creepList", creepList); }
 
-    // The database, loaded on first use. A broken or missing file is logged and gives an empty database.
+    // The database of the current content root, loaded on first use. A broken or missing file is logged and gives
+    // an empty database.
     static const CreepDB& Get();
 };
 

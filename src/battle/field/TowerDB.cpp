@@ -4,9 +4,6 @@
 
 namespace citadel {
 
-const TowerDB& TowerDB::Get() {
-    static const TowerDB database = Content::LoadDatabase<TowerDB>(resourcePath);
-    return database;
-}
+const TowerDB& TowerDB::Get() { return Content::Database<TowerDB>(resourcePath); }
 
 }  // namespace citadel

@@ -9,7 +9,7 @@
 namespace citadel {
 
 // The tower database "DB_Citadel/TowerDB": every tower template of the game, in the order the build list shows
-// them. Each entry is the template object carrying the tower. Read once per process.
+// them. Each entry is the template object carrying the tower. Held by `Content`, read once per content root.
 class TowerDB {
 public:
     static constexpr const char* resourcePath = "DB_Citadel/TowerDB";
@@ -18,7 +18,8 @@ public:
 
     void Fields(FieldVisitor& visitor) { visitor.Field("towerList", towerList); }
 
-    // The database, loaded on first use. A broken file is logged and gives an empty database.
+    // The database of the current content root, loaded on first use. A broken file is logged and gives an empty
+    // database.
     static const TowerDB& Get();
 };
 

@@ -289,9 +289,9 @@ Routine UnitTower::DragNDropRoutine(int pointerID) {
     GameControl::SelectTower(this);
     co_await NextFrame();
     Citadel::OnDragNDrop(true);
-    inDragNDropRoutine = true;
+    draggedTower = this;
     const int towerID = UnitTower::Of(srcTower) ? UnitTower::Of(srcTower)->prefabID : -1;
-    while (inDragNDropRoutine && !Input::GetKeyDown(_KeyCode::Escape)) {
+    while (draggedTower == this && !Input::GetKeyDown(_KeyCode::Escape)) {
         const glm::vec3 cursor = DragCursor(pointerID);
         const BuildInfo info = BuildManager::instance->CheckBuildPoint(cursor, towerID);
         FollowCursor(cursor, info);
@@ -300,7 +300,7 @@ Routine UnitTower::DragNDropRoutine(int pointerID) {
         if (step != DragStep::Continue) break;
         co_await NextFrame();
     }
-    inDragNDropRoutine = false;
+    if (draggedTower == this) draggedTower.Reset();
     Citadel::OnDragNDrop(false);
     if (BuildManager* manager = BuildManager::instance.Get()) manager->ClearBuildTileIndicator();
     GetGameObject().SetActive(false);

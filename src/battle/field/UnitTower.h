@@ -56,7 +56,8 @@ public:
 
     int32_t level = 1;  // displayed level; one more per upgrade of either kind
 
-    static inline bool inDragNDropRoutine = false;
+    // The preview copy being dragged; a weak handle, so a scene that ends mid-drag leaves no drag to the next.
+    static inline Ref<UnitTower> draggedTower;
 
     // The tower of a template object, or nullptr.
     static UnitTower* Of(const Ref<GameObject>& towerObject);
@@ -95,8 +96,8 @@ public:
     // Run on a preview copy: it follows the cursor (the mouse for a negative `pointerID`, else that finger) over
     // the build tiles until a click or lift builds its template there, or the placement is cancelled.
     Routine DragNDropRoutine(int pointerID);
-    static void ExitDragNDrop() { inDragNDropRoutine = false; }
-    static bool InDragNDrop() { return inDragNDropRoutine; }
+    static void ExitDragNDrop() { draggedTower.Reset(); }
+    static bool InDragNDrop() { return static_cast<bool>(draggedTower); }
 
     // The stat text of the tower view for the level in force: the level's own text when it asks for one, else
     // lines built from the effective stats by kind (UnitTowerDesp.cpp).

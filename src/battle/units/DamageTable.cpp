@@ -25,24 +25,41 @@ void CheckModifierCounts(const DamageTableDB& database) {
 
 }  // namespace
 
-void DamageTable::Awake() { LoadDatabase(); }
+void DamageTable::Awake() {
+    instance.Set(*this);
+    LoadDatabase();
+}
+
+void DamageTable::OnDestroy() { instance.Clear(*this); }
 
 void DamageTable::LoadDatabase() {
-    DamageTableDB database = Content::LoadDatabase<DamageTableDB>(DamageTableDB::resourcePath);
+    const DamageTableDB& database = Content::Database<DamageTableDB>(DamageTableDB::resourcePath);
     CheckModifierCounts(database);
-    armorTypeList = std::move(database.armorTypeList);
-    damageTypeList = std::move(database.damageTypeList);
+    armorTypeList = database.armorTypeList;
+    damageTypeList = database.damageTypeList;
+}
+
+const std::vector<ArmorType>& DamageTable::GetAllArmorType() {
+    static const std::vector<ArmorType> none;
+    return instance ? instance->armorTypeList : none;
+}
+
+const std::vector<DamageType>& DamageTable::GetAllDamageType() {
+    static const std::vector<DamageType> none;
+    return instance ? instance->damageTypeList : none;
 }
 
 float DamageTable::GetModifier(int armorID, int dmgID) {
+    const std::vector<ArmorType>& armorTypeList = GetAllArmorType();
     const size_t armor = static_cast<size_t>(std::max(armorID, 0));
     const size_t damage = static_cast<size_t>(std::max(dmgID, 0));
-    if (armor >= armorTypeList.size() || damage >= damageTypeList.size()) return 1;
+    if (armor >= armorTypeList.size() || damage >= GetAllDamageType().size()) return 1;
     const std::vector<float>& modifiers = armorTypeList[armor].modifiers;
     return damage < modifiers.size() ? modifiers[damage] : 1.0f;
 }
 
 const ArmorType* DamageTable::GetArmorTypeInfo(int ID) {
+    const std::vector<ArmorType>& armorTypeList = GetAllArmorType();
     if (ID < 0 || static_cast<size_t>(ID) >= armorTypeList.size()) {
         spdlog::warn("ArmorType requested does not exist");
         return nullptr;
@@ -51,6 +68,7 @@ const ArmorType* DamageTable::GetArmorTypeInfo(int ID) {
 }
 
 const DamageType* DamageTable::GetDamageTypeInfo(int ID) {
+    const std::vector<DamageType>& damageTypeList = GetAllDamageType();
     if (ID < 0 || static_cast<size_t>(ID) >= damageTypeList.size()) {
         spdlog::warn("DamageType requested does not exist");
         return nullptr;

@@ -10,6 +10,12 @@ public:
     static inline int targetFrameRate = 60;
     // Display refreshes per presented frame; 0 turns vertical sync off.
     static inline int vSyncCount = 1;
+
+    // The settings of a new run; a new engine starts from them.
+    static void Reset() {
+        targetFrameRate = 60;
+        vSyncCount = 1;
+    }
 };
 
 }  // namespace citadel

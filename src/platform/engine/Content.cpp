@@ -1,6 +1,8 @@
 #include "platform/engine/Content.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -22,6 +24,14 @@ TemplateLibrary& Templates() {
     return templates;
 }
 
+// By path and record type: two readers of one file as different records get a record each.
+using DatabaseKey = std::pair<std::string, std::type_index>;
+
+std::map<DatabaseKey, std::shared_ptr<const void>>& Databases() {
+    static std::map<DatabaseKey, std::shared_ptr<const void>> databases;
+    return databases;
+}
+
 // Scene names are file names in one folder: no separators, nothing that walks out of it, no NUL (the file
 // system would read the name only up to it).
 bool IsSceneName(const std::string& name) {
@@ -35,7 +45,13 @@ void Content::SetRoot(std::filesystem::path root) {
     root = root.lexically_normal();
     if (!root.has_filename() && root.has_parent_path()) root = root.parent_path();  // "content/" -> "content"
     RootPath() = std::move(root);
+    // Databases first: their records hold handles to the templates.
+    Databases().clear();
     Templates().Clear();
+}
+
+std::shared_ptr<const void>& Content::CachedDatabase(const std::string& resourcePath, std::type_index type) {
+    return Databases()[DatabaseKey(resourcePath, type)];
 }
 
 const std::filesystem::path& Content::Root() { return RootPath(); }

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include <spdlog/spdlog.h>
@@ -18,10 +20,12 @@ class Scene;
 // The authored content below one root folder: records (`DB_Citadel/ResourceDB.json`), scenes
 // (`scenes/<name>.json`) and templates (`prefabs/**.json`). Every load returns an empty string on success, else
 // one line naming file, line and field path. A load that fails changes nothing (except a record that cannot be
-// copied, which may then be partly filled).
+// copied, which may then be partly filled). Content owns everything read from the root: the templates and the
+// databases live until the root is set again, so no scene's run leaves a cache behind for another root.
 class Content {
 public:
-    // Defaults to the repository's content folder. Changing it drops the templates loaded so far.
+    // Defaults to the repository's content folder. Setting it (even to the same folder) drops the templates and
+    // databases loaded so far; they load again from the new root on their next request.
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
 
@@ -38,14 +42,22 @@ public:
         }
     }
 
-    // A database read once by its users: the record from `<root>/<resourcePath>.json`, or, when the file is
-    // missing or broken, the error logged and an empty record (a half-read list would offer entries nobody
-    // listed), so the game runs on.
+    // A database: the record from `<root>/<resourcePath>.json`, or, when the file is missing or broken, the error
+    // logged and an empty record (a half-read list would offer entries nobody listed), so the game runs on.
     template <HasFields T>
     static T LoadDatabase(const std::string& resourcePath) {
         T record;
         if (std::string error = LoadRecord(resourcePath, record); !error.empty()) spdlog::error("{}", error);
         return record;
+    }
+
+    // The database at `resourcePath`, loaded (as `LoadDatabase`) on its first request since the root was set and
+    // shared by every later one. The reference lasts until the root is set again: hold it for a call, not longer.
+    template <HasFields T>
+    static const T& Database(const std::string& resourcePath) {
+        std::shared_ptr<const void>& cached = CachedDatabase(resourcePath, typeid(T));
+        if (!cached) cached = std::make_shared<const T>(LoadDatabase<T>(resourcePath));
+        return *static_cast<const T*>(cached.get());
     }
 
     // Fills `scene` (not yet activated) from `<root>/scenes/<name>.json`; fits `SceneManager::SetSource`. On an
@@ -65,6 +77,7 @@ public:
     static std::string Label(const std::filesystem::path& file);
 
 private:
+    static std::shared_ptr<const void>& CachedDatabase(const std::string& resourcePath, std::type_index type);
     static std::string LoadFields(const std::string& resourcePath, const std::function<void(FieldVisitor&)>& fields);
 };
 

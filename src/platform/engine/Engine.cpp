@@ -5,9 +5,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 
@@ -23,6 +25,8 @@ Engine::Engine() {
     Time::Reset();
     Input::Reset();
     Screen::Reset();
+    Random::InitState(Random::kDefaultSeed);
+    Application::Reset();
 }
 
 Engine::~Engine() {

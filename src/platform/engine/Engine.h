@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <typeindex>
 #include <vector>
 
 #include "platform/engine/PhysicsWorld.h"
@@ -17,7 +19,9 @@ class GameObject;
 
 // Runs the game on one thread: `Frame(realDt)` advances time, physics steps, starts, updates, routines, late
 // updates, destroys and scene loads, in that order. Exactly one engine exists while the game or a test runs;
-// game code reaches it through `Engine::Current()` and the free functions below.
+// game code reaches it through `Engine::Current()` and the free functions below. A new engine is a new run: time,
+// input, the screen, the random sequence and the frame pacing start from their defaults, whatever an earlier engine
+// of the process left behind.
 class Engine {
 public:
     Engine();
@@ -44,6 +48,15 @@ public:
     // Routines are owned by their component; the engine schedules them in the order they were started.
     std::shared_ptr<RoutineState> Start(Component& owner, Routine routine);
 
+    // The run's record of type `T`: state that outlives the scenes (what a won level hands to the next) but not
+    // the engine, so each run starts without it. Made empty on first use.
+    template <class T>
+    T& RunState() {
+        std::shared_ptr<void>& record = runState[std::type_index(typeid(T))];
+        if (!record) record = std::make_shared<T>();
+        return *static_cast<T*>(record.get());
+    }
+
 private:
     friend class Component;
     friend class GameObject;
@@ -66,6 +79,7 @@ private:
     std::vector<RefBase> pendingDestroy;
     double fixedAccumulator = 0.0;
     RoutineId lastRoutineId = 0;
+    std::map<std::type_index, std::shared_ptr<void>> runState;
 };
 
 // Deep-copies `original` (a template or a live object) with every reference inside the copied tree pointing at

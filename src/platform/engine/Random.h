@@ -10,6 +10,8 @@ namespace citadel {
 // seed means the same sequence on every compiler.
 class Random {
 public:
+    static constexpr uint64_t kDefaultSeed = 1;  // a new engine's, until the run seeds its own
+
     static void InitState(uint64_t seed);
     // Uniform in [0, 1).
     static float Value();
@@ -18,7 +20,7 @@ public:
     static int Range(int min, int maxExclusive);
 
 private:
-    static inline std::mt19937_64 generator{1};
+    static inline std::mt19937_64 generator{kDefaultSeed};
 };
 
 }  // namespace citadel

@@ -114,12 +114,13 @@ TEST(ResourceRegenTest, FractionalRatesPayWholeUnits) {
     EXPECT_EQ(Amounts(), (std::vector<int>{2}));
 }
 
-// Carrying amounts between levels: the statics outlive each battle's scene.
+// Carrying amounts between levels: the run's record outlives each battle's scene, not the engine.
 class ResourceCarryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResourceManager::lastLevelValueList.clear();
-        ResourceManager::initialValueList.clear();
+    // The level's scene replaces the last one, as a load does.
+    static void NextLevel(BattleTestScene& run) {
+        run.engine.Scenes().UnloadScene(*run.engine.Scenes().GetActiveScene());
+        run.engine.Scenes().CreateScene("Battle");
     }
     static ResourceManager& Battle(BattleTestScene& scene, bool carry, std::vector<int32_t> starting = {}) {
         ResourceManager& manager = scene.Add<ResourceManager>("Resources", [&](ResourceManager& m) {
@@ -137,7 +138,7 @@ TEST_F(ResourceCarryTest, StartingListOrDatabaseDefaults) {
     BattleTestScene scene;
     Battle(scene, false, {777});
     EXPECT_EQ(Amounts()[0], 777);
-    EXPECT_EQ(ResourceManager::initialValueList, Amounts());
+    EXPECT_EQ(ResourceManager::Carry().initialValueList, Amounts());
 }
 
 TEST_F(ResourceCarryTest, CarryWithoutAWonLevelKeepsDatabaseDefaults) {
@@ -145,30 +146,39 @@ TEST_F(ResourceCarryTest, CarryWithoutAWonLevelKeepsDatabaseDefaults) {
     Battle(scene, true, {777});
     ResourceManager::OnGameOver(false);
     EXPECT_EQ(Amounts()[0], defaults[0].value) << "the starting list is not used when carrying";
-    EXPECT_TRUE(ResourceManager::lastLevelValueList.empty());
+    EXPECT_TRUE(ResourceManager::Carry().lastLevelValueList.empty());
 }
 
 TEST_F(ResourceCarryTest, WonLevelCarriesItsAmountsAndARestartStartsThemAgain) {
+    BattleTestScene run;
+    Battle(run, false, {300});
+    std::vector<int> spend(defaults.size(), 0);
+    spend[0] = 45;
+    ResourceManager::SpendResource(spend);
+    ResourceManager::OnGameOver(true);
+
+    NextLevel(run);
+    Battle(run, true);
+    EXPECT_EQ(Amounts()[0], 255);
+    spend.assign(defaults.size(), 0);
+    spend[0] = 100;
+    ResourceManager::SpendResource(spend);
+    ResourceManager::OnRestartLevel();
+
+    NextLevel(run);
+    Battle(run, true);
+    EXPECT_EQ(Amounts()[0], 255);
+}
+
+TEST_F(ResourceCarryTest, ANewRunCarriesNothing) {
     {
         BattleTestScene first;
         Battle(first, false, {300});
-        std::vector<int> spend(defaults.size(), 0);
-        spend[0] = 45;
-        ResourceManager::SpendResource(spend);
         ResourceManager::OnGameOver(true);
     }
-    {
-        BattleTestScene second;
-        Battle(second, true);
-        EXPECT_EQ(Amounts()[0], 255);
-        std::vector<int> spend(defaults.size(), 0);
-        spend[0] = 100;
-        ResourceManager::SpendResource(spend);
-        ResourceManager::OnRestartLevel();
-    }
-    BattleTestScene restarted;
-    Battle(restarted, true);
-    EXPECT_EQ(Amounts()[0], 255);
+    BattleTestScene next;
+    Battle(next, true, {777});
+    EXPECT_EQ(Amounts()[0], defaults[0].value) << "another engine's won level is not this run's";
 }
 
 }  // namespace

@@ -56,14 +56,14 @@ protected:
     void SetUp() override {
         engine.Scenes().CreateScene("Test");
         Random::InitState(kSeed);
-        savedArmor = DamageTable::armorTypeList;
-        savedDamage = DamageTable::damageTypeList;
-        DamageTable::armorTypeList.clear();
-        DamageTable::damageTypeList.clear();
     }
-    void TearDown() override {
-        DamageTable::armorTypeList = savedArmor;
-        DamageTable::damageTypeList = savedDamage;
+
+    // The scene's damage table with the given numbers of damage and armor types, every factor 1.
+    static DamageTable& SmallTable(size_t damageTypes, size_t armorTypes) {
+        DamageTable& table = GameObject::Create("DamageTable").AddComponent<DamageTable>();
+        table.damageTypeList.assign(damageTypes, DamageType());
+        table.armorTypeList.assign(armorTypes, ArmorType());
+        return table;
     }
 
     Unit& MakeUnit(const char* name, const std::function<void(Unit&, UnitStat&)>& author = {}) {
@@ -95,8 +95,6 @@ protected:
 
     Engine engine;
     LogCapture log;
-    std::vector<ArmorType> savedArmor;
-    std::vector<DamageType> savedDamage;
 };
 
 TEST_F(AttackInstanceTest, ConstructorsSetOnlyTheUnits) {
@@ -244,9 +242,8 @@ TEST_F(AttackInstanceTest, ImmuneToCritNeverTakesACriticalEvenAboveCertainty) {
 }
 
 TEST_F(AttackInstanceTest, DamageTableModifierScalesTheDamage) {
-    DamageTable::damageTypeList.resize(2);
-    DamageTable::armorTypeList.resize(2);
-    DamageTable::armorTypeList[1].modifiers = {0.5f, 1.5f};
+    DamageTable& table = SmallTable(2, 2);
+    table.armorTypeList[1].modifiers = {0.5f, 1.5f};
     Unit& source = MakeUnit("Source", [](Unit& unit, UnitStat&) { unit.damageType = 1; });
     Unit& target = MakeTarget([](Unit& unit) { unit.armorType = 1; });
     EXPECT_FLOAT_EQ(Resolve(source, target).damage, 15);
@@ -393,9 +390,7 @@ TEST_F(AttackInstanceTest, WeaponNeverMissesAndUsesItsOwnStats) {
     weapon.critMultiplier = 1.5f;
     weapon.damageType = 1;
     weapon.slow = Slow(0.4f, 2);
-    DamageTable::damageTypeList.resize(2);
-    DamageTable::armorTypeList.resize(1);
-    DamageTable::armorTypeList[0].modifiers = {1, 0.5f};
+    SmallTable(2, 1).armorTypeList[0].modifiers = {1, 0.5f};
     Unit& target = MakeTarget([](Unit& unit) {
         unit.dodgeChance = 1;
         unit.defaultShield = 3;

@@ -17,29 +17,28 @@
 namespace citadel {
 namespace {
 
-// Leaves the process-wide lists as it found them.
 class DamageTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine.Scenes().CreateScene("Test");
-        savedArmor = DamageTable::armorTypeList;
-        savedDamage = DamageTable::damageTypeList;
-    }
+    void SetUp() override { engine.Scenes().CreateScene("Test"); }
     void TearDown() override {
-        DamageTable::armorTypeList = savedArmor;
-        DamageTable::damageTypeList = savedDamage;
         if (!tempRoot.empty()) {
             Content::SetRoot(savedRoot);
             std::filesystem::remove_all(tempRoot);
         }
     }
 
+    // The scene's table, made (and so loaded from the stored one) on first use.
+    DamageTable& Table() {
+        if (table == nullptr) table = &GameObject::Create("DamageTable").AddComponent<DamageTable>();
+        return *table;
+    }
+
     // Two damage types against two armors: armor 1 takes half of type 0 and double of type 1.
-    static void FillSmallTable() {
-        DamageTable::damageTypeList.resize(2);
-        DamageTable::armorTypeList.resize(2);
-        DamageTable::armorTypeList[0].modifiers = {1, 1.25f};
-        DamageTable::armorTypeList[1].modifiers = {0.5f, 2};
+    void FillSmallTable() {
+        Table().damageTypeList.assign(2, DamageType());
+        Table().armorTypeList.assign(2, ArmorType());
+        Table().armorTypeList[0].modifiers = {1, 1.25f};
+        Table().armorTypeList[1].modifiers = {0.5f, 2};
     }
 
     // A content root holding only the given damage table file.
@@ -55,8 +54,7 @@ protected:
 
     Engine engine;
     LogCapture log;
-    std::vector<ArmorType> savedArmor;
-    std::vector<DamageType> savedDamage;
+    DamageTable* table = nullptr;
     std::filesystem::path savedRoot;
     std::filesystem::path tempRoot;
 };
@@ -86,23 +84,42 @@ TEST_F(DamageTableTest, ModifierLooksUpTheTableAndFallsBackTo1) {
     }
 }
 
-TEST_F(DamageTableTest, EmptyTableGivesFactor1) {
-    DamageTable::armorTypeList.clear();
-    DamageTable::damageTypeList.clear();
-    EXPECT_EQ(DamageTable::GetModifier(), 1);
-    EXPECT_EQ(DamageTable::GetModifier(3, 4), 1);
+TEST_F(DamageTableTest, NoTableOrAnEmptyOneGivesFactor1) {
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "an empty table" : "no table in the scene");
+        if (present) {
+            Table().armorTypeList.clear();
+            Table().damageTypeList.clear();
+        }
+        EXPECT_EQ(DamageTable::GetModifier(), 1);
+        EXPECT_EQ(DamageTable::GetModifier(3, 4), 1);
+        EXPECT_TRUE(DamageTable::GetAllArmorType().empty());
+    }
+}
+
+// A battle that changed its table, or a scene that had one, leaves nothing behind for the next scene.
+TEST_F(DamageTableTest, EachSceneStartsFromTheStoredTable) {
+    const std::vector<ArmorType> stored = Table().armorTypeList;
+    ASSERT_FALSE(stored.empty());
+    Table().armorTypeList[0].modifiers.assign(stored[0].modifiers.size(), 9.0f);
+
+    engine.Scenes().UnloadScene(*engine.Scenes().GetActiveScene());
+    engine.Scenes().CreateScene("Next");
+    EXPECT_TRUE(DamageTable::GetAllArmorType().empty()) << "the last scene's table is gone with it";
+    table = nullptr;
+    EXPECT_EQ(Table().armorTypeList[0].modifiers, stored[0].modifiers);
 }
 
 TEST_F(DamageTableTest, ArmorWithTooFewModifiersGivesFactor1ForTheMissingType) {
     FillSmallTable();
-    DamageTable::armorTypeList[1].modifiers = {0.5f};
+    Table().armorTypeList[1].modifiers = {0.5f};
     EXPECT_EQ(DamageTable::GetModifier(1, 1), 1);
 }
 
 TEST_F(DamageTableTest, InfoLookupsReturnTheEntryOrLogAndNone) {
     FillSmallTable();
-    DamageTable::armorTypeList[1].name = "Plate";
-    DamageTable::damageTypeList[1].name = "Fire";
+    Table().armorTypeList[1].name = "Plate";
+    Table().damageTypeList[1].name = "Fire";
     ASSERT_NE(DamageTable::GetArmorTypeInfo(1), nullptr);
     EXPECT_EQ(DamageTable::GetArmorTypeInfo(1)->name, "Plate");
     ASSERT_NE(DamageTable::GetDamageTypeInfo(1), nullptr);
@@ -119,15 +136,13 @@ TEST_F(DamageTableTest, InfoLookupsReturnTheEntryOrLogAndNone) {
 
 TEST_F(DamageTableTest, ListsAreTheLoadedOnes) {
     FillSmallTable();
-    EXPECT_EQ(&DamageTable::GetAllArmorType(), &DamageTable::armorTypeList);
+    EXPECT_EQ(&DamageTable::GetAllArmorType(), &Table().armorTypeList);
     EXPECT_EQ(DamageTable::GetAllDamageType().size(), 2u);
 }
 
 // The stored table is content: only its shape is fixed.
 TEST_F(DamageTableTest, ComponentLoadsTheStoredTableWhenCreated) {
-    DamageTable::armorTypeList.clear();
-    DamageTable::damageTypeList.clear();
-    GameObject::Create("DamageTable").AddComponent<DamageTable>();
+    Table();
     ASSERT_GE(DamageTable::GetAllArmorType().size(), 3u);
     ASSERT_GE(DamageTable::GetAllDamageType().size(), 3u);
     for (const ArmorType& armor : DamageTable::GetAllArmorType()) {
@@ -146,7 +161,7 @@ TEST_F(DamageTableTest, ComponentLoadsTheStoredTableWhenCreated) {
 TEST_F(DamageTableTest, BrokenFileIsLoggedAndLeavesEmptyLists) {
     FillSmallTable();
     UseTableFile(R"({ "armorTypeList": [ { "ID": 0, "modifiers": [1, "x"] } ], "damageTypeList": [ {} ] })");
-    DamageTable::LoadDatabase();
+    Table().LoadDatabase();
     EXPECT_TRUE(DamageTable::GetAllArmorType().empty());
     EXPECT_TRUE(DamageTable::GetAllDamageType().empty());
     EXPECT_EQ(DamageTable::GetModifier(0, 0), 1);
@@ -158,7 +173,7 @@ TEST_F(DamageTableTest, BrokenFileIsLoggedAndLeavesEmptyLists) {
 TEST_F(DamageTableTest, MissingModifiersAreReportedPerArmor) {
     UseTableFile(R"({ "armorTypeList": [ { "ID": 0, "name": "Plate", "modifiers": [0.5] } ],
                       "damageTypeList": [ { "ID": 0 }, { "ID": 1 } ] })");
-    DamageTable::LoadDatabase();
+    Table().LoadDatabase();
     EXPECT_EQ(DamageTable::GetAllArmorType().size(), 1u);
     EXPECT_TRUE(log.Contains("DB_Citadel/DamageTableDB: armor type \"Plate\" lists 1 modifiers for 2 damage types"))
         << log.Text();

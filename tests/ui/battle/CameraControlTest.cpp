@@ -220,7 +220,9 @@ TEST_F(CameraControlTest, PointersOnTheInterfaceOrDraggingATowerLeaveTheMapAlone
     EXPECT_NEAR(control->GetDistance(), 28.284f, 1e-2f);
 
     const glm::vec2 offButton{100, 100};
-    UnitTower::inDragNDropRoutine = true;
+    GameObject& dragged = GameObject::Create("Dragged tower");
+    dragged.SetActive(false);
+    UnitTower::draggedTower = &dragged.AddComponent<UnitTower>();
     Swipe(offButton, offButton + glm::vec2(200, 200));
     ExpectNear(control->GetFocus(), {0, 0, 0}, 1e-5f);
     UnitTower::ExitDragNDrop();
