@@ -264,6 +264,9 @@ Routine AbilityManager::SelectTargetRoutine(int index, int pointerID) {
         const bool confirmed = pointerID >= 0 ? Citadel::IsTouchEnding(pointerID) : Input::GetMouseButtonDown(0);
         if (pointerID < 0 && Input::GetMouseButtonDown(1)) break;
         if (confirmed && !overInterface) {
+            // The pointer may have left every collider since it picked the unit, and the unit left play since
+            // (killed, or its object back in the pool as a new life): such a pick is no pick.
+            if (singleUnit && !target) invalidPick = true;
             if (!invalidPick) {
                 _ActivateAbility(index, point, target);
                 break;

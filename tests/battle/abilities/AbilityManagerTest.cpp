@@ -279,5 +279,29 @@ TEST_F(AbilityTargetingTest, ASingleUnitAbilityTakesTheUnitUnderThePointerAndRef
     EXPECT_EQ(AbilityManager::GetEnergy(), 150);
 }
 
+TEST_F(AbilityTargetingTest, AUnitPickedAndGoneBeforeTheClickIsNoPick) {
+    Ability bolt = Blast();
+    bolt.singleUnitTargeting = true;
+    MakeManager({bolt}, 200);
+    Unit& creep = Place(Citadel::GetLayerCreep(), {4, 0, 0});
+    Unit& bystander = Place(Citadel::GetLayerCreep(), {4.8f, 0, 0});
+    std::vector<std::string> messages;
+    const Subscription sub =
+        Citadel::onGameMessageE.Subscribe([&](const std::string& msg) { messages.push_back(msg); });
+    ASSERT_EQ(AbilityManager::SelectAbility(0), "");
+    Run(kFrame * 3);
+    PointAt({4, 0, 0});
+    Run(kFrame * 2);
+    PointAt({400, 0, 0});  // past the ground: nothing under the pointer, the pick stays
+    Run(kFrame * 2);
+    creep.GetGameObject().SetActive(false);  // back in the pool, as a new life
+    creep.GetGameObject().Renew();
+    Click(0);
+    EXPECT_EQ(messages, (std::vector<std::string>{AbilityManager::invalidTargetText}));
+    EXPECT_TRUE(AbilityManager::IsSelectingTarget());
+    EXPECT_EQ(AbilityManager::GetEnergy(), 200);
+    EXPECT_FLOAT_EQ(bystander.HP, 100);
+}
+
 }  // namespace
 }  // namespace citadel
