@@ -10,10 +10,6 @@ namespace citadel {
 class Button : public Component, public PointerHandler {
     CITADEL_COMPONENT(Button)
 public:
-    Button() = default;
-    // Handlers belong to the running object: a copy starts without any.
-    Button(const Button& other) : Component(other), PointerHandler(other), interactable(other.interactable) {}
-
     bool interactable = true;
     EventList<> onClick;
 

@@ -18,9 +18,6 @@ namespace citadel {
 // changing them on an enabled collider that stays in place, call `ShapeChanged()`.
 class Collider : public Component {
 public:
-    Collider() = default;
-    // A copy starts outside the index: it enters when it is enabled in a scene.
-    Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), center(other.center) {}
     ~Collider() override;
 
     bool isTrigger = false;  // trigger contacts are delivered as `OnTriggerEnter` to both objects

@@ -1,8 +1,11 @@
 #include "platform/engine/Component.h"
 
+#include <cassert>
+
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FieldTape.h"
 #include "platform/engine/GameObject.h"
 
 namespace citadel {
@@ -10,6 +13,22 @@ namespace citadel {
 Component::~Component() {
     StopAllRoutines();
     if (live && Engine::Exists()) Engine::Current().Untrack(*this);
+}
+
+std::unique_ptr<Component> Component::Clone() const {
+    FieldRecorder recorder;
+    // Recording only reads: `Fields` takes its fields by reference for the visitors that write.
+    const_cast<Component&>(*this).Fields(recorder);
+    std::unique_ptr<Component> copy = MakeBlank();
+    FieldPlayer player(recorder.tape);
+    copy->Fields(player);
+    if (!player.Matched()) {
+        spdlog::error("Copy of {} is incomplete from \"{}\" on: its Fields() walk differs from the original's",
+                      TypeName(), player.StoppedAt());
+        assert(false && "a Fields() walk may depend only on fields visited before");
+    }
+    copy->enabled = enabled;
+    return copy;
 }
 
 Transform& Component::GetTransform() const { return owner->GetTransform(); }

@@ -20,13 +20,20 @@ class Transform;
 class Component : public Object {
 public:
     Component() = default;
-    // Copies only what a template carries; the copy has no owner, no routines and has not been awoken.
-    Component(const Component& other) : Object(other), enabled(other.enabled) {}
+    // Never copied member by member: `Clone` copies through `Fields()`.
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
     ~Component() override;
 
     virtual const char* TypeName() const = 0;
-    virtual std::unique_ptr<Component> Clone() const = 0;
-    // Declares the authored fields; derived components call their base's `Fields` first.
+    // A new component of the same type with what a template carries: the enabled flag and every field that
+    // `Fields()` declares, copied through that one walk so that a field added there is copied too, and nothing
+    // a running component keeps beside it (handlers, caches, pointer state) is. The copy has no owner, no
+    // routines and has not been awoken; its references name what the original's do (`Instantiate` remaps those
+    // inside the copied tree).
+    std::unique_ptr<Component> Clone() const;
+    // Declares the authored fields; derived components call their base's `Fields` first. A walk's shape (which
+    // fields, how many list elements) may depend only on fields visited before it, as copying replays it.
     virtual void Fields(FieldVisitor& visitor) { (void)visitor; }
 
     virtual void Awake() {}
@@ -61,6 +68,9 @@ private:
     friend class GameObject;
     friend class Engine;
 
+    // A component of the same type as its constructor leaves it; `CITADEL_COMPONENT` writes it.
+    virtual std::unique_ptr<Component> MakeBlank() const = 0;
+
     void Activate();
     void Deactivate();
 
@@ -76,11 +86,13 @@ private:
 
 }  // namespace citadel
 
-// Declares the type name and copy operation every concrete component needs. Place it first in the class body.
-#define CITADEL_COMPONENT(Type)                                                                            \
-public:                                                                                                    \
-    static constexpr const char* kTypeName = #Type;                                                        \
-    const char* TypeName() const override { return #Type; }                                                \
-    std::unique_ptr<::citadel::Component> Clone() const override { return std::make_unique<Type>(*this); } \
-                                                                                                           \
+// Declares the type name and blank copy every concrete component needs. Place it first in the class body.
+#define CITADEL_COMPONENT(Type)                                                                           \
+public:                                                                                                   \
+    static constexpr const char* kTypeName = #Type;                                                       \
+    const char* TypeName() const override { return #Type; }                                               \
+                                                                                                          \
+private:                                                                                                  \
+    std::unique_ptr<::citadel::Component> MakeBlank() const override { return std::make_unique<Type>(); } \
+                                                                                                          \
 private:

@@ -84,7 +84,8 @@ private:
 
 // Deep-copies `original` (a template or a live object) with every reference inside the copied tree pointing at
 // the copy, places it at `position` / `rotation` under `parent` (nullptr: the active scene's root) and activates
-// it if the original is active.
+// it if the original is active. Components are copied through their `Fields()` (`Component::Clone`): a copy of a
+// live object carries what its template would, not what its components gathered while running.
 GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
                         Transform* parent = nullptr);
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);

@@ -23,10 +23,6 @@ class GameObject;
 class EventSystem : public Component {
     CITADEL_COMPONENT(EventSystem)
 public:
-    EventSystem() = default;
-    // Pointer state belongs to the running object: a copy starts fresh.
-    EventSystem(const EventSystem& other) : Component(other) {}
-
     // Pixels a pressed pointer must move before it drags, so that a tap with a shaky finger stays a click.
     static constexpr float kDragThreshold = 10;
 

@@ -25,8 +25,6 @@ std::vector<uint32_t>& FreeSlots() {
 
 Object::Object() { Register(); }
 
-Object::Object(const Object&) { Register(); }
-
 Object::~Object() {
     ObjectSlot& entry = Slots()[slot];
     entry.object = nullptr;

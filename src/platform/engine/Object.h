@@ -12,8 +12,8 @@ namespace citadel {
 class Object {
 public:
     Object();
-    // A copy is a new object with a slot of its own; nothing of the original's identity is shared.
-    Object(const Object& other);
+    // An identity is never copied; copies of components are made through their fields (`Component::Clone`).
+    Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 

@@ -11,17 +11,6 @@ namespace citadel {
 
 CITADEL_REGISTER_COMPONENT(Slider);
 
-Slider::Slider(const Slider& other)
-    : Component(other),
-      PointerHandler(other),
-      minValue(other.minValue),
-      maxValue(other.maxValue),
-      value(other.value),
-      wholeNumbers(other.wholeNumbers),
-      interactable(other.interactable),
-      fillRect(other.fillRect),
-      handleRect(other.handleRect) {}
-
 void Slider::Fields(FieldVisitor& visitor) {
     visitor.Field("minValue", minValue);
     visitor.Field("maxValue", maxValue);

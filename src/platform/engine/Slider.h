@@ -14,10 +14,6 @@ namespace citadel {
 class Slider : public Component, public PointerHandler {
     CITADEL_COMPONENT(Slider)
 public:
-    Slider() = default;
-    // Handlers belong to the running object: a copy starts without any.
-    Slider(const Slider& other);
-
     float minValue = 0;
     float maxValue = 1;
     float value = 0;

@@ -12,15 +12,6 @@ namespace citadel {
 class Toggle : public Component, public PointerHandler {
     CITADEL_COMPONENT(Toggle)
 public:
-    Toggle() = default;
-    // Handlers belong to the running object: a copy starts without any.
-    Toggle(const Toggle& other)
-        : Component(other),
-          PointerHandler(other),
-          isOn(other.isOn),
-          interactable(other.interactable),
-          graphic(other.graphic) {}
-
     bool isOn = true;
     bool interactable = true;
     Ref<Image> graphic;

@@ -17,9 +17,6 @@ public:
     using Callback = std::function<void(GameObject*)>;
     using CallbackInputDependent = std::function<void(GameObject*, int)>;
 
-    UIItemCallback() = default;
-    UIItemCallback(const UIItemCallback& other) = default;
-
     void SetEnterCallback(Callback callback) { enterCB = std::move(callback); }
     void SetExitCallback(Callback callback) { exitCB = std::move(callback); }
     void SetDownCallback(CallbackInputDependent callback) { downCB = std::move(callback); }

@@ -28,19 +28,6 @@ namespace citadel {
 
 CITADEL_REGISTER_COMPONENT(UIMainControl);
 
-UIMainControl::UIMainControl(const UIMainControl& other)
-    : Component(other),
-      perkMenuOnly(other.perkMenuOnly),
-      touchMode(other.touchMode),
-      usePieBuildMenu(other.usePieBuildMenu),
-      enableHPOverlay(other.enableHPOverlay),
-      enableTextOverlay(other.enableTextOverlay),
-      uiBlurEffect(other.uiBlurEffect),
-      autoCenterCamera(other.autoCenterCamera),
-      limitScale(other.limitScale),
-      scalerList(other.scalerList),
-      enableInput(other.enableInput) {}
-
 void UIMainControl::Fields(FieldVisitor& visitor) {
     visitor.Field("perkMenuOnly", perkMenuOnly);
     visitor.Field("touchMode", touchMode);

@@ -30,9 +30,6 @@ public:
     static constexpr float kMenuBlurSize = 2;             // blur behind the perk menu
     static constexpr float kPerkMenuResumeDelay = 0.25f;  // real seconds the battle stays frozen after a close
 
-    UIMainControl() = default;
-    UIMainControl(const UIMainControl& other);
-
     static inline SceneSingleton<UIMainControl> instance;
     static inline EventList<bool> OnVictory;  // playerWon
 
