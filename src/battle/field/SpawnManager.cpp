@@ -194,7 +194,6 @@ bool SpawnManager::SpawnCreep(const SubWave& subWave, int waveID, PathTD& path) 
     creep->defaultHP = Overridden(subWave.overrideHP, unitC->defaultHP);
     creep->defaultShield = Overridden(subWave.overrideShield, unitC->defaultShield);
     creep->moveSpeed = Overridden(subWave.overrideMoveSpd, unitC->moveSpeed);
-    countedOut.erase(creep);
     creep->Init(path, totalSpawnCount, waveID, nullptr);
     activeUnitCount += 1;
     totalSpawnCount += 1;
@@ -253,7 +252,8 @@ void SpawnManager::OnCreepReachDestination(UnitCreep& creep) {
 
 void SpawnManager::CountOut(UnitCreep& creep) {
     if (IsBattleOver()) return;
-    if (!countedOut.insert(&creep).second) return;
+    if (creep.countedForWave) return;
+    creep.countedForWave = true;
     activeUnitCount -= 1;
     Wave* wave = FindWave(creep.waveID);
     if (wave == nullptr) {
@@ -294,7 +294,6 @@ int SpawnManager::AddDestroyedSpawn(UnitCreep& unit) {
     if (manager == nullptr) return -1;
     manager->activeUnitCount += 1;
     if (Wave* wave = manager->FindWave(unit.waveID)) wave->activeUnitCount += 1;
-    manager->countedOut.erase(&unit);
     manager->totalSpawnCount += 1;
     return manager->totalSpawnCount;
 }

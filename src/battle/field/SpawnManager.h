@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "battle/field/PathTD.h"
@@ -101,9 +100,6 @@ private:
     // Takes copies: the wave list may grow or shrink while the routine waits.
     Routine SubWaveRoutine(SubWave subWave, int subWaveIndex, int waveID);
     Routine EnableSpawnRoutine();
-
-    // Creeps counted out since they last spawned; pooled creeps come back with the same component.
-    std::unordered_set<const UnitCreep*> countedOut;
 };
 
 }  // namespace citadel

@@ -63,8 +63,9 @@ public:
     int32_t waypointID = 1;          // the waypoint section walked towards
     int32_t subWaypointID = 0;       // the point of `subPath` walked towards
     float distFromDestination = 0;   // kept by subtraction between spawns and re-routes
-    // Reported to the wave as cleared: a creep on a looping path costs life at every arrival but clears its wave
-    // once, at its first.
+    // Counted out of its wave in this life (the spawn manager keeps it, `Init` clears it): a creep on a looping path
+    // costs life at every arrival but clears its wave once, at its first, and a creep killed after it arrived is
+    // not counted again.
     bool countedForWave = false;
 
     // Creation, once per pooled instance: layer 30 when flying, else 31, and a collider for towers to find it.
