@@ -22,6 +22,7 @@
 #include "ui/battle/UIBuildButton.h"
 #include "ui/battle/UIHUD.h"
 #include "ui/battle/UIMessage.h"
+#include "ui/battle/UIPerkMenu.h"
 #include "ui/battle/UITowerView.h"
 
 namespace citadel {
@@ -110,10 +111,14 @@ void UIMainControl::Update() {
     }
 }
 
-// True when the back key went down while a tower is dragged: that press belongs to the drag.
+// True when the back key went down while a tower is dragged or the perk menu shows: that press belongs to them.
 bool UIMainControl::BackKeyHandled() {
     if (!Input::GetKeyDown(_KeyCode::Escape)) return false;
     if (BuildManager::instance && BuildManager::instance->UseDragNDrop() && BuildManager::InDragNDrop()) return true;
+    if (UIPerkMenu::IsOn()) {
+        if (UIPerkMenu::CanClose()) ClosePerkMenu();
+        return true;
+    }
     // The press belongs to the open panel or to the aim, which ends the aim on its own.
     if (!UITowerView::IsOn() && !AbilityManager::IsSelectingTarget()) TogglePause();
     return false;
@@ -206,6 +211,7 @@ void UIMainControl::OnPerkMenu() {
         kMenuBlurSize);
     CameraControl::TurnBlurOn();
     GameControl::PauseGame();
+    UIPerkMenu::Show();
     Time::SetTimeScale(0);
 }
 
@@ -217,6 +223,7 @@ Routine UIMainControl::ClosePerkMenuRoutine() {
     CameraControl::FadeBlur(instance->uiBlurEffect.Get(), kMenuBlurSize, 0);
     CameraControl::TurnBlurOff();
     GameControl::ResumeGame();
+    UIPerkMenu::Hide();
     // Resuming set the time scale back to 1; the battle stays frozen until the menu has faded away.
     Time::SetTimeScale(0);
     co_await RealSeconds(kPerkMenuResumeDelay);
