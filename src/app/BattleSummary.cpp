@@ -18,6 +18,9 @@ std::string BattleSummary::ToJson() const {
     json["creepsArrived"] = creepsArrived;
     json["towersBuilt"] = towersBuilt;
     json["resourcesSpent"] = resourcesSpent;
+    json["energy"] = std::round(energy * 1e3) / 1e3;
+    json["abilitiesUsed"] = abilitiesUsed;
+    json["perksPurchased"] = perksPurchased;
     json["frames"] = frames;
     // Milliseconds: the sum of float frame times drifts in the sixth decimal, which says nothing to a reader.
     json["gameSeconds"] = std::round(gameSeconds * 1e3) / 1e3;

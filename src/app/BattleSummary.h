@@ -18,6 +18,9 @@ struct BattleSummary {
     int creepsArrived = 0;
     int towersBuilt = 0;
     int resourcesSpent = 0;  // all resources together
+    double energy = 0.0;     // at the end
+    int abilitiesUsed = 0;
+    int perksPurchased = 0;
     uint64_t frames = 0;
     double gameSeconds = 0.0;
 

@@ -15,6 +15,8 @@ BattleTally::BattleTally()
       resourceSub(Citadel::onResourceE.Subscribe([this](const std::vector<int>& changes) {
           for (int change : changes)
               if (change < 0) resourcesSpent -= change;
-      })) {}
+      })),
+      abilitySub(Citadel::onAbilityActivatedE.Subscribe([this](Ability&) { ++abilitiesUsed; })),
+      perkSub(Citadel::onPerkPurchasedE.Subscribe([this](Perk&) { ++perksPurchased; })) {}
 
 }  // namespace citadel

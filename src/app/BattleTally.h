@@ -17,6 +17,8 @@ public:
     int creepsArrived = 0;
     int towersBuilt = 0;     // finished constructions; upgrades are not counted
     int resourcesSpent = 0;  // every decrease of every resource, summed
+    int abilitiesUsed = 0;
+    int perksPurchased = 0;  // each purchase of a repeatable perk counted
 
 private:
     Subscription newWaveSub;
@@ -24,6 +26,8 @@ private:
     Subscription creepDestinationSub;
     Subscription towerConstructedSub;
     Subscription resourceSub;
+    Subscription abilitySub;
+    Subscription perkSub;
 };
 
 }  // namespace citadel

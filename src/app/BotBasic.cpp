@@ -10,9 +10,12 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
+#include "battle/abilities/AbilityManager.h"
+#include "battle/abilities/PerkManager.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/BuildManager.h"
 #include "battle/field/PathTD.h"
+#include "battle/field/UnitCreep.h"
 #include "battle/field/UnitTower.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Camera.h"
@@ -83,6 +86,47 @@ void BotBasic::Spend() {
     // Every step pays for something, so the loop ends when the money or the things to buy run out.
     bool bought = true;
     while (bought) bought = BuildCheapest(*manager) || UpgradeCheapest();
+    BuyCheapestPerk();
+    FireAtomBomb();
+}
+
+void BotBasic::BuyCheapestPerk() {
+    std::vector<Perk>* perks = PerkManager::GetPerkList();
+    if (perks == nullptr) return;
+    const Perk* cheapest = nullptr;
+    for (const Perk& perk : *perks) {
+        if (perk.purchased || !perk.IsAvailable().empty() || !CanPay(perk.cost)) continue;
+        if (cheapest == nullptr || TotalPrice(perk.cost) < TotalPrice(cheapest->cost)) cheapest = &perk;
+    }
+    if (cheapest != nullptr) (void)PerkManager::PurchasePerk(cheapest->ID, true);
+}
+
+void BotBasic::FireAtomBomb() {
+    std::vector<Ability>* abilities = AbilityManager::GetAbilityList();
+    if (abilities == nullptr || abilities->empty()) return;
+    Ability& bomb = abilities->front();
+    if (!bomb.IsAvailable().empty()) return;
+    if (const std::optional<glm::vec3> target = DensestCreepGroup(bomb.GetAOERadius()))
+        AbilityManager::ActivateAbility(bomb, *target);
+}
+
+std::optional<glm::vec3> BotBasic::DensestCreepGroup(float radius) {
+    std::vector<glm::vec3> creeps;
+    for (const UnitCreep* creep : Engine::Current().Scenes().FindObjectsOfType<UnitCreep>())
+        if (!creep->IsDestroyed()) creeps.push_back(creep->GetPosition());
+    std::optional<glm::vec3> best;
+    size_t bestCount = 0;
+    for (const glm::vec3& centre : creeps) {
+        const size_t count =
+            static_cast<size_t>(std::count_if(creeps.begin(), creeps.end(), [&](const glm::vec3& other) {
+                return glm::distance(centre, other) <= radius;
+            }));
+        if (count > bestCount) {
+            best = centre;
+            bestCount = count;
+        }
+    }
+    return best;
 }
 
 bool BotBasic::BuildCheapest(BuildManager& manager) {

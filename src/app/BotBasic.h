@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -13,8 +14,9 @@ class UnitTower;
 
 // A greedy player: while it can pay, it builds the cheapest attacking tower on the free tile from which that
 // tower reaches the longest stretch of path (a dearer tower when the cheapest reaches no path from any free tile),
-// and once no such build is possible it upgrades whichever tower is cheapest to upgrade. Build tiles are chosen the way
-// a player clicks them: through the main camera's view of the scene.
+// and once no such build is possible it upgrades whichever tower is cheapest to upgrade; what that leaves over buys
+// the cheapest perk on offer. Build tiles are chosen the way a player clicks them: through the main camera's view
+// of the scene. The atom bomb (ability 0) goes off over the densest group of creeps whenever it is ready and paid.
 class BotBasic : public BattleBot {
     CITADEL_COMPONENT(BotBasic)
 public:
@@ -26,6 +28,10 @@ protected:
 private:
     bool BuildCheapest(BuildManager& manager);
     bool UpgradeCheapest();
+    static void BuyCheapestPerk();
+    static void FireAtomBomb();
+    // Where a blast of `radius` reaches the most live creeps: at one of them. Empty without creeps.
+    static std::optional<glm::vec3> DensestCreepGroup(float radius);
     // The buildable towers of the attacking kinds that the player can pay, cheapest first (by total price).
     static std::vector<const UnitTower*> AffordableShooters(const BuildManager& manager);
     // Centres of the top faces of the build platforms' tiles from which a tower of `range` reaches a path, those

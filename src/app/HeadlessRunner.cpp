@@ -5,6 +5,7 @@
 
 #include "app/BattleBot.h"
 #include "app/BattleTally.h"
+#include "battle/abilities/AbilityManager.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ResourceManager.h"
 #include "platform/DataDirectory.h"
@@ -62,6 +63,9 @@ void FillSummary(const std::string& scene, uint64_t frames, const BattleTally& t
     summary.creepsArrived = tally.creepsArrived;
     summary.towersBuilt = tally.towersBuilt;
     summary.resourcesSpent = tally.resourcesSpent;
+    summary.energy = AbilityManager::GetEnergy();
+    summary.abilitiesUsed = tally.abilitiesUsed;
+    summary.perksPurchased = tally.perksPurchased;
 }
 
 bool IsKnownBot(const std::string& name) {

@@ -10,15 +10,19 @@
 
 #include "app/BattleBot.h"
 #include "app/BotBasic.h"
+#include "battle/abilities/AbilityManager.h"
+#include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/BuildManager.h"
 #include "battle/field/PathTestScene.h"
 #include "battle/field/SpawnManager.h"
 #include "battle/field/SpawnTestScene.h"
+#include "battle/field/UnitCreep.h"
 #include "battle/field/UnitTower.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/LogCapture.h"
+#include "platform/engine/SphereCollider.h"
 
 namespace citadel {
 namespace {
@@ -140,6 +144,38 @@ TEST_F(BattleBotTest, BasicFillsTheTilesInReachThenUpgradesTheCheapest) {
     ASSERT_EQ(towers.size(), 4u);
     EXPECT_EQ(std::count_if(towers.begin(), towers.end(), [](const UnitTower* t) { return t->GetLevel() == 2; }), 1);
     EXPECT_EQ(Gold(), 0) << "with every tile taken the money goes into the cheapest upgrade";
+}
+
+TEST_F(BattleBotTest, BasicFiresTheAtomBombOverTheDensestGroupOnceItCanPay) {
+    AbilityManager& abilities = scene.Add<AbilityManager>("Abilities", [](AbilityManager& m) { m.energyRate = 0; });
+    abilities.Init();
+    Ability bomb;
+    bomb.cost = 50;
+    bomb.aoeRadius = 2;
+    bomb.effect.damageMin = bomb.effect.damageMax = 30;
+    abilities.abilityList = {bomb};
+    const auto creepAt = [](glm::vec3 at) -> UnitCreep& {
+        GameObject& object = GameObject::Create("Creep");
+        object.SetActive(false);
+        object.layer = Citadel::GetLayerCreep();
+        object.GetTransform().SetPosition(at);
+        object.AddComponent<SphereCollider>().radius = 0.5f;
+        UnitCreep& creep = object.AddComponent<UnitCreep>();
+        creep.stats.emplace_back();
+        creep.HP = 100;
+        object.SetActive(true);
+        return creep;
+    };
+    UnitCreep& alone = creepAt({-10, 0, 8});
+    const std::vector<UnitCreep*> group{&creepAt({10, 0, 8}), &creepAt({11, 0, 8}), &creepAt({10, 0, 9})};
+    BattleBot::Add("basic");
+    scene.RunSeconds(1.5);
+    EXPECT_FLOAT_EQ(group[0]->HP, 100) << "no energy to pay with";
+    AbilityManager::GainEnergy(50);
+    scene.RunSeconds(1.5);
+    for (const UnitCreep* creep : group) EXPECT_FLOAT_EQ(creep->HP, 70);
+    EXPECT_FLOAT_EQ(alone.HP, 100);
+    EXPECT_EQ(AbilityManager::GetEnergy(), 0);
 }
 
 TEST_F(BattleBotTest, NoneBuildsNothing) {

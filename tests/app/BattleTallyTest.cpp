@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "app/BattleTally.h"
+#include "battle/abilities/Ability.h"
+#include "battle/abilities/Perk.h"
 #include "battle/core/BattleTestScene.h"
 #include "battle/core/Citadel.h"
 #include "battle/field/UnitCreep.h"
@@ -26,11 +28,18 @@ TEST(BattleTallyTest, CountsTheHubsEventsWhileItLives) {
         Citadel::OnTowerUpgraded(tower);
         Citadel::OnResource({-10, 0});
         Citadel::OnResource({4, -3});  // gains do not offset spending
+        Ability ability;
+        Perk perk;
+        Citadel::OnAbilityActivated(ability);
+        Citadel::OnAbilityActivated(ability);
+        Citadel::OnPerkPurchased(perk);
         EXPECT_EQ(tally.wave, 3);
         EXPECT_EQ(tally.creepsKilled, 3);
         EXPECT_EQ(tally.creepsArrived, 1);
         EXPECT_EQ(tally.towersBuilt, 1) << "an upgrade is no new tower";
         EXPECT_EQ(tally.resourcesSpent, 13);
+        EXPECT_EQ(tally.abilitiesUsed, 2);
+        EXPECT_EQ(tally.perksPurchased, 1);
     }
     const BattleTally later;
     Citadel::OnUnitCreepDestroyed(creep);

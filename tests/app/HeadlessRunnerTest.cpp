@@ -41,9 +41,9 @@ TEST(HeadlessRunnerTest, PrintsTheSummaryAsItsLastLine) {
     EXPECT_EQ(summary["state"], "Play");
     EXPECT_EQ(summary["frames"], 120);
     EXPECT_EQ(summary["resources"].size(), 1u);
-    const std::vector<std::string> keys = {"scene",       "state",          "playerWon",    "life",
-                                           "resources",   "wave",           "creepsKilled", "creepsArrived",
-                                           "towersBuilt", "resourcesSpent", "frames",       "gameSeconds"};
+    const std::vector<std::string> keys = {"scene",  "state",         "playerWon",      "life",        "resources",
+                                           "wave",   "creepsKilled",  "creepsArrived",  "towersBuilt", "resourcesSpent",
+                                           "energy", "abilitiesUsed", "perksPurchased", "frames",      "gameSeconds"};
     std::vector<std::string> printed;
     for (const auto& item : summary.items()) printed.push_back(item.key());
     EXPECT_EQ(printed, keys);

@@ -37,6 +37,8 @@ TEST(BotScenarioTest, TheBasicBotWinsLevel1) {
     EXPECT_GT(summary.resourcesSpent, 0);
     EXPECT_GT(summary.creepsKilled, summary.creepsArrived);
     EXPECT_GT(summary.wave, 1);
+    EXPECT_GT(summary.abilitiesUsed, 0) << "the atom bomb went off once it was charged";
+    EXPECT_GT(summary.perksPurchased, 0) << "what the towers left bought a perk";
 }
 
 TEST(BotScenarioTest, WithNobodyBuildingLevel1IsLost) {
