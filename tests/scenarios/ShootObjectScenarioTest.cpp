@@ -197,6 +197,35 @@ TEST_F(ShootObjectScenarioTest, SplashResolvesEveryBystanderOnItsOwn) {
     EXPECT_EQ(DamagedCount(creep) + DamagedCount(near), 2);
 }
 
+// The splash is the tower's as it fired: a sale (the tower leaves play) or an upgrade to a level without splash
+// while the shot flies changes nothing; a bystander of a tower that left gets the carried roll, over its shield.
+TEST_F(ShootObjectScenarioTest, AShotKeepsItsSplashWhenItsTowerIsSoldOrUpgradedInFlight) {
+    for (const bool sold : {true, false}) {
+        SCOPED_TRACE(sold ? "sold" : "upgraded");
+        damaged.clear();  // a new unit may take the address of the last one
+        Unit& tower = scene.AddTower("Tower", {0, 0, 0}, [](Unit& unit) {
+            unit.stats[0].aoeRadius = 2;
+            unit.stats.emplace_back(unit.stats[0]).aoeRadius = 0;
+        });
+        Unit& creep = scene.AddCreep("Target", {0, 0, 6});
+        Unit& near = scene.AddCreep("Near", {1.5f, 0, 6}, [](Unit& unit) { unit.defaultShield = 3; });
+        ShootObject& shot = Fire("Projectile", tower, creep);
+        scene.RunSeconds(0.1);
+        if (sold)
+            DestroyImmediate(tower.GetGameObject());
+        else
+            tower.currentActiveStat = 1;
+        scene.RunUntilParked(shot.GetGameObject());
+        EXPECT_EQ(DamagedCount(creep), 1);
+        EXPECT_EQ(DamagedCount(near), 1);
+        EXPECT_FLOAT_EQ(near.shield, 0) << "the shield takes its share first";
+        EXPECT_FLOAT_EQ(near.HP, kFullHP - (kDamage - 3));
+        if (!sold) DestroyImmediate(tower.GetGameObject());
+        DestroyImmediate(creep.GetGameObject());
+        DestroyImmediate(near.GetGameObject());
+    }
+}
+
 TEST_F(ShootObjectScenarioTest, KillingHitsShowTheDestroyEffectWhereEachUnitFell) {
     std::unique_ptr<GameObject> library = GameObject::MakeHolder("Templates", nullptr);
     GameObject& wreck = library->GetTransform().AdoptChild(std::make_unique<GameObject>("Wreck"));

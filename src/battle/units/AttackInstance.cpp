@@ -95,6 +95,19 @@ AttackInstance AttackInstance::Clone() const {
     return clone;
 }
 
+AttackInstance AttackInstance::Retarget(Unit& target) const {
+    AttackInstance landed = Clone();
+    landed.tgtUnit = &target;
+    if (missed) return landed;
+    // A source that damages shields only left its hit points untouched although the roll exceeded the shield.
+    const bool shieldOnly = damageHP == 0 && damageShield < damage;
+    landed.instantKill = false;
+    landed.damageShield = pierceShield ? 0 : std::min(damage, target.shield);
+    landed.damageHP = shieldOnly ? 0 : damage - landed.damageShield;
+    landed.destroy = target.HP <= landed.damageHP;
+    return landed;
+}
+
 void AttackInstance::Process() {
     if (processed) return;
     processed = true;

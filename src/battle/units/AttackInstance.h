@@ -44,6 +44,9 @@ public:
     AttackInstance Clone() const;
     // Resolves the record from the unit source, else from the weapon source; a second call does nothing.
     void Process();
+    // This record's roll landing on another unit, for a splash whose source left play in flight: the same hit,
+    // damage and effects, split over that unit's own shield. An instant kill is the target's alone.
+    AttackInstance Retarget(Unit& target) const;
 };
 
 }  // namespace citadel

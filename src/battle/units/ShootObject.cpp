@@ -152,6 +152,9 @@ void ShootObject::Shoot(AttackInstance attInst, Ref<GameObject> sp) {
         return;
     }
     attInstance = std::move(attInst);
+    const Unit* source = attInstance.srcUnit.Get();
+    splashRadius = source ? source->GetAOERadius() : 0;
+    splashMask = source ? source->GetTargetMask() : 0;
     target = tgt;
     targetPos = tgt->GetTargetT()->GetTransform().GetPosition();
     hitThreshold = std::max(kMinHitThreshold, tgt->hitThreshold);
@@ -359,10 +362,8 @@ void ShootObject::Hit() {
     hit = true;
     HitEffect(targetPos);
     attInstance.impactPoint = targetPos;
-    Unit* source = attInstance.srcUnit.Get();
-    const float radius = source ? source->GetAOERadius() : 0;
-    if (radius > 0)
-        DeliverSplash(*source, radius);
+    if (splashRadius > 0)
+        DeliverSplash();
     else
         DeliverToTarget();
     ReturnToPool();
@@ -375,10 +376,10 @@ void ShootObject::DeliverToTarget() {
     if (attInstance.destroy) DestroyEffect(targetPos);
 }
 
-// The target gets the attack resolved at firing; every bystander gets its own roll against itself.
-void ShootObject::DeliverSplash(Unit& source, float radius) {
-    const Ref<Unit> sourceRef = &source;
-    for (const Ref<Unit>& found : UnitsOverlapping(targetPos, radius, LayerMask{source.GetTargetMask()})) {
+// The target gets the attack resolved at firing; every bystander gets its own roll against itself, or the
+// carried roll when the source is no longer there to roll.
+void ShootObject::DeliverSplash() {
+    for (const Ref<Unit>& found : UnitsOverlapping(targetPos, splashRadius, LayerMask{splashMask})) {
         Unit* unit = found.Get();
         if (!unit) continue;
         if (unit == target.Get()) {
@@ -386,7 +387,8 @@ void ShootObject::DeliverSplash(Unit& source, float radius) {
             if (attInstance.destroy) DestroyEffect(targetPos);
             continue;
         }
-        AttackInstance splash(sourceRef.Get(), unit);
+        Unit* source = attInstance.srcUnit.Get();
+        AttackInstance splash = source ? AttackInstance(source, unit) : attInstance.Retarget(*unit);
         splash.impactPoint = targetPos;
         splash.Process();
         const glm::vec3 position = unit->GetPosition();

@@ -49,6 +49,9 @@ public:
     float hitRadius = 0.1f;
     Ref<Unit> target;
     glm::vec3 targetPos{0.0f};
+    // The source's splash as it fired: a tower sold or upgraded while the shot flies does not change it.
+    float splashRadius = 0;
+    uint32_t splashMask = 0;
     float maxShootAngle = 30;  // degrees
     float maxShootRange = 0.5f;
     float hitThreshold = 0.15f;
@@ -85,7 +88,7 @@ private:
     Unit* LiveTarget() const;
     void RefreshTargetPos();
     void DeliverToTarget();
-    void DeliverSplash(Unit& source, float radius);
+    void DeliverSplash();
     void FPSSplash(float radius, glm::vec3 hitPoint);
     // A sphere cast of `hitRadius` along the facing, past everything but shoot objects.
     bool CastForward(float maxDistance, RaycastHit& found) const;
