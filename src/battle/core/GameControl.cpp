@@ -90,6 +90,7 @@ void GameControl::Start() {
     const int shootLayer = Citadel::GetLayerShootObject();
     Physics::IgnoreLayerCollision(shootLayer, shootLayer, true);
     if (capLife) playerLife = std::min(playerLife, GetPlayerLifeCap());
+    SettleLife();
     if (enableLifeGen) StartRoutine(LifeRegenRoutine());
 }
 
@@ -112,15 +113,24 @@ Routine GameControl::LifeRegenRoutine() {
 
 void GameControl::_OnCreepReachDestination(UnitCreep& unit) {
     const int lifeCost = unit.lifeCost;
-    playerLife = std::max(0, playerLife - lifeCost);
+    playerLife -= lifeCost;
     Citadel::OnLife(-lifeCost);  // the full cost, even when life stopped at 0
-    if (playerLife <= 0) _GameOver(false);
+    SettleLife();
 }
 
+// A negative gain (a creep authored to cost life when killed, a cap lowered below the life) is a loss like any.
 void GameControl::_GainLife(int value) {
     playerLife += value;
     if (capLife) playerLife = std::min(playerLife, GetPlayerLifeCap());
     Citadel::OnLife(value);  // what was asked for, not what the cap left
+    SettleLife();
+}
+
+// Life never stands below 0, and whatever brings it to 0 loses the battle.
+void GameControl::SettleLife() {
+    if (playerLife > 0) return;
+    playerLife = 0;
+    _GameOver(false);
 }
 
 void GameControl::_GameOver(bool won) {

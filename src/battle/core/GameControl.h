@@ -119,6 +119,7 @@ public:
     void _GameOver(bool won);
 
 private:
+    void SettleLife();
     void InitManagers();
     void PreBuildTowers();
     Routine LifeRegenRoutine();

@@ -74,7 +74,8 @@ void ResourceManager::ApplyMultipliers(std::vector<int>& rscL, std::vector<float
     if (mulL != nullptr)
         for (size_t i = 0; i < perkGain.size() && i < mulL->size(); ++i) perkGain[i] += (*mulL)[i];
     for (size_t i = 0; i < perkGain.size() && i < rscL.size(); ++i)
-        rscL[i] = static_cast<int>(std::trunc((perkGain[i] + 1.0f) * static_cast<float>(rscL[i])));
+        // To the nearest: +5 % of 100 is 105, though 1.05 times 100 falls just short of it in floating point.
+        rscL[i] = static_cast<int>(std::lround((perkGain[i] + 1.0f) * static_cast<float>(rscL[i])));
 }
 
 void ResourceManager::ChangeResource(std::vector<int>& rscL, int sign, const std::vector<float>* mulL, bool useMul) {

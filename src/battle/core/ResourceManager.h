@@ -44,7 +44,8 @@ public:
     static void OnGameOver(bool flag);
     static void OnRestartLevel();
 
-    // Scales a gain: entry i becomes truncate((perkGain[i] + mulL[i] + 1) * rscL[i]). Without a perk manager
+    // Scales a gain: entry i becomes round((perkGain[i] + mulL[i] + 1) * rscL[i]), halves away from 0. Without a
+    // perk manager
     // (`perkGain` empty) the amounts stay as passed.
     static void ApplyMultipliers(std::vector<int>& rscL, std::vector<float> perkGain, const std::vector<float>* mulL);
 

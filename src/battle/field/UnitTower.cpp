@@ -126,8 +126,9 @@ void UnitTower::Build(bool isUpgrade) { StartRoutine(Building(isUpgrade, ActiveS
 
 void UnitTower::UnBuild() { StartRoutine(Building(false, ActiveStat().unBuildDuration, true)); }
 
+// A tower is sold once: a second sale while the first runs would start a second countdown and refund twice.
 void UnitTower::Sell() {
-    if (canBeSold) UnBuild();
+    if (canBeSold && !destroyed && construction != _Construction::Deconstructing) UnBuild();
 }
 
 // A sale shows the same progress bar as a build, running backwards, so it raises the constructing event too.

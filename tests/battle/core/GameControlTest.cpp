@@ -81,6 +81,34 @@ TEST_F(GameControlTest, CreepAtDestinationCostsLifeAndTheLastLifeLosesOnce) {
     EXPECT_FALSE(GameControl::HasPlayerWon());
 }
 
+// However life is lowered, it stops at 0 and the battle is lost there.
+TEST(GameControlLifeTest, LifeNeverGoesBelowZeroWithoutEndingTheBattle) {
+    struct Case {
+        const char* name;
+        int life;
+        int gain;
+        bool capped;
+        int cap;
+    };
+    const Case cases[] = {
+        {"a negative gain", 3, -5, false, 0},
+        {"a gain under a cap lowered below 0", 3, 1, true, -2},
+        {"exactly to 0", 4, -4, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleTestScene battle;
+        Announcements announced;
+        battle.Add<GameControl>("GameControl", [&](GameControl& control) { control.playerLife = c.life; });
+        battle.engine.Frame(test::kFrame);
+        GameControl::instance->capLife = c.capped;
+        GameControl::instance->playerLifeCap = c.cap;
+        GameControl::GainLife(c.gain);
+        EXPECT_EQ(GameControl::GetPlayerLife(), 0);
+        EXPECT_EQ(announced.gameOver, (std::vector<bool>{false}));
+    }
+}
+
 TEST_F(GameControlTest, FirstGameOverDecidesTheResult) {
     AddControl();
     GameControl::GameOver(true);

@@ -76,15 +76,15 @@ TEST_F(ResourceManagerTest, NegativeGainStopsAtZero) {
     EXPECT_EQ(changes, (std::vector<std::vector<int>>{{-500, 5}}));
 }
 
-TEST(ResourceMultipliersTest, PerkAndCallerMultipliersAddUpAndTruncate) {
+TEST(ResourceMultipliersTest, PerkAndCallerMultipliersAddUpAndRoundToTheNearest) {
     std::vector<int> gain{10, 10};
     const std::vector<float> creepKilled{0.25f, 0.1f};
     ResourceManager::ApplyMultipliers(gain, {0.5f, 0.0f}, &creepKilled);
-    EXPECT_EQ(gain, (std::vector<int>{17, 11}));
+    EXPECT_EQ(gain, (std::vector<int>{18, 11}));
 
-    std::vector<int> small{3};
-    ResourceManager::ApplyMultipliers(small, {0.5f}, nullptr);
-    EXPECT_EQ(small, (std::vector<int>{4}));
+    std::vector<int> small{3, 100, 7};
+    ResourceManager::ApplyMultipliers(small, {0.5f, 0.05f, 0.1f}, nullptr);
+    EXPECT_EQ(small, (std::vector<int>{5, 105, 8})) << "halves up; +5 % of 100 is 105, not 104";
 
     std::vector<int> untouched{3};
     const std::vector<float> multiplier{0.5f};

@@ -348,6 +348,19 @@ TEST_F(UnitTowerTest, ASaleRunsItsProgressDownAndPaysOnlyAtTheEnd) {
     EXPECT_FALSE(towerRef) << "the sold tower leaves the scene";
 }
 
+TEST_F(UnitTowerTest, TwoSalesOfOneTowerRefundOnce) {
+    TowerEvents events;
+    SetGold(0);
+    UnitTower& tower = MakeTower({100});
+    tower.InitTower(1);
+    tower.Sell();
+    Run(0.5);
+    tower.Sell();
+    Run(2);
+    EXPECT_EQ(Gold(), 50);
+    EXPECT_EQ(events.heard, (std::vector<std::string>{"constructing", "sold"}));
+}
+
 TEST_F(UnitTowerTest, SellIsRefusedForATowerThatCannotBeSold) {
     UnitTower& tower = MakeTower({100}, [](UnitTower& t) { t.canBeSold = false; });
     tower.InitTower(1);
