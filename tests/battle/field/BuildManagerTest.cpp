@@ -365,6 +365,27 @@ TEST_F(BuildManagerTest, BuildingPaysPlacesAndStartsConstruction) {
     EXPECT_EQ(manager.GetTowerCount(), 2);
 }
 
+// A scene without resources has nothing to pay or to earn, and building, mining and selling go on all the same.
+TEST_F(BuildManagerTest, WithoutAResourceManagerTowersAreBuiltMineAndAreSold) {
+    DestroyImmediate(resources->GetGameObject());
+    resources = nullptr;
+    std::vector<Ref<UnitTower>> built;
+    Subscription heard = Citadel::onTowerConstructingE.Subscribe([&](UnitTower& tower) { built.emplace_back(&tower); });
+    MakePlatform({0, 0, 0}, {6, 1, 4});
+    BuildManager& manager = MakeManager();
+    control->gameStarted = true;
+    const BuildInfo gunTile = manager.CheckBuildPoint(Screen({2, 0, 1}), kGun);
+    EXPECT_EQ(manager.BuildTower(kGunSlot, &gunTile), "");
+    const BuildInfo mineTile = manager.CheckBuildPoint(Screen({-2, 0, -1}), kGoldMine);
+    EXPECT_EQ(manager._BuildTower(Template(kGoldMine), &mineTile), "");
+    ASSERT_EQ(built.size(), 2u);
+    engine.RunFor(45, kFrame);  // built, and the mine has paid into nothing
+    heard.Reset();              // a sale announces its countdown as a construction too
+    for (const Ref<UnitTower>& tower : built) tower->Sell();
+    engine.RunFor(5, kFrame);
+    for (const Ref<UnitTower>& tower : built) EXPECT_FALSE(tower) << "sold and gone";
+}
+
 TEST_F(BuildManagerTest, PointAndBuildPreviewShowsOneTowerAtATime) {
     MakePlatform({0, 0, 0}, {6, 1, 4});
     BuildManager& manager = MakeManager();
