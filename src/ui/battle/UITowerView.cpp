@@ -19,6 +19,7 @@
 #include "platform/engine/Slider.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
+#include "ui/battle/TowerUpgradeTable.h"
 #include "ui/battle/UI.h"
 #include "ui/battle/UIMainControl.h"
 #include "ui/battle/UIMessage.h"
@@ -37,6 +38,16 @@ constexpr std::array<const char*, 4> kRaviroNames = {"Raviro Lv1", "Raviro Lv2",
 template <size_t N>
 bool IsNamed(const UnitTower& tower, const std::array<const char*, N>& names) {
     return std::find(names.begin(), names.end(), tower.unitName) != names.end();
+}
+
+// The slow line of the tower database (entries 8 to 11) gets the slow text whatever its towers are called: the
+// content names them for the player, not for this panel.
+constexpr int kSlowLine = 2;
+
+bool IsSlowPlant(const UnitTower& tower) {
+    const bool inDatabaseLines = tower.prefabID >= 0 && tower.prefabID < TowerUpgradeTable::kEntryCount;
+    return IsNamed(tower, kSlowPlantNames) ||
+           (inDatabaseLines && tower.prefabID / TowerUpgradeTable::kLineSize == kSlowLine);
 }
 
 std::string G(float value) { return NumberFormat::General(value); }
@@ -74,7 +85,7 @@ std::string RaviroText(const UnitTower& tower) {
 
 std::string StatText(const UnitTower& tower) {
     if (IsNamed(tower, kRaviroNames)) return RaviroText(tower);
-    if (IsNamed(tower, kSlowPlantNames)) return SlowPlantText(tower);
+    if (IsSlowPlant(tower)) return SlowPlantText(tower);
     if (tower.type == _TowerType::Resource) return ResourceText(tower);
     return tower.GetDespStats();
 }

@@ -270,6 +270,30 @@ TEST_F(UITowerViewTest, GoldMinesSlowPlantsAndRavirosGetTheirOwnStatText) {
     }
 }
 
+// The content's slow line is named for the player; the panel knows it by its place in the tower database.
+TEST_F(UITowerViewTest, TheSlowLineOfTheDatabaseGetsTheSlowText) {
+    for (const int entry : {8, 11}) {
+        SCOPED_TRACE(entry);
+        UnitTower& tower = MakeTower({10}, [&](UnitTower& t) {
+            t.unitName = "Frost Tower";
+            t.type = _TowerType::Turret;
+            t.prefabID = entry;
+            t.stats[0].damageMin = 1;
+            t.stats[0].damageMax = 2;
+            t.stats[0].slow = Slow(0.65f, 1);
+        });
+        UITowerView::Show(tower);
+        EXPECT_EQ(Label(view->lbTowerDesp1), "Damage: 1-2\nSlow:    35%\nCooldown:   1s\n\nSlows target for 1s");
+    }
+    UnitTower& gun = MakeTower({10}, [](UnitTower& t) {
+        t.type = _TowerType::Turret;
+        t.prefabID = 12;
+        t.stats[0].damageMin = t.stats[0].damageMax = 8;
+    });
+    UITowerView::Show(gun);
+    EXPECT_EQ(Label(view->lbTowerDesp1), "Damage:\t\t 8\nCooldown:\t 1.0s\n") << "the next line keeps its stats";
+}
+
 struct ChoiceCase {
     const char* name;
     int levels;
