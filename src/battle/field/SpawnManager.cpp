@@ -85,8 +85,24 @@ void SpawnManager::PrepareWaveList() {
         // Without a path the generator has nothing to offer: the authored wave stays.
         if (generated)
             if (std::optional<Wave> wave = waveGenerator.Generate(static_cast<int>(i))) waveList[i] = std::move(*wave);
-        waveList[i].waveID = static_cast<int32_t>(i);
     }
+    RefuseEmptyWaves();
+    for (size_t i = 0; i < waveList.size(); ++i) waveList[i].waveID = static_cast<int32_t>(i);
+}
+
+// A sub-wave without a creep never reports itself spawned, and a wave without a creep is never cleared: either
+// would leave the battle waiting forever. Indices in the messages are those of the authored list.
+void SpawnManager::RefuseEmptyWaves() {
+    for (size_t w = 0; w < waveList.size(); ++w) {
+        std::vector<SubWave>& subWaves = waveList[w].subWaveList;
+        for (size_t i = subWaves.size(); i-- > 0;) {
+            if (subWaves[i].unit && subWaves[i].count > 0) continue;
+            spdlog::error(subWaveRefusedText, i, w);
+            subWaves.erase(subWaves.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        if (subWaves.empty()) spdlog::error(waveRefusedText, w);
+    }
+    std::erase_if(waveList, [](const Wave& wave) { return wave.subWaveList.empty(); });
 }
 
 void SpawnManager::Spawn() {
@@ -124,9 +140,7 @@ float SpawnManager::SpawnWaveFinite() {
     Wave* wave = NextWave();
     if (wave == nullptr) return 0;
     Citadel::OnNewWave(currentWaveID + 1);
-    const bool moreFollow =
-        spawnLimit == _SpawnLimit::Infinite || currentWaveID < static_cast<int>(waveList.size()) - 1;
-    if (spawnMode == _SpawnMode::Continous && moreFollow) Citadel::OnSpawnTimer(wave->duration);
+    if (spawnMode == _SpawnMode::Continous && MoreWavesFollow()) Citadel::OnSpawnTimer(wave->duration);
     const float duration = wave->duration;
     const int waveID = wave->waveID;
     // Copies of the sub-waves: a routine that spawns at once may append to the list this wave lives in.
@@ -216,9 +230,10 @@ Routine SpawnManager::EnableSpawnRoutine() {
     if (OffersEarlyCall()) Citadel::OnEnableSpawn();
 }
 
-bool SpawnManager::OffersEarlyCall() const {
-    const bool moreFollow = currentWaveID <= static_cast<int>(waveList.size()) - 2;
-    return moreFollow && spawnMode != _SpawnMode::Round && allowSkip;
+bool SpawnManager::OffersEarlyCall() const { return MoreWavesFollow() && spawnMode != _SpawnMode::Round && allowSkip; }
+
+bool SpawnManager::MoreWavesFollow() const {
+    return spawnLimit == _SpawnLimit::Infinite || currentWaveID < static_cast<int>(waveList.size()) - 1;
 }
 
 Routine SpawnManager::AutoStartRoutine() {

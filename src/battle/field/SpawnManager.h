@@ -28,6 +28,10 @@ public:
     static constexpr const char* noUnitText = "SpawnManager: sub-wave {} of wave {} has no creep to spawn";
     static constexpr const char* noPathText = "SpawnManager: sub-wave {} of wave {} has no path to walk";
     static constexpr const char* notACreepText = "SpawnManager: template {} carries no UnitCreep";
+    // A wave that can never be cleared would hold the battle for good, so such content is refused at the start.
+    static constexpr const char* subWaveRefusedText =
+        "SpawnManager: sub-wave {} of wave {} has no creep to spawn; it is left out";
+    static constexpr const char* waveRefusedText = "SpawnManager: wave {} has no creep to spawn; it is left out";
     // Seconds between a wave's last creep and the early call being offered again.
     static constexpr float enableSpawnDelay = 0.5f;
 
@@ -94,6 +98,9 @@ private:
     bool SpawnCreep(const SubWave& subWave, int waveID, PathTD& path);
     void OnSubWaveSpawned(int waveID);
     bool OffersEarlyCall() const;
+    // True while a wave after the current one is to come: always in an endless level.
+    bool MoreWavesFollow() const;
+    void RefuseEmptyWaves();
 
     Routine AutoStartRoutine();
     Routine ContinuousRoutine();

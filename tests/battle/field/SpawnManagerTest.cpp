@@ -179,23 +179,28 @@ TEST_F(SpawnManagerTest, CreepsTakePositiveOverridesAndConsecutiveIds) {
     }
 }
 
-TEST_F(SpawnManagerTest, SubWaveWithoutCreepWarnsAndItsWaveNeverFinishesSpawning) {
+// A sub-wave without a creep would never finish spawning and hold its wave, and the battle, for good.
+TEST_F(SpawnManagerTest, SubWavesAndWavesWithoutCreepsAreRefusedAtTheStart) {
     LogCapture log;
     SpawnManager& manager = battle.AddManager([&](SpawnManager& m) {
         m.spawnMode = _SpawnMode::WaveCleared;
-        m.allowSkip = true;
         m.waveList.push_back(SpawnTestScene::WaveOf({SubWave{}, Group(1)}));
+        m.waveList.push_back(SpawnTestScene::WaveOf({Group(0)}));
         m.waveList.push_back(SpawnTestScene::WaveOf({Group(1)}));
     });
+    EXPECT_EQ(log.Count(fmt::format(SpawnManager::subWaveRefusedText, 0, 0)), 1u);
+    EXPECT_EQ(log.Count(fmt::format(SpawnManager::subWaveRefusedText, 0, 1)), 1u);
+    EXPECT_EQ(log.Count(fmt::format(SpawnManager::waveRefusedText, 1)), 1u);
+    ASSERT_EQ(manager.waveList.size(), 2u);
+    EXPECT_EQ(manager.waveList[0].subWaveList.size(), 1u);
+    EXPECT_EQ(manager.waveList[1].waveID, 1);
     StartAndSpawn();
-    EXPECT_EQ(log.Count(fmt::format(SpawnManager::noUnitText, 0, 0)), 1u);
     battle.KillAll();
-    battle.RunSeconds(1);
-    EXPECT_FALSE(manager.waveList[0].spawned);
-    EXPECT_FALSE(manager.waveList[0].cleared);
-    SpawnManager::Spawn();  // an early call waits for the spawning wave
-    EXPECT_EQ(heard.newWave, (std::vector<int>{1}));
-    EXPECT_EQ(heard.enableSpawn, 0);
+    EXPECT_TRUE(manager.waveList[0].cleared);
+    EXPECT_EQ(heard.newWave, (std::vector<int>{1, 2}));
+    battle.RunSeconds(0.1);
+    battle.KillAll();
+    EXPECT_EQ(heard.gameOver, (std::vector<bool>{true}));
 }
 
 TEST_F(SpawnManagerTest, WaveClearedModeStartsTheNextWaveInTheCallThatClearsOne) {
@@ -409,6 +414,25 @@ TEST_F(SpawnManagerTest, EndlessBattleGeneratesEachWaveAndDropsItWhenCleared) {
     EXPECT_EQ(heard.newWave, (std::vector<int>{1, 2}));
     EXPECT_FALSE(SpawnManager::IsAllWaveCleared());
     EXPECT_TRUE(heard.gameOver.empty());
+}
+
+TEST_F(SpawnManagerTest, AnEndlessLevelWithEarlyCallsOffersTheCallOnEveryWave) {
+    SpawnManager& manager = battle.AddManager([&](SpawnManager& m) {
+        m.spawnMode = _SpawnMode::Continous;
+        m.spawnLimit = _SpawnLimit::Infinite;
+        m.allowSkip = true;
+        ProceduralUnitSetting kind;
+        kind.unit = &battle.creep->GetGameObject();
+        m.waveGenerator.unitSettingList.push_back(kind);
+    });
+    for (int wave = 0; wave < 3; ++wave) {
+        SCOPED_TRACE(wave);
+        SpawnManager::Spawn();
+        battle.scene.engine.RunFor(60, test::kFrame, [&] { return !manager.spawning; });
+        battle.RunSeconds(0.6);
+        EXPECT_EQ(heard.enableSpawn, wave + 1);
+    }
+    EXPECT_EQ(heard.newWave, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(SpawnManagerTest, CreepOfAnEndlessWaveNoLongerListedIsReportedAndNotCounted) {

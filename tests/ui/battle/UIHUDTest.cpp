@@ -57,7 +57,9 @@ struct HudScene {
 
 std::function<void(SpawnManager&)> Waves(int count, _SpawnLimit limit, _SpawnMode mode = _SpawnMode::WaveCleared) {
     return [=](SpawnManager& manager) {
+        // Each wave needs a creep: one without would be left out when the battle starts.
         manager.waveList.resize(static_cast<size_t>(count));
+        for (Wave& wave : manager.waveList) wave.subWaveList[0].unit = Content::GetTemplate("Creeps/Basic");
         manager.spawnLimit = limit;
         manager.spawnMode = mode;
     };
