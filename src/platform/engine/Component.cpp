@@ -10,6 +10,11 @@
 
 namespace citadel {
 
+ComponentTypeId NextComponentTypeId() {
+    static ComponentTypeId last = 0;
+    return last++;
+}
+
 Component::~Component() {
     StopAllRoutines();
     if (live && Engine::Exists()) Engine::Current().Untrack(*this);

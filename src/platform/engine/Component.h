@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -32,6 +33,8 @@ public:
     // routines and has not been awoken; its references name what the original's do (`Instantiate` remaps those
     // inside the copied tree).
     std::unique_ptr<Component> Clone() const;
+    // The concrete class's id, which component searches match on instead of walking the type information.
+    virtual ComponentTypeId TypeId() const = 0;
     // Declares the authored fields; derived components call their base's `Fields` first. A walk's shape (which
     // fields, how many list elements) may depend only on fields visited before it, as copying replays it.
     virtual void Fields(FieldVisitor& visitor) { (void)visitor; }
@@ -84,13 +87,32 @@ private:
     std::vector<std::shared_ptr<RoutineState>> routines;
 };
 
+template <class T>
+T* ComponentCast<T>::From(Component* component) {
+    if constexpr (std::is_same_v<T, Component>) return component;
+    const ComponentTypeId id = component->TypeId();
+    if (id >= adjustments.size()) adjustments.resize(id + 1, kUnknown);
+    std::ptrdiff_t& adjustment = adjustments[id];
+    char* const base = reinterpret_cast<char*>(component);
+    if (adjustment == kUnknown) {
+        T* typed = dynamic_cast<T*>(component);
+        adjustment = typed ? reinterpret_cast<char*>(typed) - base : kNotAT;
+    }
+    return adjustment == kNotAT ? nullptr : reinterpret_cast<T*>(base + adjustment);
+}
+
 }  // namespace citadel
 
-// Declares the type name and blank copy every concrete component needs. Place it first in the class body.
+// Declares the type name, type id and blank copy every concrete component needs. Place it first in the class body.
 #define CITADEL_COMPONENT(Type)                                                                           \
 public:                                                                                                   \
     static constexpr const char* kTypeName = #Type;                                                       \
     const char* TypeName() const override { return #Type; }                                               \
+    static ::citadel::ComponentTypeId StaticTypeId() {                                                    \
+        static const ::citadel::ComponentTypeId id = ::citadel::NextComponentTypeId();                    \
+        return id;                                                                                        \
+    }                                                                                                     \
+    ::citadel::ComponentTypeId TypeId() const override { return StaticTypeId(); }                         \
                                                                                                           \
 private:                                                                                                  \
     std::unique_ptr<::citadel::Component> MakeBlank() const override { return std::make_unique<Type>(); } \

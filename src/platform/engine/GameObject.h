@@ -50,7 +50,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components)
-            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+            if (auto* typed = ComponentCast<T>::From(component.get())) return typed;
         return nullptr;
     }
     // The first component of type T, added first when there is none.
@@ -63,7 +63,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components)
-            if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+            if (auto* typed = ComponentCast<T>::From(component.get())) found.push_back(typed);
         return found;
     }
     // Depth-first, this object first. Inactive objects are searched only with `includeInactive`.
@@ -81,7 +81,7 @@ public:
         std::vector<T*> found;
         VisitTree(includeInactive, [&](const GameObject& object) {
             for (const auto& component : object.components)
-                if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+                if (auto* typed = ComponentCast<T>::From(component.get())) found.push_back(typed);
             return true;
         });
         return found;

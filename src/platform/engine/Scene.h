@@ -36,7 +36,7 @@ public:
             if (&object == holder.get()) return true;
             // Straight from the list: a frame's render data gathers tens of thousands of components this way.
             for (const auto& component : object.Components())
-                if (auto* typed = dynamic_cast<T*>(component.get())) into.push_back(typed);
+                if (auto* typed = ComponentCast<T>::From(component.get())) into.push_back(typed);
             return true;
         });
     }

@@ -27,6 +27,24 @@ public:
     void OnDestroy() override { calls.push_back(tag + ".OnDestroy"); }
 };
 
+class Base : public Component {
+    CITADEL_COMPONENT(Base)
+};
+class Derived : public Base {
+    CITADEL_COMPONENT(Derived)
+};
+// An interface on the side, as pointer handlers are: reaching it moves the pointer off the component's address.
+class Greeter {
+public:
+    virtual ~Greeter() = default;
+    virtual int Greet() const = 0;
+};
+class Greeting : public Component, public Greeter {
+    CITADEL_COMPONENT(Greeting)
+public:
+    int Greet() const override { return 42; }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -210,6 +228,46 @@ TEST_F(LifecycleTest, TransformWorldValuesFollowParent) {
 
     child.GetTransform().LookAt({6, 0, -4});
     EXPECT_NEAR(glm::distance(child.GetTransform().Forward(), glm::vec3(0, 0, -1)), 0.0f, 1e-5f);
+}
+
+TEST_F(LifecycleTest, ComponentsAreFoundAsTheirClassesBasesAndInterfaces) {
+    GameObject& plain = GameObject::Create("Plain");
+    Base& base = plain.AddComponent<Base>();
+    GameObject& special = GameObject::Create("Special");
+    Derived& derived = special.AddComponent<Derived>();
+    Greeting& greeting = special.AddComponent<Greeting>();
+    // Twice each, so that the second answer comes from what the first one learned.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(special.GetComponent<Base>(), &derived);
+        EXPECT_EQ(special.GetComponent<Derived>(), &derived);
+        EXPECT_EQ(plain.GetComponent<Base>(), &base);
+        EXPECT_EQ(plain.GetComponent<Derived>(), nullptr);
+        Greeter* greeter = special.GetComponent<Greeter>();
+        ASSERT_EQ(greeter, static_cast<Greeter*>(&greeting));
+        EXPECT_EQ(greeter->Greet(), 42);
+        EXPECT_EQ(plain.GetComponent<Greeter>(), nullptr);
+        EXPECT_EQ(special.GetComponents<Base>(), std::vector<Base*>{&derived});
+    }
+}
+
+TEST_F(LifecycleTest, WorldValuesReadBeforeAMoveFollowTheMove) {
+    GameObject& grandparent = GameObject::Create("Grandparent");
+    GameObject& parent = GameObject::Create("Parent", &grandparent.GetTransform());
+    GameObject& child = GameObject::Create("Child", &parent.GetTransform());
+    child.GetTransform().SetLocalPosition({0, 0, 1});
+    EXPECT_NEAR(glm::distance(child.GetTransform().GetPosition(), glm::vec3(0, 0, 1)), 0.0f, 1e-5f);
+
+    grandparent.GetTransform().SetPosition({5, 0, 0});
+    grandparent.GetTransform().SetLocalScale({2, 2, 2});
+    EXPECT_NEAR(glm::distance(child.GetTransform().GetPosition(), glm::vec3(5, 0, 2)), 0.0f, 1e-5f);
+    parent.GetTransform().SetLocalRotation(EulerDegrees(0, 90, 0));
+    EXPECT_NEAR(glm::distance(child.GetTransform().GetPosition(), glm::vec3(7, 0, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(child.GetTransform().Forward(), glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
+
+    child.GetTransform().SetParent(nullptr, false);  // keeps the local values, so the world ones change
+    EXPECT_NEAR(glm::distance(child.GetTransform().GetPosition(), glm::vec3(0, 0, 1)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(child.GetTransform().TransformPoint({0, 0, 1}), glm::vec3(0, 0, 2)), 0.0f, 1e-5f);
 }
 
 }  // namespace
