@@ -36,7 +36,7 @@ void ForEachHandler(GameObject& object, Call&& call) {
     for (size_t i = 0; i < object.Components().size(); ++i) {
         Component* component = object.Components()[i].get();
         if (!component->IsActiveAndEnabled()) continue;
-        if (auto* handler = dynamic_cast<PointerHandler*>(component)) call(*handler);
+        if (auto* handler = ComponentCast<PointerHandler>::From(component)) call(*handler);
     }
 }
 
@@ -116,15 +116,31 @@ void EventSystem::Update() {
 void EventSystem::Process(const PointerFrame& frame) {
     PointerState& state = pointers[frame.id];
     state.seen = true;
-    GameObject* hit = frame.canceled ? nullptr : Raycast(frame.position);
     const Event event{frame.id, frame.position,
                       state.isPressed ? frame.position - state.lastPosition : glm::vec2(0.0f)};
-    Hover(state, hit, event);
+    GameObject* hit = nullptr;
+    if (NeedsHitTest(state, frame)) {
+        hit = frame.canceled ? nullptr : Raycast(frame.position);
+        Hover(state, hit, event);
+        state.hitKnown = true;
+    } else if (!state.hovered.empty()) {
+        hit = state.hovered.front().Get();
+    }
     if (frame.down) Press(state, hit, event);
     if (frame.held && state.isPressed) Drag(state, event);
     if (frame.up && state.isPressed) Release(state, hit, event);  // a canceled touch hits nothing: no click
     state.lastPosition = frame.position;
     if (!frame.present) ExitAll(state, frame.id);
+}
+
+// A pointer that stays where it was over an element that is still there hits what it hit: the walk over every
+// panel is kept for frames where the pointer moved, went down or up, or lost what it was over.
+bool EventSystem::NeedsHitTest(const PointerState& state, const PointerFrame& frame) {
+    if (!state.hitKnown || frame.down || frame.up || frame.canceled || frame.position != state.lastPosition)
+        return true;
+    if (state.hovered.empty()) return false;
+    const GameObject* hit = state.hovered.front().Get();
+    return hit == nullptr || !hit->IsActive();
 }
 
 void EventSystem::Hover(PointerState& state, GameObject* hit, const Event& event) {

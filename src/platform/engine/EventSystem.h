@@ -19,7 +19,9 @@ class GameObject;
 // canvas groups block raycasts, and whose rectangle (inside any scroll view's) holds the pointer: later
 // canvases (by sorting order) over earlier ones, later siblings over earlier ones, children over parents.
 // The scene holds one on an object of its interface; the last one enabled is `Current()`, and only it delivers.
-// A touch is over its element from the frame it begins to the frame it ends; the mouse hovers all the time.
+// A touch is over its element from the frame it begins to the frame it ends; the mouse hovers all the time. A
+// pointer is hit-tested again only when it moves, goes down or up, or the element it is over goes away: an
+// element that appears under a resting pointer is entered once the pointer moves.
 class EventSystem : public Component {
     CITADEL_COMPONENT(EventSystem)
 public:
@@ -44,7 +46,8 @@ private:
         glm::vec2 lastPosition{};
         bool isPressed = false;
         bool dragging = false;
-        bool seen = false;  // still reported by Input this frame
+        bool seen = false;      // still reported by Input this frame
+        bool hitKnown = false;  // `hovered` holds a hit test at `lastPosition`
     };
     struct PointerFrame {
         int id;
@@ -57,6 +60,7 @@ private:
     void Update() override;
 
     void Process(const PointerFrame& frame);
+    static bool NeedsHitTest(const PointerState& state, const PointerFrame& frame);
     void Hover(PointerState& state, GameObject* hit, const PointerHandler::Event& event);
     void Press(PointerState& state, GameObject* hit, const PointerHandler::Event& event);
     void Drag(PointerState& state, const PointerHandler::Event& event);

@@ -30,7 +30,8 @@ int GridLayoutGroup::Columns(float innerWidth, size_t childCount) const {
 }
 
 void GridLayoutGroup::Arrange() {
-    const std::vector<RectTransform*> children = UILayout::LayoutChildren(GetGameObject());
+    static std::vector<RectTransform*> children;  // kept between calls: groups arrange every frame
+    UILayout::LayoutChildren(GetGameObject(), children);
     if (children.empty()) return;
     const glm::vec2 outer = RectTransform::CanvasRectOf(GetGameObject()).Size();
     const glm::vec2 inner = outer - glm::vec2(padding.x + padding.y, padding.z + padding.w);

@@ -5,7 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/LayoutDriver.h"
 #include "platform/engine/TextAnchor.h"
 
 namespace citadel {
@@ -13,7 +13,7 @@ namespace citadel {
 // Places the active child elements in cells of `cellSize`, row by row from the upper left, `spacing` apart,
 // inside `padding` (left, right, top, bottom). `constraintCount` fixes the number of columns; 0 fits as many as
 // the inner width holds (at least one). The block of cells sits where `childAlignment` says.
-class GridLayoutGroup : public Component {
+class GridLayoutGroup : public LayoutDriver {
     CITADEL_COMPONENT(GridLayoutGroup)
 public:
     glm::vec4 padding{0.0f};  // left, right, top, bottom
@@ -26,6 +26,7 @@ public:
 
     // Places the children now; the canvas calls it every frame.
     void Arrange();
+    void ApplyLayout() override { Arrange(); }
 
 private:
     int Columns(float innerWidth, size_t childCount) const;

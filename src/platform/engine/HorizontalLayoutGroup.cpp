@@ -21,16 +21,19 @@ void HorizontalLayoutGroup::Fields(FieldVisitor& visitor) {
 }
 
 void HorizontalLayoutGroup::Arrange() {
-    const std::vector<RectTransform*> children = UILayout::LayoutChildren(GetGameObject());
+    // Kept between calls: groups arrange every frame.
+    static std::vector<RectTransform*> children;
+    static std::vector<glm::vec2> sizes;
+    UILayout::LayoutChildren(GetGameObject(), children);
     if (children.empty()) return;
-    const glm::vec2 inner =
-        RectTransform::CanvasRectOf(GetGameObject()).Size() - glm::vec2(padding.x + padding.y, padding.z + padding.w);
+    const RectTransform::Rect own = RectTransform::CanvasRectOf(GetGameObject());
+    const glm::vec2 inner = own.Size() - glm::vec2(padding.x + padding.y, padding.z + padding.w);
     const float gaps = spacing * static_cast<float>(children.size() - 1);
     const float equalWidth = (inner.x - gaps) / static_cast<float>(children.size());
-    std::vector<glm::vec2> sizes;
+    sizes.clear();
     float rowWidth = gaps;
     for (const RectTransform* child : children) {
-        glm::vec2& size = sizes.emplace_back(child->GetCanvasRect().Size());
+        glm::vec2& size = sizes.emplace_back(RectTransform::RectInParent(child->GetGameObject(), own).Size());
         if (childForceExpandWidth) size.x = std::max(0.0f, equalWidth);
         if (childForceExpandHeight) size.y = inner.y;
         rowWidth += size.x;

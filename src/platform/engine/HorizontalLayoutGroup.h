@@ -3,7 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/LayoutDriver.h"
 #include "platform/engine/TextAnchor.h"
 
 namespace citadel {
@@ -12,7 +12,7 @@ namespace citadel {
 // (left, right, top, bottom). The row as a whole and each child across it sit where `childAlignment` says.
 // Force-expanding gives every child the same width, together filling the row, / the full inner height; otherwise
 // each child keeps its size.
-class HorizontalLayoutGroup : public Component {
+class HorizontalLayoutGroup : public LayoutDriver {
     CITADEL_COMPONENT(HorizontalLayoutGroup)
 public:
     glm::vec4 padding{0.0f};  // left, right, top, bottom
@@ -25,6 +25,7 @@ public:
 
     // Places the children now; the canvas calls it every frame.
     void Arrange();
+    void ApplyLayout() override { Arrange(); }
 };
 
 }  // namespace citadel

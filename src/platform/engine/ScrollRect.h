@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/LayoutDriver.h"
 #include "platform/engine/PointerHandler.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Ref.h"
@@ -14,7 +14,7 @@ namespace citadel {
 // corner at the viewport's, (1, 1) its upper-right at the viewport's; content smaller than the viewport sits at
 // the viewport's lower-left (0) or upper-right (1) edge. Dragging scrolls the axes switched on, without
 // overshoot or inertia.
-class ScrollRect : public Component, public PointerHandler {
+class ScrollRect : public LayoutDriver, public PointerHandler {
     CITADEL_COMPONENT(ScrollRect)
 public:
     Ref<RectTransform> content;
@@ -26,6 +26,7 @@ public:
 
     // Moves the content to `normalizedPosition` along the scrolling axes; the canvas calls it every frame.
     void PlaceContent();
+    void ApplyLayout() override { PlaceContent(); }
 
     void OnPointerDrag(const Event& event) override;
     bool HandlesDrag() const override { return true; }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
 #include "platform/engine/EventList.h"
+#include "platform/engine/LayoutDriver.h"
 #include "platform/engine/PointerHandler.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Ref.h"
@@ -11,7 +11,7 @@ namespace citadel {
 // A value between `minValue` and `maxValue` shown left to right across the element: the fill element spans from
 // the left edge to the value and the handle element sits at it. Pressing or dragging on the slider (while
 // interactable) sets the value under the pointer.
-class Slider : public Component, public PointerHandler {
+class Slider : public LayoutDriver, public PointerHandler {
     CITADEL_COMPONENT(Slider)
 public:
     float minValue = 0;
@@ -32,6 +32,7 @@ public:
     float NormalizedValue() const;
     // Stretches the fill and moves the handle to the value.
     void UpdateVisuals();
+    void ApplyLayout() override { UpdateVisuals(); }
 
     void OnPointerDown(const Event& event) override;
     void OnPointerDrag(const Event& event) override;

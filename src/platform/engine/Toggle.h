@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/engine/Component.h"
 #include "platform/engine/EventList.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/LayoutDriver.h"
 #include "platform/engine/PointerHandler.h"
 #include "platform/engine/Ref.h"
 
 namespace citadel {
 
 // An on/off switch flipped by a click while interactable; `graphic` (the check mark) is shown only while on.
-class Toggle : public Component, public PointerHandler {
+class Toggle : public LayoutDriver, public PointerHandler {
     CITADEL_COMPONENT(Toggle)
 public:
     bool isOn = true;
@@ -22,6 +22,7 @@ public:
 
     void SetIsOn(bool on);
     void UpdateGraphic();
+    void ApplyLayout() override { UpdateGraphic(); }
 
     void OnPointerClick(const Event& event) override;
 };

@@ -1,13 +1,12 @@
 #include "platform/engine/UILayout.h"
 
+#include <algorithm>
+
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/GridLayoutGroup.h"
-#include "platform/engine/HorizontalLayoutGroup.h"
+#include "platform/engine/LayoutDriver.h"
 #include "platform/engine/ScrollRect.h"
-#include "platform/engine/Slider.h"
-#include "platform/engine/Toggle.h"
 
 namespace citadel {
 namespace {
@@ -23,17 +22,17 @@ T* Live(const GameObject& object) {
     return component && component->IsActiveAndEnabled() ? component : nullptr;
 }
 
-void RebuildObject(GameObject& object, const Canvas& root) {
-    if (auto* group = Live<HorizontalLayoutGroup>(object)) group->Arrange();
-    if (auto* grid = Live<GridLayoutGroup>(object)) grid->Arrange();
-    if (auto* scroll = Live<ScrollRect>(object)) scroll->PlaceContent();
-    if (auto* slider = Live<Slider>(object)) slider->UpdateVisuals();
-    if (auto* toggle = Live<Toggle>(object)) toggle->UpdateGraphic();
-    const Transform& transform = object.GetTransform();
-    for (size_t i = 0; i < transform.ChildCount(); ++i) {
-        GameObject& child = transform.GetChild(i).GetGameObject();
-        if (child.IsActive() && !IsNestedCanvas(child, root)) RebuildObject(child, root);
-    }
+// The canvas that draws `object`: the nearest one at or above it.
+const Canvas* DrawingCanvas(const GameObject& object) {
+    for (const Transform* at = &object.GetTransform(); at; at = at->GetParent())
+        if (const Canvas* canvas = at->GetGameObject().GetComponent<Canvas>()) return canvas;
+    return nullptr;
+}
+
+int Depth(const GameObject& object) {
+    int depth = 0;
+    for (const Transform* at = object.GetTransform().GetParent(); at; at = at->GetParent()) ++depth;
+    return depth;
 }
 
 // Walks one object and its subtree; `parent` is the parent's element with its rectangles in canvas units.
@@ -60,7 +59,18 @@ void CollectObject(GameObject& object, const UILayout::Element& parent, const Ca
 
 }  // namespace
 
-void UILayout::Rebuild(Canvas& canvas) { RebuildObject(canvas.GetGameObject(), canvas); }
+void UILayout::Rebuild(Canvas& canvas) {
+    // Kept between frames: the canvases rebuild every frame and a fresh list each time would allocate.
+    static std::vector<std::pair<int, LayoutDriver*>> drivers;
+    drivers.clear();
+    for (LayoutDriver* driver : LayoutDriver::Live())
+        if (DrawingCanvas(driver->GetGameObject()) == &canvas)
+            drivers.emplace_back(Depth(driver->GetGameObject()), driver);
+    // Shallower first, so that a group sees the size its own parent gave it; equal depths in the order they woke.
+    std::stable_sort(drivers.begin(), drivers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, driver] : drivers)
+        if (driver->IsActiveAndEnabled()) driver->ApplyLayout();  // an earlier one may have hidden it
+}
 
 std::vector<UILayout::Element> UILayout::Collect(const Canvas& canvas) {
     std::vector<Element> elements;
@@ -74,15 +84,14 @@ std::vector<UILayout::Element> UILayout::Collect(const Canvas& canvas) {
     return elements;
 }
 
-std::vector<RectTransform*> UILayout::LayoutChildren(const GameObject& parent) {
-    std::vector<RectTransform*> children;
+void UILayout::LayoutChildren(const GameObject& parent, std::vector<RectTransform*>& into) {
+    into.clear();
     const Transform& transform = parent.GetTransform();
     for (size_t i = 0; i < transform.ChildCount(); ++i) {
         const GameObject& child = transform.GetChild(i).GetGameObject();
         if (!child.IsActive()) continue;
-        if (RectTransform* rect = child.GetComponent<RectTransform>()) children.push_back(rect);
+        if (RectTransform* rect = child.GetComponent<RectTransform>()) into.push_back(rect);
     }
-    return children;
 }
 
 }  // namespace citadel

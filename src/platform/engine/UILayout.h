@@ -30,8 +30,9 @@ public:
     // trees of nested canvases, which draw on their own.
     static std::vector<Element> Collect(const Canvas& canvas);
 
-    // The active children of `parent` that have a RectTransform, in order: what a layout group arranges.
-    static std::vector<RectTransform*> LayoutChildren(const GameObject& parent);
+    // Fills `into` with the active children of `parent` that have a RectTransform, in order: what a layout group
+    // arranges. A list the caller keeps, as groups arrange every frame.
+    static void LayoutChildren(const GameObject& parent, std::vector<RectTransform*>& into);
 };
 
 }  // namespace citadel

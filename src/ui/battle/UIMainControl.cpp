@@ -126,8 +126,10 @@ bool UIMainControl::BackKeyHandled() {
 
 bool UIMainControl::MapTapped() const {
     if (!enableInput || Input::TouchCount() > 1) return false;
-    if (UI::IsCursorOnUI(0) || UI::IsCursorOnUI(-1)) return false;
-    return Input::GetMouseButtonDown(0) || (Input::TouchCount() > 0 && Input::GetTouch(0).phase == _TouchPhase::Began);
+    const bool pressed =
+        Input::GetMouseButtonDown(0) || (Input::TouchCount() > 0 && Input::GetTouch(0).phase == _TouchPhase::Began);
+    // Hit-testing the interface costs a walk of every panel: only a press needs it.
+    return pressed && !UI::IsCursorOnUI(0) && !UI::IsCursorOnUI(-1);
 }
 
 void UIMainControl::OnCursorDown(glm::vec3 cursorPos) {
