@@ -38,9 +38,15 @@ void Transform::SetLocalScale(glm::vec3 scale) {
     Changed();
 }
 
-glm::vec3 Transform::GetPosition() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
+glm::vec3 Transform::GetPosition() const {
+    RefreshWorld();
+    return worldPosition;
+}
 
-glm::quat Transform::GetRotation() const { return parent ? parent->GetRotation() * localRotation : localRotation; }
+glm::quat Transform::GetRotation() const {
+    RefreshWorld();
+    return worldRotation;
+}
 
 void Transform::SetPosition(glm::vec3 position) {
     SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
@@ -69,21 +75,31 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
     SetRotation(glm::quatLookAtLH(direction, worldUp));
 }
 
-namespace {
-glm::vec3 WorldScale(const Transform* transform) {
-    glm::vec3 scale(1.0f);
-    for (; transform; transform = transform->GetParent()) scale *= transform->GetLocalScale();
-    return scale;
+void Transform::RefreshWorld() const {
+    if (!worldDirty) return;
+    if (parent) {
+        parent->RefreshWorld();
+        worldPosition = parent->worldPosition + parent->worldRotation * (parent->worldScale * localPosition);
+        worldRotation = parent->worldRotation * localRotation;
+    } else {
+        worldPosition = localPosition;
+        worldRotation = localRotation;
+    }
+    // Multiplied from this object up, as before the values were cached, so that results stay the same to the bit.
+    worldScale = glm::vec3(1.0f);
+    for (const Transform* at = this; at; at = at->GetParent()) worldScale *= at->localScale;
+    worldDirty = false;
 }
-}  // namespace
 
 glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
-    return GetPosition() + GetRotation() * (WorldScale(this) * localPoint);
+    RefreshWorld();
+    return worldPosition + worldRotation * (worldScale * localPoint);
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
-    glm::vec3 scale = WorldScale(this);
-    glm::vec3 unrotated = glm::inverse(GetRotation()) * (worldPoint - GetPosition());
+    RefreshWorld();
+    const glm::vec3 scale = worldScale;
+    glm::vec3 unrotated = glm::inverse(worldRotation) * (worldPoint - worldPosition);
     return {scale.x != 0 ? unrotated.x / scale.x : 0.0f, scale.y != 0 ? unrotated.y / scale.y : 0.0f,
             scale.z != 0 ? unrotated.z / scale.z : 0.0f};
 }
@@ -175,6 +191,7 @@ std::unique_ptr<GameObject> Transform::Detach(GameObject& child) {
 }
 
 void Transform::Changed() {
+    worldDirty = true;
     for (size_t i = 0; i < owner->transformListeners.size(); ++i) owner->transformListeners[i]->OnTransformChanged();
     for (const auto& child : children) child->transform.Changed();
 }

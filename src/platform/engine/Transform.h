@@ -69,6 +69,8 @@ private:
     void Attach(std::unique_ptr<GameObject> child);
     std::unique_ptr<GameObject> Detach(GameObject& child);
     void Changed();
+    // Recomputes the cached world values after this transform or an ancestor changed.
+    void RefreshWorld() const;
 
     GameObject* owner;
     Transform* parent = nullptr;
@@ -76,6 +78,12 @@ private:
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
+    // World values, recomputed on the first read after a change here or above: creeps, guns and colliders read
+    // them many times a frame, and walking the ancestors for each read was much of a frame's cost.
+    mutable glm::vec3 worldPosition{0.0f};
+    mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale{1.0f};
+    mutable bool worldDirty = true;
 };
 
 // Rotation from Euler angles in degrees, applied z, then x, then y (yaw last), as authored content states them.
