@@ -58,17 +58,22 @@ std::vector<Unit*> Citadel::GetUnitInRange(glm::vec3 pos, float range, LayerMask
 }
 
 std::vector<Unit*> Citadel::GetUnitInRange(glm::vec3 pos, float range, float minRange, LayerMask mask) {
-    const std::vector<Collider*> colliders = Physics::OverlapSphere(pos, range, mask);
     std::vector<Unit*> units;
-    units.reserve(colliders.size());
+    GetUnitInRange(pos, range, minRange, mask, units);
+    return units;
+}
+
+void Citadel::GetUnitInRange(glm::vec3 pos, float range, float minRange, LayerMask mask, std::vector<Unit*>& into) {
+    into.clear();
+    static std::vector<Collider*> colliders;  // kept between queries, which never nest
+    Physics::OverlapSphere(pos, range, mask, colliders);
     for (Collider* collider : colliders) {
         Unit* unit = collider->GetGameObject().GetComponent<Unit>();
         // A destroyed unit keeps its collider until the pool takes it back; it is no target any more.
         if (unit == nullptr || unit->IsDestroyed()) continue;
-        if (unit->DistanceTo(pos) <= range) units.push_back(unit);
+        const float distance = unit->DistanceTo(pos);
+        if (distance <= range && !(minRange > 0.0f && distance <= minRange)) into.push_back(unit);
     }
-    if (minRange > 0.0f) std::erase_if(units, [&](const Unit* unit) { return unit->DistanceTo(pos) <= minRange; });
-    return units;
 }
 
 glm::vec3 Citadel::GetTouchPosition(int pointerID) {

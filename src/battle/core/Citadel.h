@@ -150,6 +150,8 @@ public:
     // in the physics engine's order.
     static std::vector<Unit*> GetUnitInRange(glm::vec3 pos, float range, LayerMask mask);
     static std::vector<Unit*> GetUnitInRange(glm::vec3 pos, float range, float minRange, LayerMask mask);
+    // The same units into a list the caller keeps (cleared first): towers scan many times a second.
+    static void GetUnitInRange(glm::vec3 pos, float range, float minRange, LayerMask mask, std::vector<Unit*>& into);
 
     // Screen position (x, y, 0) of the touch with that finger id; (0, -50, 0), off screen, when there is none.
     static glm::vec3 GetTouchPosition(int pointerID);

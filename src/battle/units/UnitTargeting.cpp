@@ -91,15 +91,14 @@ bool KeepsTarget(const Unit& unit, const Unit& target) {
     return !unit.directionalTargeting || AngleFromCone(unit, target.GetPosition()) < kKeepCone * unit.dirScanFOV;
 }
 
-std::vector<Unit*> FindCandidates(const Unit& unit) {
-    std::vector<Unit*> candidates =
-        Citadel::GetUnitInRange(unit.GetPosition(), unit.GetRange(), unit.GetRangeMin(), LayerMask{unit.maskTarget});
+void FindCandidates(const Unit& unit, std::vector<Unit*>& candidates) {
+    Citadel::GetUnitInRange(unit.GetPosition(), unit.GetRange(), unit.GetRangeMin(), LayerMask{unit.maskTarget},
+                            candidates);
     if (unit.directionalTargeting) {
         std::erase_if(candidates, [&](const Unit* candidate) {
             return AngleFromCone(unit, candidate->GetPosition()) > kPickCone * unit.dirScanFOV;
         });
     }
-    return candidates;
 }
 
 // The first candidate whose key is strictly below `bound` and every later key: earlier candidates win ties.
@@ -237,7 +236,8 @@ void Unit::ScanForTarget() {
         if (!KeepsTarget(*this, *current)) target = nullptr;
         return;
     }
-    const std::vector<Unit*> candidates = FindCandidates(*this);
+    static std::vector<Unit*> candidates;  // kept between scans, which never nest
+    FindCandidates(*this, candidates);
     if (!candidates.empty()) target = PickTarget(*this, candidates);
     // A new target is not fired at before the next physics step has aimed at it.
     targetInLOS = false;

@@ -11,6 +11,10 @@ std::vector<Collider*> Physics::OverlapSphere(glm::vec3 center, float radius, La
     return World().OverlapSphere(center, radius, mask);
 }
 
+void Physics::OverlapSphere(glm::vec3 center, float radius, LayerMask mask, std::vector<Collider*>& into) {
+    World().OverlapSphere(center, radius, mask, into);
+}
+
 bool Physics::Raycast(const Ray& ray, float maxDistance, LayerMask mask, RaycastHit& hit) {
     return World().Raycast(ray, maxDistance, mask, hit);
 }

@@ -20,6 +20,8 @@ public:
 
     // Every collider touching or overlapping the sphere, in the order the colliders were enabled.
     static std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, LayerMask mask = LayerMask::All());
+    // Into a list the caller keeps (cleared first).
+    static void OverlapSphere(glm::vec3 center, float radius, LayerMask mask, std::vector<Collider*>& into);
     // The nearest hit within `maxDistance` (which may be `kInfinity`); ties go to the earlier enabled collider.
     static bool Raycast(const Ray& ray, float maxDistance, LayerMask mask, RaycastHit& hit);
     // Every hit, nearest first.

@@ -15,6 +15,11 @@ namespace {
 
 // Beyond this many cells a collider is cheaper to check on every query than to bin (and re-bin as it moves).
 constexpr uint64_t kMaxCellsPerCollider = 256;
+// The cell table covers one rectangle of cells; a collider that would stretch it beyond this many cells (one far
+// off the field) is checked on every query instead.
+constexpr uint64_t kMaxTableCells = 1 << 18;
+// The table grows by this many cells beyond what it must cover, so that creeps walking out of it rarely regrow it.
+constexpr int32_t kTableMargin = 8;
 // Cell coordinates are clamped here so that far-away or infinite bounds stay representable.
 constexpr double kMaxCell = 1 << 30;
 // Bins are padded by this much so that a shape touching a cell border is found from either side.
@@ -22,22 +27,23 @@ constexpr float kBinPadding = 1e-3f;
 // A sweep wider than this many cells on each side of its path checks every collider instead of walking.
 constexpr float kMaxWalkReach = 64;
 
-uint64_t CellKey(int32_t x, int32_t z) {
-    return static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(z);
-}
-
 bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-template <class Rect>
-bool IsLarge(const ColliderShape& shape, const Rect& rect) {
-    return !IsFinite(shape.boundsMin) || !IsFinite(shape.boundsMax) || rect.Count() > kMaxCellsPerCollider;
-}
 
 }  // namespace
 
 PhysicsWorld::CellRect PhysicsWorld::CellRect::Everywhere() {
     constexpr auto far = static_cast<int32_t>(kMaxCell);
     return {-far, -far, far, far};
+}
+
+PhysicsWorld::CellRect PhysicsWorld::CellRect::Union(const CellRect& other) const {
+    if (Count() == 0) return other;
+    if (other.Count() == 0) return *this;
+    return {std::min(x0, other.x0), std::min(z0, other.z0), std::max(x1, other.x1), std::max(z1, other.z1)};
+}
+
+PhysicsWorld::CellRect PhysicsWorld::CellRect::Intersect(const CellRect& other) const {
+    return {std::max(x0, other.x0), std::max(z0, other.z0), std::min(x1, other.x1), std::min(z1, other.z1)};
 }
 
 uint64_t PhysicsWorld::CellRect::Count() const {
@@ -56,6 +62,7 @@ void PhysicsWorld::SetCellSize(float size) {
         if (entries[slot].binned) Unbin(slot);
     cellSize = size;
     occupied = {};
+    table.clear();
     for (uint32_t slot = 0; slot < entries.size(); ++slot)
         if (entries[slot].collider) MarkDirty(slot);
 }
@@ -135,14 +142,35 @@ void PhysicsWorld::Bin(uint32_t slot) {
         return;
     }
     entry.cells = rect;
-    for (int32_t x = rect.x0; x <= rect.x1; ++x)
-        for (int32_t z = rect.z0; z <= rect.z1; ++z) cells[CellKey(x, z)].push_back(slot);
-    if (occupied.Count() == 0) {
-        occupied = rect;
-    } else {
-        occupied = {std::min(occupied.x0, rect.x0), std::min(occupied.z0, rect.z0), std::max(occupied.x1, rect.x1),
-                    std::max(occupied.z1, rect.z1)};
-    }
+    if (occupied.Intersect(rect).Count() != rect.Count()) GrowTable(rect);
+    for (int32_t z = rect.z0; z <= rect.z1; ++z)
+        for (int32_t x = rect.x0; x <= rect.x1; ++x) table[CellIndex(x, z)].push_back(slot);
+}
+
+bool PhysicsWorld::IsLarge(const ColliderShape& shape, const CellRect& rect) const {
+    return !IsFinite(shape.boundsMin) || !IsFinite(shape.boundsMax) || rect.Count() > kMaxCellsPerCollider ||
+           occupied.Union(rect).Count() > kMaxTableCells;
+}
+
+// Lays the table out again over a rectangle that also covers `rect`, with a margin where the limit allows it.
+void PhysicsWorld::GrowTable(const CellRect& rect) {
+    const CellRect needed = occupied.Union(rect);
+    CellRect grown{needed.x0 - kTableMargin, needed.z0 - kTableMargin, needed.x1 + kTableMargin,
+                   needed.z1 + kTableMargin};
+    if (grown.Count() > kMaxTableCells) grown = needed;
+    std::vector<std::vector<uint32_t>> moved(grown.Count());
+    const auto width = static_cast<size_t>(int64_t{grown.x1} - grown.x0 + 1);
+    for (int32_t z = occupied.z0; z <= occupied.z1; ++z)
+        for (int32_t x = occupied.x0; x <= occupied.x1; ++x)
+            moved[static_cast<size_t>(z - grown.z0) * width + static_cast<size_t>(x - grown.x0)] =
+                std::move(table[CellIndex(x, z)]);
+    table = std::move(moved);
+    occupied = grown;
+}
+
+size_t PhysicsWorld::CellIndex(int32_t x, int32_t z) const {
+    const auto width = static_cast<size_t>(int64_t{occupied.x1} - occupied.x0 + 1);
+    return static_cast<size_t>(z - occupied.z0) * width + static_cast<size_t>(x - occupied.x0);
 }
 
 void PhysicsWorld::Unbin(uint32_t slot) {
@@ -152,17 +180,14 @@ void PhysicsWorld::Unbin(uint32_t slot) {
         std::erase(largeSlots, slot);
         return;
     }
-    for (int32_t x = entry.cells.x0; x <= entry.cells.x1; ++x) {
-        for (int32_t z = entry.cells.z0; z <= entry.cells.z1; ++z) {
-            auto it = cells.find(CellKey(x, z));
-            if (it == cells.end()) continue;
-            std::vector<uint32_t>& list = it->second;
+    for (int32_t z = entry.cells.z0; z <= entry.cells.z1; ++z) {
+        for (int32_t x = entry.cells.x0; x <= entry.cells.x1; ++x) {
+            std::vector<uint32_t>& list = table[CellIndex(x, z)];
             auto found = std::find(list.begin(), list.end(), slot);
             if (found != list.end()) {
                 *found = list.back();  // order inside a cell does not matter: results are sorted
                 list.pop_back();
             }
-            if (list.empty()) cells.erase(it);
         }
     }
 }
@@ -189,9 +214,8 @@ uint32_t PhysicsWorld::NextStamp() {
 
 template <class Visit>
 void PhysicsWorld::VisitCell(int32_t x, int32_t z, uint32_t visitStamp, Visit& visit) {
-    auto it = cells.find(CellKey(x, z));
-    if (it == cells.end()) return;
-    for (uint32_t slot : it->second) {
+    if (!occupied.Contains(x, z)) return;
+    for (uint32_t slot : table[CellIndex(x, z)]) {
         Entry& entry = entries[slot];
         if (entry.stamp == visitStamp) continue;
         entry.stamp = visitStamp;
@@ -199,8 +223,8 @@ void PhysicsWorld::VisitCell(int32_t x, int32_t z, uint32_t visitStamp, Visit& v
     }
 }
 
-// Visits every collider binned in `rect` (and every large one) once. A rect wider than the occupied cells walks
-// the cell table instead, so an unlimited radius costs no more than a full scan.
+// Visits every collider binned in `rect` (and every large one) once. The rect is clipped to the table first, so an
+// unlimited radius costs no more than a full scan.
 template <class Visit>
 void PhysicsWorld::ForEachCandidate(const CellRect& rect, Visit&& visit) {
     const uint32_t visitStamp = NextStamp();
@@ -208,21 +232,23 @@ void PhysicsWorld::ForEachCandidate(const CellRect& rect, Visit&& visit) {
         entries[slot].stamp = visitStamp;
         visit(entries[slot]);
     }
-    if (rect.Count() <= cells.size()) {
-        for (int32_t x = rect.x0; x <= rect.x1; ++x)
-            for (int32_t z = rect.z0; z <= rect.z1; ++z) VisitCell(x, z, visitStamp, visit);
-        return;
-    }
-    for (auto& [key, list] : cells) {
-        const auto x = static_cast<int32_t>(static_cast<uint32_t>(key >> 32));
-        const auto z = static_cast<int32_t>(static_cast<uint32_t>(key));
-        if (rect.Contains(x, z)) VisitCell(x, z, visitStamp, visit);
+    const CellRect clipped = rect.Intersect(occupied);
+    if (clipped.Count() == 0) return;
+    for (int32_t z = clipped.z0; z <= clipped.z1; ++z) {
+        const size_t row = CellIndex(clipped.x0, z);
+        for (int32_t x = clipped.x0; x <= clipped.x1; ++x)
+            for (uint32_t slot : table[row + static_cast<size_t>(x - clipped.x0)]) {
+                Entry& entry = entries[slot];
+                if (entry.stamp == visitStamp) continue;
+                entry.stamp = visitStamp;
+                visit(entry);
+            }
     }
 }
 
 template <class Visit>
 void PhysicsWorld::VisitAll(uint32_t visitStamp, Visit& visit) {
-    for (auto& [key, list] : cells)
+    for (const std::vector<uint32_t>& list : table)
         for (uint32_t slot : list) {
             Entry& entry = entries[slot];
             if (entry.stamp == visitStamp) continue;
@@ -268,10 +294,10 @@ void PhysicsWorld::ForEachCandidateAlong(glm::vec3 origin, glm::vec3 direction, 
     const CellRect area{occupied.x0 - reach, occupied.z0 - reach, occupied.x1 + reach, occupied.z1 + reach};
     float enter = 0, exit = maxDistance;
     if (!ClipToArea(origin, direction, area, enter, exit)) return;
-    // A path longer than the table of used cells (a far-off collider stretched the area) scans the table instead.
+    // A path longer than the table has cells scans the table instead.
     const float across = std::abs(direction.x) + std::abs(direction.z);
     const float pathCells = across > 0 ? (exit - enter) * across / cellSize + 2 : 1;
-    if (!(pathCells <= static_cast<float>(cells.size()))) return VisitAll(visitStamp, visit);
+    if (!(pathCells <= static_cast<float>(occupied.Count()))) return VisitAll(visitStamp, visit);
     const glm::vec3 start = origin + direction * enter;
     int32_t cx = std::clamp(CellOf(start.x), area.x0, area.x1), cz = std::clamp(CellOf(start.z), area.z0, area.z1);
     const int32_t stepX = direction.x > 0 ? 1 : -1, stepZ = direction.z > 0 ? 1 : -1;
@@ -304,7 +330,14 @@ bool PhysicsWorld::IsQueryable(const Entry& entry, LayerMask mask) const {
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask) {
-    if (!IsFinite(center) || !(radius >= 0)) return {};
+    std::vector<Collider*> colliders;
+    OverlapSphere(center, radius, mask, colliders);
+    return colliders;
+}
+
+void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask, std::vector<Collider*>& into) {
+    into.clear();
+    if (!IsFinite(center) || !(radius >= 0)) return;
     Refresh();
     // Sorted by a copy of the sequence: the entries themselves lie scattered in memory. The buffer is kept
     // between queries: towers scan many times a second and growing a fresh one each time is most of the cost.
@@ -317,10 +350,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
             found.emplace_back(entry.sequence, entry.collider);
     });
     std::sort(found.begin(), found.end());
-    std::vector<Collider*> colliders;
-    colliders.reserve(found.size());
-    for (const auto& [sequence, collider] : found) colliders.push_back(collider);
-    return colliders;
+    for (const auto& [sequence, collider] : found) into.push_back(collider);
 }
 
 std::vector<RaycastHit> PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, LayerMask mask,

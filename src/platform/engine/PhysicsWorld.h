@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/ColliderShape.h"
@@ -16,7 +15,7 @@ namespace citadel {
 class Collider;
 class GameObject;
 
-// The engine's collider index and the queries over it. Colliders are binned in a uniform hash grid of columns
+// The engine's collider index and the queries over it. Colliders are binned in a dense uniform grid of columns
 // over the ground plane (x, z): the battle field is flat, so cells stacked in y would only add empty lookups.
 // A collider that moves is only marked; it is re-binned by the next query or trigger pass, so a creep moving
 // every frame costs nothing until someone asks. Colliders spanning too many cells, or with non-finite bounds,
@@ -37,6 +36,8 @@ public:
     size_t ColliderCount() const { return count; }
 
     std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, LayerMask mask);
+    // The same colliders into a list the caller keeps (cleared first), for queries run many times a frame.
+    void OverlapSphere(glm::vec3 center, float radius, LayerMask mask, std::vector<Collider*>& into);
     bool Raycast(const Ray& ray, float maxDistance, LayerMask mask, RaycastHit& hit);
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, LayerMask mask);
     bool SphereCast(const Ray& ray, float radius, float maxDistance, LayerMask mask, RaycastHit& hit);
@@ -61,6 +62,8 @@ private:
     struct CellRect {
         int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;
         static CellRect Everywhere();
+        CellRect Union(const CellRect& other) const;
+        CellRect Intersect(const CellRect& other) const;
         uint64_t Count() const;
         bool Contains(int32_t x, int32_t z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
     };
@@ -89,6 +92,9 @@ private:
     void SetTrigger(uint32_t slot, bool trigger);
     void Bin(uint32_t slot);
     void Unbin(uint32_t slot);
+    bool IsLarge(const ColliderShape& shape, const CellRect& rect) const;
+    void GrowTable(const CellRect& rect);
+    size_t CellIndex(int32_t x, int32_t z) const;
     CellRect RectOf(glm::vec3 boundsMin, glm::vec3 boundsMax) const;
     int32_t CellOf(float coordinate) const;
     uint32_t NextStamp();
@@ -113,8 +119,8 @@ private:
     std::vector<uint32_t> dirtySlots;
     std::vector<uint32_t> largeSlots;
     std::vector<uint32_t> triggerSlots;  // the trigger pass starts from these only
-    std::unordered_map<uint64_t, std::vector<uint32_t>> cells;
-    CellRect occupied;  // every cell ever used; it only grows, bounding ray walks
+    CellRect occupied;                   // the cells of the table: every cell ever used and a margin; it only grows
+    std::vector<std::vector<uint32_t>> table;  // the slots binned in each cell of `occupied`, row by row in z
     uint64_t nextSequence = 1;
     uint32_t stamp = 0;
     size_t count = 0;
