@@ -2,12 +2,10 @@
 // wall-clock second and heap allocations per frame once warmed up (counted by replacing global operator new).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ObjectPoolManager.h"
@@ -19,23 +17,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-// GCC pairs the replaced operators with the standard ones and calls free() here mismatched; these two are the
-// only allocation functions of the program, so they match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace citadel {
 namespace {
@@ -102,14 +83,15 @@ void BM_CombatFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 600; ++i) battle.engine.Frame(kFrame);  // warm up: pools filled, lists grown
-    const uint64_t allocatedBefore = allocations.load();
+    const uint64_t allocatedBefore = bench::AllocationCount();
     const uint64_t hitsBefore = battle.hits;
     uint64_t frames = 0;
     for (auto _ : state) {
         battle.engine.Frame(kFrame);
         ++frames;
     }
-    const double perFrame = static_cast<double>(allocations.load() - allocatedBefore) / static_cast<double>(frames);
+    const double perFrame =
+        static_cast<double>(bench::AllocationCount() - allocatedBefore) / static_cast<double>(frames);
     state.counters["allocationsPerFrame"] = perFrame;
     state.counters["hitsPerSimulatedSecond"] =
         static_cast<double>(battle.hits - hitsBefore) / (static_cast<double>(frames) * kFrame);

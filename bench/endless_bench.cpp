@@ -1,5 +1,6 @@
 // "Level 05 EndLess" played by the basic bot until wave 30 starts: how many game seconds the headless core
-// simulates per wall-clock second on a real level, towers, creeps, generated waves and the bot included.
+// simulates per wall-clock second on a real level, towers, creeps, generated waves and the bot included, and per
+// creep that took part, to compare with "Level 1". Fails when wave 30 is not reached.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,12 +29,19 @@ void BM_EndlessToWave30(benchmark::State& state) {
             state.SkipWithError("Level 05 EndLess did not load");
             return;
         }
+        // The bot alone falls around wave 10; the player is kept alive so that the waves up to 30, with their
+        // growing crowds, are what is measured.
+        if (GameControl::instance) GameControl::instance->playerLife = 1 << 30;
         const BattleTally tally;
         BattleBot::Add("basic");
         const auto start = std::chrono::steady_clock::now();
         engine.RunFor(kMaxGameSeconds, kFrame,
                       [&] { return tally.wave >= kTargetWave || (GameControl::IsGameOver()); });
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (tally.wave < kTargetWave) {
+            state.SkipWithError("the battle ended before wave 30");
+            return;
+        }
         state.counters["waveReached"] = tally.wave;
         state.counters["gameSeconds"] = Time::GameTime();
         state.counters["simulatedSecondsPerSecond"] = Time::GameTime() / wall;
