@@ -1,6 +1,7 @@
 // "Level 05 EndLess" played by the basic bot until wave 30 starts: how many game seconds the headless core
-// simulates per wall-clock second on a real level, towers, creeps, generated waves and the bot included, and per
-// creep that took part, to compare with "Level 1". Fails when wave 30 is not reached.
+// simulates per wall-clock second on a real level, towers, creeps, generated waves and the bot included, and how
+// many creep-seconds (game seconds times the creeps in play), to compare with "Level 1" per creep. Fails when wave
+// 30 is not reached.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include "app/BattleBot.h"
 #include "app/BattleTally.h"
 #include "battle/core/GameControl.h"
+#include "battle/field/SpawnManager.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -35,8 +37,11 @@ void BM_EndlessToWave30(benchmark::State& state) {
         const BattleTally tally;
         BattleBot::Add("basic");
         const auto start = std::chrono::steady_clock::now();
-        engine.RunFor(kMaxGameSeconds, kFrame,
-                      [&] { return tally.wave >= kTargetWave || (GameControl::IsGameOver()); });
+        double creepSeconds = 0;
+        engine.RunFor(kMaxGameSeconds, kFrame, [&] {
+            creepSeconds += SpawnManager::GetActiveUnitCount() * static_cast<double>(kFrame);
+            return tally.wave >= kTargetWave || GameControl::IsGameOver();
+        });
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (tally.wave < kTargetWave) {
             state.SkipWithError("the battle ended before wave 30");
@@ -45,6 +50,7 @@ void BM_EndlessToWave30(benchmark::State& state) {
         state.counters["waveReached"] = tally.wave;
         state.counters["gameSeconds"] = Time::GameTime();
         state.counters["simulatedSecondsPerSecond"] = Time::GameTime() / wall;
+        state.counters["creepSecondsPerSecond"] = creepSeconds / wall;
     }
 }
 

@@ -1,6 +1,7 @@
 // "Level 1" played by the basic bot from its first frame to its end, as the headless runner plays it: how many game
-// seconds the core simulates per wall-clock second, and how many heap allocations a frame of the battle makes
-// once it is steady (counted by replacing the global allocation functions).
+// seconds the core simulates per wall-clock second (and creep-seconds: game seconds times the creeps in play, to
+// compare with the endless level), and how many heap allocations a frame makes (counted by replacing the global
+// allocation functions).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "app/BattleTally.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
+#include "battle/field/SpawnManager.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -38,7 +40,9 @@ void BM_Level1(benchmark::State& state) {
         perFrame.reserve(static_cast<size_t>(kMaxGameSeconds / kFrame) + 1);
         const auto start = std::chrono::steady_clock::now();
         uint64_t before = bench::AllocationCount();
+        double creepSeconds = 0;
         engine.RunFor(kMaxGameSeconds, kFrame, [&] {
+            creepSeconds += SpawnManager::GetActiveUnitCount() * static_cast<double>(kFrame);
             const uint64_t now = bench::AllocationCount();
             perFrame.push_back(now - before);
             before = now;
@@ -48,6 +52,7 @@ void BM_Level1(benchmark::State& state) {
         state.counters["playerWon"] = GameControl::instance && GameControl::HasPlayerWon() ? 1 : 0;
         state.counters["frames"] = static_cast<double>(perFrame.size());
         state.counters["simulatedSecondsPerSecond"] = Time::GameTime() / wall;
+        state.counters["creepSecondsPerSecond"] = creepSeconds / wall;
         uint64_t total = 0;
         for (size_t i = 0; i < perFrame.size(); ++i) {
             total += perFrame[i];
