@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/BattleBot.h"
+#include "app/CampaignRunner.h"
 #include "app/GameWindowLoop.h"
 #include "app/HeadlessRunner.h"
 #include "app/Screenshot.h"
@@ -15,7 +16,8 @@
 namespace citadel {
 namespace {
 
-constexpr const char* kFirstScene = "Level 1";
+constexpr const char* kFirstScene = "Start";
+constexpr const char* kFirstBattle = "Level 1";
 constexpr int kLargestPicture = 16384;
 
 int Failed(const std::string& error) {
@@ -25,7 +27,7 @@ int Failed(const std::string& error) {
 
 int RunWindow(const HeadlessOptions& options) {
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
-    const std::string error = GameWindowLoop(scene, options.contentDir, options.dataDir).Run();
+    const std::string error = GameWindowLoop(scene, options.contentDir, options.dataDir, options.online).Run();
     return error.empty() ? 0 : Failed(error);
 }
 
@@ -45,7 +47,7 @@ std::string ParseSize(const std::string& text, glm::ivec2& size) {
 // Plays as --headless does, then draws the last frame into the file.
 int RunScreenshot(HeadlessOptions options, const std::string& sizeText, const std::string& path) {
     if (std::string error = ParseSize(sizeText, options.screenSize); !error.empty()) return Failed(error);
-    if (options.scene.empty()) options.scene = kFirstScene;
+    if (options.scene.empty()) options.scene = kFirstBattle;
     std::string error;
     const std::unique_ptr<Screenshot> screenshot = Screenshot::Open(error);
     if (!screenshot) return Failed(error);
@@ -55,6 +57,15 @@ int RunScreenshot(HeadlessOptions options, const std::string& sizeText, const st
         const Picture picture = screenshot->Take(engine.Scenes(), failure);
         return failure.empty() ? picture.WritePng(path) : failure;
     });
+    return error.empty() ? 0 : Failed(error);
+}
+
+int RunCampaign(bool headless, const HeadlessOptions& options) {
+    if (!headless || options.bot.empty()) {
+        std::cerr << "citadel: --campaign needs --headless and --bot NAME\n";
+        return 2;
+    }
+    const std::string error = CampaignRunner(options).Run(std::cout);
     return error.empty() ? 0 : Failed(error);
 }
 
@@ -81,13 +92,24 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--content", options.contentDir, "Folder of the game's content files");
     app.add_option("--bot", options.bot, "Who plays headless: basic builds and upgrades towers, none only calls waves")
         ->check(CLI::IsMember(BattleBot::Names()));
+    app.add_option("--ads", options.ads,
+                   "How advertisements end headless: complete (watched to the end), skip (closed at once) or "
+                   "unavailable (none ever ready)")
+        ->check(CLI::IsMember({"complete", "skip", "unavailable"}));
+    bool offline = false;
+    app.add_flag("--offline", offline, "Answer the online check with 'offline' (the rate reward is then refused)");
+    bool campaign = false;
+    app.add_flag("--campaign", campaign,
+                 "With --headless: start at the main menu and play the campaign through its buttons (needs --bot)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error);
     }
 
+    options.online = !offline;
     if (!screenshotPath.empty()) return RunScreenshot(options, size, screenshotPath);
+    if (campaign) return RunCampaign(headless, options);
     if (!headless) return RunWindow(options);
     if (options.scene.empty()) {
         std::cerr << "citadel: --headless needs --scene NAME\n";

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/LocalServices.h"
 #include "app/RenderBatch.h"
 #include "app/Renderer.h"
 #include "app/SdlAudio.h"
@@ -11,6 +12,7 @@
 #include "app/SdlVideo.h"
 #include "app/Window.h"
 #include "platform/DataDirectory.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
@@ -51,18 +53,24 @@ std::string GameWindowLoop::RunInWindow(Window& window) {
     if (std::string error = renderer.Init(); !error.empty()) return error;
     if (!contentDir.empty()) Content::SetRoot(contentDir);
     // A damaged save file is set aside before anything could write to it.
-    SqliteDatabase database(SaveFolder(dataDir));
+    const std::filesystem::path folder = SaveFolder(dataDir);
+    SqliteDatabase database(folder);
     SqliteSaveStore save(database);
     SaveStore::SetCurrent(&save);
     SqlitePrefStore prefs(database);
     PrefStore::SetCurrent(&prefs);
     const std::unique_ptr<SdlAudio> audio = SdlAudio::Start(save);
-    return Play(window, renderer);
+    return Play(window, renderer, database, folder);
 }
 
-std::string GameWindowLoop::Play(Window& window, Renderer& renderer) {
+std::string GameWindowLoop::Play(Window& window, Renderer& renderer, SqliteDatabase& database,
+                                 const std::filesystem::path& folder) {
     MatchScreen(window);
     Engine engine;
+    LocalServices services(database, folder, engine.Scenes(), {_AdOutcome::Watch, online});
+    Application::urlOpener = [](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) spdlog::warn("Cannot open \"{}\": {}", url, SDL_GetError());
+    };
     engine.Scenes().SetSource(&Content::LoadScene);
     if (std::string error = engine.Scenes().LoadSceneNow(scene); !error.empty())
         return "cannot load scene '" + scene + "': " + error;
@@ -73,6 +81,7 @@ std::string GameWindowLoop::Play(Window& window, Renderer& renderer) {
         while (SDL_PollEvent(&event))
             if (!Handle(event, window)) return "";
         engine.Frame(pacer.NextFrame(window));
+        if (Application::quitRequested) return "";
         Draw(engine, window, renderer, batch);
         pacer.WaitForFrameEnd();
     }

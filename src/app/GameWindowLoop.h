@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 namespace citadel {
 
 class Engine;
+class SqliteDatabase;
 class RenderBatch;
 class Renderer;
 class Window;
@@ -19,15 +21,16 @@ class Window;
 class GameWindowLoop {
 public:
     // An empty `contentDir` keeps the built-in content folder; an empty `dataDir` the platform's data directory.
-    GameWindowLoop(std::string scene, std::string contentDir, std::string dataDir)
-        : scene(std::move(scene)), contentDir(std::move(contentDir)), dataDir(std::move(dataDir)) {}
+    // `online` is what the online check answers.
+    GameWindowLoop(std::string scene, std::string contentDir, std::string dataDir, bool online)
+        : scene(std::move(scene)), contentDir(std::move(contentDir)), dataDir(std::move(dataDir)), online(online) {}
 
     // Returns the reason the game could not run, or an empty string once the window was closed.
     std::string Run();
 
 private:
     std::string RunInWindow(Window& window);
-    std::string Play(Window& window, Renderer& renderer);
+    std::string Play(Window& window, Renderer& renderer, SqliteDatabase& database, const std::filesystem::path& folder);
     // False when the event asks the game to quit.
     bool Handle(const SDL_Event& event, Window& window);
     void Draw(Engine& engine, Window& window, Renderer& renderer, RenderBatch& batch);
@@ -35,6 +38,7 @@ private:
     std::string scene;
     std::string contentDir;
     std::string dataDir;
+    bool online;
     FramePacer pacer;
 };
 

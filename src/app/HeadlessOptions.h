@@ -16,10 +16,12 @@ struct HeadlessOptions {
     std::string scene;
     double seconds = -1;  // game time to run, at 60 frames per second; negative: the default of `RunSeconds`
     uint64_t seed = 1;
-    std::string dataDir;       // empty: the platform default
-    std::string contentDir;    // empty: the source tree's content folder
-    std::string bot;           // the player's stand-in, a name of `BattleBot::Names()`; empty: nobody plays
-    glm::ivec2 screenSize{0};  // pixels the scene's `Screen` has (layouts, cameras); zero: Screen's default
+    std::string dataDir;           // empty: the platform default
+    std::string contentDir;        // empty: the source tree's content folder
+    std::string bot;               // the player's stand-in, a name of `BattleBot::Names()`; empty: nobody plays
+    glm::ivec2 screenSize{0};      // pixels the scene's `Screen` has (layouts, cameras); zero: Screen's default
+    std::string ads = "complete";  // how advertisements end: complete, skip or unavailable
+    bool online = true;            // what the online check answers
 
     double RunSeconds() const {
         if (seconds >= 0) return seconds;

@@ -5,18 +5,12 @@
 
 #include "app/BattleBot.h"
 #include "app/BattleTally.h"
+#include "app/HeadlessSession.h"
 #include "battle/abilities/AbilityManager.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ResourceManager.h"
-#include "platform/DataDirectory.h"
-#include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
-#include "platform/local/SqliteDatabase.h"
-#include "platform/local/SqlitePrefStore.h"
-#include "platform/local/SqliteSaveStore.h"
 
 namespace citadel {
 namespace {
@@ -84,21 +78,9 @@ std::string KnownBots() {
 std::string HeadlessRunner::Run(BattleSummary& summary, const AfterPlay& afterPlay) {
     if (!options.bot.empty() && !IsKnownBot(options.bot))
         return "unknown bot '" + options.bot + "' (known: " + KnownBots() + ")";
-    if (!options.contentDir.empty()) Content::SetRoot(options.contentDir);
-    const DataDirectory dataDir = DataDirectory::Resolve(options.dataDir);
-    if (!dataDir.IsReady()) return dataDir.Error();
-    // A damaged save file is set aside before anything could write to it.
-    SqliteDatabase database(dataDir.Path());
-    SqliteSaveStore save(database);
-    SaveStore::SetCurrent(&save);
-    SqlitePrefStore prefs(database);
-    PrefStore::SetCurrent(&prefs);
-
-    Engine engine;
-    if (options.screenSize.x > 0 && options.screenSize.y > 0)
-        Screen::SetSize(options.screenSize.x, options.screenSize.y);
-    Random::InitState(options.seed);
-    engine.Scenes().SetSource(&Content::LoadScene);
+    HeadlessSession session(options);
+    if (!session.Error().empty()) return session.Error();
+    Engine& engine = session.GetEngine();
     const std::string error = engine.Scenes().LoadSceneNow(options.scene);
     if (!error.empty()) return "cannot load scene '" + options.scene + "': " + FirstLine(error);
 

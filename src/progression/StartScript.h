@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Subscription.h"
@@ -10,8 +13,9 @@ class GameObject;
 class SaveStore;
 class Text;
 
-// The main menu's start-up: the first-run values of the save store, then the saved sound switch, which the menu's
-// sound button flips.
+// The main menu: the first-run values of the save store and the saved sound switch when it is created; then the
+// services (advertisements loaded, analytics told), the sound button, the achievements earned so far, the
+// leaderboard and achievement screens and the community page.
 class StartScript : public Component {
     CITADEL_COMPONENT(StartScript)
 public:
@@ -21,21 +25,40 @@ public:
     Ref<Text> AudioText;     // the sound button's label
     Ref<GameObject> AdsObj;  // the remove-advertisements offer
     Ref<GameObject> audioButton;
+    Ref<GameObject> achievementsButton;
+    Ref<GameObject> leaderboardsButton;
+    Ref<GameObject> facebookButton;
+    Ref<Text> gearText;  // the balance, for the player's eyes
+    int UserAchive = 0;  // the last loaded "AchivementGear"
+    std::string facebookUrl = "https://www.facebook.com/groups/citadel.td";
 
     void Fields(FieldVisitor& visitor) override;
+
+    void CheckAchivement();
+    void AniveBtn();
+    void BxhBtn();
+    void GoFacebook();
+    void UnlockFc() {}
+    void ConnectBtn() {}
+    void OnPlayerConnected() {}
+    void OnPlayerDisconnected() {}
 
     // The sound button: flips "Audio" between 1 and 0; any other saved value is left alone.
     void AudioControlFc();
 
 private:
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
     void ApplySound(SaveStore& save);
     void ShowSound(bool on);
 
-    Subscription audioClick;
+    static void InitServices();
+    void ShowGear();
+
+    std::vector<Subscription> subs;
 };
 
 }  // namespace citadel

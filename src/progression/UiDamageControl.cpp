@@ -3,6 +3,7 @@
 #include "platform/SaveStore.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
+#include "progression/MenuButton.h"
 
 namespace citadel {
 
@@ -11,6 +12,7 @@ CITADEL_REGISTER_COMPONENT(UiDamageControl);
 void UiDamageControl::Fields(FieldVisitor& visitor) {
     visitor.Field("DamageUi", DamageUi);
     visitor.Field("CheckItem", CheckItem);
+    visitor.Field("toggleButton", toggleButton);
 }
 
 // The first switch ever created writes the first-run value, so every later reader finds the key.
@@ -28,6 +30,12 @@ void UiDamageControl::Awake() {
 }
 
 void UiDamageControl::Start() { ShowCheckItem(); }
+
+void UiDamageControl::OnEnable() {
+    toggleClick = MenuButton::OnClick(toggleButton, [this] { checkItemClick(); });
+}
+
+void UiDamageControl::OnDisable() { toggleClick.Reset(); }
 
 void UiDamageControl::checkItemClick() {
     DamageUi = !DamageUi;

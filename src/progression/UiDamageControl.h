@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneSingleton.h"
+#include "platform/engine/Subscription.h"
 
 namespace citadel {
 
@@ -19,7 +20,8 @@ public:
     static inline SceneSingleton<UiDamageControl> Instance;
 
     bool DamageUi = true;
-    Ref<GameObject> CheckItem;  // the check mark, shown while numbers are on
+    Ref<GameObject> CheckItem;     // the check mark, shown while numbers are on
+    Ref<GameObject> toggleButton;  // the settings button that calls `checkItemClick`
 
     void Fields(FieldVisitor& visitor) override;
 
@@ -29,7 +31,11 @@ public:
 private:
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void ShowCheckItem();
+
+    Subscription toggleClick;
 };
 
 }  // namespace citadel

@@ -77,6 +77,12 @@ void SceneManager::UnloadScene(Scene& scene) {
 }
 
 void SceneManager::ApplyPendingLoad() {
+    std::vector<Scene*> unloads;
+    unloads.swap(pendingUnloads);
+    for (const Scene* scene : unloads) {
+        auto it = std::find_if(loaded.begin(), loaded.end(), [&](const auto& s) { return s.get() == scene; });
+        if (it != loaded.end()) UnloadScene(**it);
+    }
     std::vector<PendingLoad> loads;
     loads.swap(pending);
     // Nobody waits for the result of a deferred load: its failure goes to the log.

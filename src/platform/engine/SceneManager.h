@@ -45,6 +45,8 @@ public:
     // they were asked for. The operation stays valid as long as this manager.
     AsyncOperation& LoadSceneAsync(const std::string& name, _LoadSceneMode mode = _LoadSceneMode::Single);
     void UnloadScene(Scene& scene);
+    // Unloads at the end of the frame: for a scene that closes itself from one of its own components.
+    void UnloadSceneLater(Scene& scene) { pendingUnloads.push_back(&scene); }
 
     // Called by the engine at the end of each frame.
     void ApplyPendingLoad();
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<Scene> kept;
     Scene* active = nullptr;
     std::vector<PendingLoad> pending;
+    std::vector<Scene*> pendingUnloads;  // compared by address only: a scene already gone is skipped
     std::deque<AsyncLoad> asyncLoads;
     std::vector<std::unique_ptr<AsyncOperation>> operations;
 };

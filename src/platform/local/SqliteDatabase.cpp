@@ -44,7 +44,7 @@ struct TableSchema {
     const char* probe;
 };
 
-// Both tables have one shape, so one class (SqliteValueTable) keeps either. WITHOUT ROWID: the text key is
+// Every table has one shape, so one class (SqliteValueTable) keeps either. WITHOUT ROWID: the text key is
 // the only lookup, so rows live in the key's b-tree instead of a second one.
 constexpr TableSchema schema[] = {
     {"save_values",
@@ -55,6 +55,14 @@ constexpr TableSchema schema[] = {
      "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
      "value INTEGER NOT NULL) WITHOUT ROWID",
      "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO NOTHING"},
+    {"level_progress",
+     "CREATE TABLE IF NOT EXISTS level_progress (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+     "value INTEGER NOT NULL) WITHOUT ROWID",
+     "INSERT INTO level_progress (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO NOTHING"},
+    {"play_services",
+     "CREATE TABLE IF NOT EXISTS play_services (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+     "value INTEGER NOT NULL) WITHOUT ROWID",
+     "INSERT INTO play_services (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO NOTHING"},
 };
 
 constexpr const char* setAsideText =

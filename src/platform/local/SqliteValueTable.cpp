@@ -1,5 +1,6 @@
 #include "platform/local/SqliteValueTable.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <spdlog/spdlog.h>
@@ -50,6 +51,14 @@ SqliteValueTable::~SqliteValueTable() {
 const SqliteValueTable::Value* SqliteValueTable::Find(const std::string& key) const {
     auto found = values.find(key);
     return found == values.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> SqliteValueTable::KeysStartingWith(const std::string& prefix) const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values)
+        if (key.rfind(prefix, 0) == 0) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 void SqliteValueTable::Write(const std::string& key, Value value) {

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/local/SqliteStatement.h"
 
@@ -44,6 +45,8 @@ public:
 
     // Null when the key is absent. Valid until the next Write or Erase.
     const Value* Find(const std::string& key) const;
+    // Every key that starts with `prefix`, sorted.
+    std::vector<std::string> KeysStartingWith(const std::string& prefix) const;
     void Write(const std::string& key, Value value);
     void Erase(const std::string& key);
     // Writes wait in memory until the matching EndGroup; groups nest.

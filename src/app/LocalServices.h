@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/local/LocalAdService.h"
+#include "platform/local/LocalEventLog.h"
+#include "platform/local/LocalLevelProfile.h"
+#include "platform/local/LocalOnlineCheck.h"
+#include "platform/local/LocalPlayServices.h"
+#include "platform/local/LocalRemoteConfig.h"
+
+namespace citadel {
+
+class SceneManager;
+class SqliteDatabase;
+
+// Every platform service's local implementation, made current for as long as this lives. The window and the
+// headless runs make one after the engine and the save database, so it goes before either.
+class LocalServices {
+public:
+    struct Options {
+        _AdOutcome ads = _AdOutcome::Watch;
+        bool online = true;
+    };
+
+    // `dataDir` empty: nothing is written besides the database (which may be in memory).
+    LocalServices(SqliteDatabase& database, const std::filesystem::path& dataDir, SceneManager& scenes,
+                  Options options);
+    LocalServices(const LocalServices&) = delete;
+    LocalServices& operator=(const LocalServices&) = delete;
+
+    LocalLevelProfile& Levels() { return levels; }
+    LocalAdService& Ads() { return ads; }
+    LocalPlayServices& Play() { return play; }
+
+private:
+    LocalLevelProfile levels;
+    LocalAdService ads;
+    LocalPlayServices play;
+    LocalEventLog events;
+    LocalRemoteConfig remoteConfig;
+    LocalOnlineCheck onlineCheck;
+};
+
+}  // namespace citadel

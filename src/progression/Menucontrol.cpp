@@ -1,0 +1,92 @@
+#include "progression/Menucontrol.h"
+
+#include "battle/core/GameControl.h"
+#include "platform/LevelProfile.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
+#include "progression/LoadingControl.h"
+#include "progression/MenuButton.h"
+#include "ui/battle/UIHUD.h"
+
+namespace citadel {
+
+CITADEL_REGISTER_COMPONENT(Menucontrol);
+
+void Menucontrol::Fields(FieldVisitor& visitor) {
+    visitor.Field("PauseCanvas", PauseCanvas);
+    visitor.Field("resumeButton", resumeButton);
+    visitor.Field("restartButtons", restartButtons);
+    visitor.Field("levelSelectButtons", levelSelectButtons);
+    visitor.Field("shopButton", shopButton);
+}
+
+void Menucontrol::OnEnable() {
+    clicks.push_back(MenuButton::OnClick(resumeButton, [this] { ResumeFc(); }));
+    for (const Ref<GameObject>& button : restartButtons)
+        clicks.push_back(MenuButton::OnClick(button, [this] { RestartFc(); }));
+    for (const Ref<GameObject>& button : levelSelectButtons)
+        clicks.push_back(MenuButton::OnClick(button, [this] { menuFc(); }));
+    clicks.push_back(MenuButton::OnClick(shopButton, [this] { ShopBtn(); }));
+}
+
+void Menucontrol::OnDisable() {
+    clicks.clear();
+    hudMenuClick.Reset();
+}
+
+void Menucontrol::Start() {
+    if (UIHUD::instance) hudMenuClick = MenuButton::OnClick(UIHUD::instance->butMenuObj, [this] { PauseFc(); });
+}
+
+void Menucontrol::Update() {
+    if (!Input::GetKeyDown(_KeyCode::Escape) || !GameControl::instance) return;
+    if (GameControl::IsGamePaused())
+        ResumeFc();
+    else
+        PauseFc();
+}
+
+void Menucontrol::PauseFc() {
+    if (!GameControl::instance || GameControl::IsGameOver()) return;
+    GameControl::PauseGame();
+    if (PauseCanvas) PauseCanvas->SetActive(true);
+}
+
+void Menucontrol::ResumeFc() {
+    GameControl::ResumeGame();
+    if (PauseCanvas) PauseCanvas->SetActive(false);
+}
+
+void Menucontrol::GiftPauseFc() {
+    if (!GameControl::IsGameOver()) GameControl::PauseGame();
+}
+
+// A restart from the pause screen would otherwise start the new battle frozen at time scale 0.
+void Menucontrol::RestartFc() {
+    Time::SetTimeScale(1);
+    if (LevelProfile* levels = LevelProfile::Current()) levels->ReloadCurrentLevelAsync();
+}
+
+void Menucontrol::NextLvFc() {
+    const LevelProfile* levels = LevelProfile::Current();
+    const bool hasNext = levels != nullptr && levels->HasNextLevel();
+    LoadingControl::Open(hasNext ? levels->NextLevelName() : "LevelSelect", _LoadSceneMode::Additive);
+}
+
+void Menucontrol::menuFc() {
+    Time::SetTimeScale(1);
+    LoadingControl::Open("LevelSelect", _LoadSceneMode::Additive);
+}
+
+void Menucontrol::ShopBtn() {
+    Time::SetTimeScale(1);
+    LoadingControl::Open("ShopScreen", _LoadSceneMode::Additive);
+}
+
+void Menucontrol::GoToFc(const std::string& LevelName) {
+    if (LevelProfile* levels = LevelProfile::Current()) levels->LoadLevelAsync(LevelName);
+}
+
+}  // namespace citadel

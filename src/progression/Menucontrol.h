@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Subscription.h"
+
+namespace citadel {
+
+class GameObject;
+
+// The battle's pause menu: the back key and the HUD's menu button pause the battle and show it; from it the
+// player resumes, restarts, or leaves for the level select or the shop.
+class Menucontrol : public Component {
+    CITADEL_COMPONENT(Menucontrol)
+public:
+    Ref<GameObject> PauseCanvas;
+    Ref<GameObject> resumeButton;
+    // The pause screen and the defeat panel both offer these.
+    std::vector<Ref<GameObject>> restartButtons;
+    std::vector<Ref<GameObject>> levelSelectButtons;
+    Ref<GameObject> shopButton;
+
+    void Fields(FieldVisitor& visitor) override;
+
+    void PauseFc();
+    void ResumeFc();
+    void GiftPauseFc();
+    void RestartFc();
+    void NextLvFc();
+    void menuFc();
+    void ShopBtn();
+    void GoToFc(const std::string& LevelName);
+    void OnPauseButton() {}
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    // The HUD is made by the battle interface; its menu button is found when the battle starts.
+    void Start() override;
+
+    std::vector<Subscription> clicks;
+    Subscription hudMenuClick;
+};
+
+}  // namespace citadel

@@ -1,0 +1,69 @@
+#include "services/RemoteConfig.h"
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "../platform/ScratchDirectory.h"
+#include "battle/core/BattleTestScene.h"
+#include "platform/engine/LogCapture.h"
+#include "platform/local/LocalRemoteConfig.h"
+
+namespace citadel {
+namespace {
+
+// Waits, on the test's thread, for the workers to have answered the dependency check and the fetch the component
+// started: they run in no particular order.
+bool WaitForWorkers(const LocalRemoteConfig& service, const RemoteConfig& config) {
+    for (int i = 0; i < 1000; ++i) {
+        const FetchInfo info = service.Info();
+        const bool fetched =
+            info.lastFetchStatus == _LastFetchStatus::Failure ||
+            (info.lastFetchStatus == _LastFetchStatus::Success && service.GetString("probe") == "activated");
+        if (fetched && config.DependencyStatus() == _DependencyStatus::Available) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST(RemoteConfigTest, TheFlagIsOnOnlyForTheExactStringTrueAndStaysOffWithoutAGoodFile) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> file;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"no file: the defaults", std::nullopt, false},
+        {"true", R"({"ShowText": "true", "probe": "activated"})", true},
+        {"True", R"({"ShowText": "True", "probe": "activated"})", false},
+        {"1", R"({"ShowText": "1", "probe": "activated"})", false},
+        {"broken file", R"({"ShowText": "true", )", false},
+        {"not a string", R"({"ShowText": true})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScratchDirectory scratch;
+        const std::filesystem::path file = scratch.Path() / LocalRemoteConfig::fileName;
+        if (c.file) std::ofstream(file) << *c.file;
+        LocalRemoteConfig service(file);
+        RemoteConfigService::SetCurrent(&service);
+        LogCapture log;
+        {
+            test::BattleTestScene scene;
+            RemoteConfig& config = scene.Add<RemoteConfig>("RemoteConfig");
+            scene.RunSeconds(0.5);
+            EXPECT_FALSE(config.ShowData()) << "nothing is fetched before a second has passed";
+            scene.RunSeconds(0.6);
+            ASSERT_TRUE(WaitForWorkers(service, config));
+            EXPECT_EQ(config.ShowData(), c.shown);
+        }
+        EXPECT_NE(log.Text().find("Fetching data..."), std::string::npos);
+        RemoteConfigService::SetCurrent(nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace citadel
