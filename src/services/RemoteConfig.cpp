@@ -26,9 +26,7 @@ void RemoteConfig::Awake() {
     Engine::Current().Scenes().DontDestroyOnLoad(GetGameObject());
 }
 
-void RemoteConfig::OnDestroy() {
-    _Instance.Clear(*this);
-}
+void RemoteConfig::OnDestroy() { _Instance.Clear(*this); }
 
 void RemoteConfig::Start() {
     RemoteConfigService* service = RemoteConfigService::Current();

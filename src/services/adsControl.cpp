@@ -17,9 +17,7 @@ void adsControl::Awake() {
     Engine::Current().Scenes().DontDestroyOnLoad(GetGameObject());
 }
 
-void adsControl::OnDestroy() {
-    instance.Clear(*this);
-}
+void adsControl::OnDestroy() { instance.Clear(*this); }
 
 void adsControl::Start() {
     if (instance.Get() != this) return;
