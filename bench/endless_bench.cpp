@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 #include "app/BattleBot.h"
 #include "app/BattleTally.h"
@@ -33,7 +34,10 @@ void BM_EndlessToWave30(benchmark::State& state) {
         }
         // The bot alone falls around wave 10; the player is kept alive so that the waves up to 30, with their
         // growing crowds, are what is measured.
-        if (GameControl::instance) GameControl::instance->playerLife = 1 << 30;
+        if (GameControl::instance) {
+            GameControl::instance->capLife = false;
+            GameControl::instance->playerLife = 1 << 30;
+        }
         const BattleTally tally;
         BattleBot::Add("basic");
         const auto start = std::chrono::steady_clock::now();
@@ -44,7 +48,9 @@ void BM_EndlessToWave30(benchmark::State& state) {
         });
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (tally.wave < kTargetWave) {
-            state.SkipWithError("the battle ended before wave 30");
+            const std::string reached = "the battle ended at wave " + std::to_string(tally.wave) + " after " +
+                                        std::to_string(static_cast<int>(Time::GameTime())) + " s, before wave 30";
+            state.SkipWithError(reached.c_str());
             return;
         }
         state.counters["waveReached"] = tally.wave;
