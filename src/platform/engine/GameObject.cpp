@@ -1,7 +1,6 @@
 #include "platform/engine/GameObject.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 
 #include <spdlog/spdlog.h>
@@ -88,16 +87,23 @@ void GameObject::RefreshActive(bool parentActive) {
 }
 
 void GameObject::Renew() {
+    // Pools renew at every return, hundreds of times a second in a battle, and a pooled tree holds a handful of
+    // members: room for a usual tree up front and a plain search over it spare the allocations of a set.
+    constexpr size_t kUsualMembers = 16;
     std::vector<Object*> members;
+    members.reserve(kUsualMembers);
     CollectMembers(members);
-    const std::unordered_set<const Object*> inTree(members.begin(), members.end());
+    auto inTree = [&](const Object* target) {
+        return target && std::find(members.begin(), members.end(), target) != members.end();
+    };
     // Taken before the lives change: afterwards these references no longer resolve.
     std::vector<std::pair<RefBase*, Object*>> inside;
+    inside.reserve(kUsualMembers);
     for (Object* member : members) {
         auto* component = dynamic_cast<Component*>(member);
         if (!component) continue;
         VisitRefFields(*component, [&](RefBase& ref) {
-            if (Object* target = ref.GetObject(); inTree.contains(target)) inside.emplace_back(&ref, target);
+            if (Object* target = ref.GetObject(); inTree(target)) inside.emplace_back(&ref, target);
         });
     }
     for (Object* member : members) member->Renew();
