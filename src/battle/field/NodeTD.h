@@ -6,7 +6,6 @@
 #include <glm/vec3.hpp>
 
 #include "battle/field/GridLayout.h"
-#include "battle/field/ListStateTD.h"
 
 namespace citadel {
 
@@ -21,14 +20,6 @@ struct NodeTD {
     // walkable for the step; -1, -1 for a side neighbour. Empty when the graph has no corner steps.
     std::vector<std::array<int, 2>> neighbourSides;
     bool walkable = true;
-
-    // Search state, reset after every search.
-    int parent = -1;  // ID of the node the search came from, -1 for none
-    float scoreG = 0;
-    float scoreH = 0;
-    float scoreF = 0;
-    _ListStateTD listState = _ListStateTD::Unassigned;
-    float tempScoreG = 0;
 };
 
 // A platform's nodes, index = `NodeTD::ID`, and the grid they were laid on.

@@ -1,6 +1,7 @@
 #include "battle/field/PathFinder.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <utility>
 
@@ -20,52 +21,62 @@ namespace {
 
 enum class _SearchStep : int32_t { Continue, Found, Failed };
 
-void ClearSearchState(NodeGraph& graph) {
-    for (NodeTD& node : graph) {
-        node.listState = _ListStateTD::Unassigned;
-        node.parent = -1;
-        node.scoreG = node.scoreH = node.scoreF = node.tempScoreG = 0;
-    }
+// A smoothed point closer than this share of a cell to where it was has not moved.
+constexpr float kUnmovedShare = 1e-4f;
+
+// The open node to expand next: the lowest F, then the lowest H (the one nearer the end, which on open ground
+// expands a straight line instead of a whole band of equally good nodes), then the lowest node ID, so that the
+// route never depends on how the heap happens to store its entries.
+bool ComesLater(const SearchScratch::OpenEntry& a, const SearchScratch::OpenEntry& b) {
+    return a.rank != b.rank ? a.rank > b.rank : a.node > b.node;
 }
 
-// One A* search whose state lives in the graph's nodes; the nodes are reset when the search ends, however it
-// ends (a stopped routine destroys it mid-search).
+uint64_t Rank(float scoreF, float scoreH) {
+    return (uint64_t{std::bit_cast<uint32_t>(scoreF)} << 32) | std::bit_cast<uint32_t>(scoreH);
+}
+
+// One A* search over a graph, with its state in `scratch`; the graph itself is only read.
 class GraphSearch {
 public:
-    GraphSearch(NodeGraph& graph, int start, int end, int blocked)
-        : graph(graph), current(start), end(end), blocked(blocked), openSlots(graph.size(), -1) {
-        graph[start].scoreG = 0;
+    GraphSearch(const NodeGraph& graph, SearchScratch& scratch, int start, int end, int blocked)
+        : graph(graph),
+          scratch(scratch),
+          start(start),
+          end(end),
+          blocked(blocked),
+          goal(graph[static_cast<size_t>(end)].pos) {
+        scratch.Begin(graph.size());
+        SearchScratch::Node& first = scratch.nodes[static_cast<size_t>(start)];
+        first = {0, glm::distance(graph[static_cast<size_t>(start)].pos, goal), -1, scratch.stamp, _ListStateTD::Open};
+        Push(first.scoreH, first.scoreH, start);
     }
     GraphSearch(const GraphSearch&) = delete;
     GraphSearch& operator=(const GraphSearch&) = delete;
-    ~GraphSearch() { ClearSearchState(graph); }
 
-    // Closes the current node, scores its neighbours and moves to the best open node.
+    // Closes the best open node and scores its neighbours.
     _SearchStep Expand() {
+        const int current = PopBest();
+        if (current < 0) return _SearchStep::Failed;
         if (current == end) return _SearchStep::Found;
-        NodeTD& node = graph[current];
-        node.listState = _ListStateTD::Close;
-        for (size_t k = 0; k < node.neighbourNode.size(); ++k)
-            if (CanStep(node, k)) Score(node, node.neighbourNode[k], node.neighbourCost[k]);
-        const int slot = BestOpenSlot();
-        if (slot < 0) return _SearchStep::Failed;
-        current = openSlots[static_cast<size_t>(slot)];
-        openSlots[static_cast<size_t>(slot)] = -1;
-        freeSlots.push_back(slot);
-        return current == end ? _SearchStep::Found : _SearchStep::Continue;
+        ScoreNeighbours(current);
+        return _SearchStep::Continue;
     }
 
     // Node positions from the start to the end node.
     std::vector<glm::vec3> Route() const {
         std::vector<glm::vec3> route;
-        for (int id = end; id >= 0; id = graph[static_cast<size_t>(id)].parent)
+        for (int id = end; id >= 0; id = scratch.nodes[static_cast<size_t>(id)].parent)
             route.push_back(graph[static_cast<size_t>(id)].pos);
         std::reverse(route.begin(), route.end());
         return route;
     }
 
 private:
-    bool Passable(int id) const { return graph[static_cast<size_t>(id)].walkable && id != blocked; }
+    // Every node the search has seen but the start is walkable and not the blocked one.
+    bool Passable(int id) const {
+        if (id != start && scratch.Seen(scratch.nodes[static_cast<size_t>(id)])) return true;
+        return graph[static_cast<size_t>(id)].walkable && id != blocked;
+    }
     // A corner step squeezes past the corners of its two side cells: both must be open, or a creep walking beside
     // the route would cut into a blocked one and a diagonal line of walls would leak.
     bool CanStep(const NodeTD& node, size_t k) const {
@@ -73,57 +84,55 @@ private:
         return Passable(node.neighbourSides[k][0]) && Passable(node.neighbourSides[k][1]);
     }
 
-    void Score(const NodeTD& from, int neighbourID, float cost) {
-        NodeTD& neighbour = graph[static_cast<size_t>(neighbourID)];
-        const float g = from.scoreG + cost;
-        if (neighbour.listState == _ListStateTD::Open) {
-            neighbour.tempScoreG = g;
-            if (g >= neighbour.scoreG) return;
-            neighbour.scoreG = g;
-            neighbour.parent = from.ID;
-            neighbour.scoreF = g + neighbour.scoreH;
-        } else if (neighbour.listState == _ListStateTD::Unassigned && neighbour.walkable && neighbourID != blocked) {
-            neighbour.scoreG = g;
-            neighbour.scoreH = glm::distance(neighbour.pos, graph[static_cast<size_t>(end)].pos);
-            neighbour.scoreF = g + neighbour.scoreH;
-            neighbour.parent = from.ID;
-            neighbour.listState = _ListStateTD::Open;
-            TakeSlot(neighbourID);
+    // -1 when nothing is open. Entries of nodes closed since they were pushed are dropped on the way.
+    int PopBest() {
+        std::vector<SearchScratch::OpenEntry>& open = scratch.open;
+        while (!open.empty()) {
+            std::pop_heap(open.begin(), open.end(), ComesLater);
+            const int id = open.back().node;
+            open.pop_back();
+            SearchScratch::Node& state = scratch.nodes[static_cast<size_t>(id)];
+            if (state.listState == _ListStateTD::Close) continue;
+            state.listState = _ListStateTD::Close;
+            return id;
+        }
+        return -1;
+    }
+
+    void Push(float scoreF, float scoreH, int id) {
+        scratch.open.push_back({Rank(scoreF, scoreH), id});
+        std::push_heap(scratch.open.begin(), scratch.open.end(), ComesLater);
+    }
+
+    // An unseen walkable neighbour opens; an open one takes the lower G through `current`; closed ones stay. The
+    // search state is read first: it is denser than the nodes, and a node once seen is known to be walkable.
+    void ScoreNeighbours(int current) {
+        const NodeTD& node = graph[static_cast<size_t>(current)];
+        const float scoreG = scratch.nodes[static_cast<size_t>(current)].scoreG;
+        for (size_t k = 0; k < node.neighbourNode.size(); ++k) {
+            const int id = node.neighbourNode[k];
+            SearchScratch::Node& state = scratch.nodes[static_cast<size_t>(id)];
+            const bool seen = scratch.Seen(state);
+            if (seen && state.listState == _ListStateTD::Close) continue;
+            const float g = scoreG + node.neighbourCost[k];
+            if (seen && g >= state.scoreG) continue;
+            if (!seen && !Passable(id)) continue;
+            if (!CanStep(node, k)) continue;
+            if (!seen)
+                state = {0, glm::distance(graph[static_cast<size_t>(id)].pos, goal), -1, scratch.stamp,
+                         _ListStateTD::Open};
+            state.scoreG = g;
+            state.parent = current;
+            Push(g + state.scoreH, state.scoreH, id);
         }
     }
 
-    void TakeSlot(int nodeID) {
-        if (freeSlots.empty()) {
-            openSlots[usedSlots++] = nodeID;
-            return;
-        }
-        openSlots[static_cast<size_t>(freeSlots.back())] = nodeID;
-        freeSlots.pop_back();
-    }
-
-    // The open node with the lowest F; the lowest slot wins among equals. -1 when nothing is open.
-    int BestOpenSlot() const {
-        int best = -1;
-        float bestF = std::numeric_limits<float>::infinity();
-        for (size_t slot = 0; slot < usedSlots; ++slot) {
-            const int id = openSlots[slot];
-            if (id < 0) continue;
-            const float f = graph[static_cast<size_t>(id)].scoreF;
-            if (best < 0 || f < bestF) {
-                best = static_cast<int>(slot);
-                bestF = f;
-            }
-        }
-        return best;
-    }
-
-    NodeGraph& graph;
-    int current;
+    const NodeGraph& graph;
+    SearchScratch& scratch;
+    int start;
     int end;
     int blocked;
-    std::vector<int> openSlots;  // node ID per slot, -1 for a free slot
-    std::vector<int> freeSlots;  // freed slots, reused before new ones
-    size_t usedSlots = 0;
+    glm::vec3 goal;
 };
 
 bool InGraph(const NodeGraph& graph, int id) { return id >= 0 && static_cast<size_t>(id) < graph.size(); }
@@ -188,7 +197,7 @@ void PathFinder::StartSearch(SearchQueue request) {
 Routine PathFinder::SearchRoutine(SearchQueue request) {
     std::vector<glm::vec3> route;
     {
-        GraphSearch search(*request.graph, request.startNode, request.endNode, -1);
+        GraphSearch search(*request.graph, queuedScratch, request.startNode, request.endNode, -1);
         _SearchStep step = search.Expand();
         while (step == _SearchStep::Continue) {
             if (OverBudget()) co_await NextFrame();
@@ -217,14 +226,10 @@ std::vector<glm::vec3> PathFinder::ForceSearch(const NodeTD& startN, const NodeT
     }
     const int blocked = blockN ? blockN->ID : -1;
     if (blocked == startN.ID || blocked == endN.ID) return {};
-    // A queued search paused on this graph keeps its state in the nodes: search a copy instead.
-    const bool busy = instance && instance->searching && instance->activeRequest.graph.get() == &graph;
-    NodeGraph copy;
-    if (busy) {
-        copy = graph;
-        ClearSearchState(copy);
-    }
-    GraphSearch search(busy ? copy : graph, startN.ID, endN.ID, blocked);
+    // Its own scratch: a queued search paused on the same graph keeps its state.
+    SearchScratch unowned;
+    PathFinder* finder = instance.Get();
+    GraphSearch search(graph, finder ? finder->forcedScratch : unowned, startN.ID, endN.ID, blocked);
     _SearchStep step = search.Expand();
     while (step == _SearchStep::Continue) step = search.Expand();
     return step == _SearchStep::Found ? search.Route() : std::vector<glm::vec3>{};
@@ -253,7 +258,8 @@ std::vector<glm::vec3> PathFinder::SmoothPath(std::vector<glm::vec3> p, const No
     if (smoothing == _PathSmoothing::Off || p.size() <= 2) return p;
     for (size_t i = 1; i + 1 < p.size(); ++i) {
         const glm::vec3 mean = (p[i - 1] + p[i] + p[i + 1]) / 3.0f;
-        if (!graph) {
+        // A point that stays (a straight run) keeps two segments already known to be clear.
+        if (!graph || glm::distance(mean, p[i]) < kUnmovedShare * graph->grid.cellSize) {
             p[i] = mean;
             continue;
         }

@@ -10,14 +10,16 @@
 #include "battle/field/NodeTD.h"
 #include "battle/field/PathSmoothing.h"
 #include "battle/field/SearchQueue.h"
+#include "battle/field/SearchScratch.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneSingleton.h"
 
 namespace citadel {
 
-// The scene's A* search over platform node graphs. Queued searches run one at a time as a routine that expands
-// at most `ScanNodeLimitPerFrame` nodes per frame, so re-routing a maze never stalls a frame; only the block check
-// searches at once (`ForceSearch`), because a build decision needs its answer now.
+// The scene's A* search over platform node graphs, with a binary-heap open list and its state beside the graph
+// (`SearchScratch`), so a search reads the graph and never clears it. Queued searches run one at a time as a routine
+// that expands at most `ScanNodeLimitPerFrame` nodes per frame, so re-routing a maze never stalls a frame; only the
+// block check searches at once (`ForceSearch`), because a build decision needs its answer now.
 class PathFinder : public Component {
     CITADEL_COMPONENT(PathFinder)
 public:
@@ -62,7 +64,9 @@ private:
     // Counts one expansion against this frame's budget; true when the budget is spent.
     bool OverBudget();
 
-    SearchQueue activeRequest;  // put back at the front of the queue if the finder is disabled mid-search
+    SearchScratch queuedScratch;  // the running queued search's state
+    SearchScratch forcedScratch;  // `ForceSearch`'s, which may run while a queued search waits for a frame
+    SearchQueue activeRequest;    // put back at the front of the queue if the finder is disabled mid-search
     uint64_t budgetFrame = 0;
     int32_t scannedThisFrame = 0;
 };

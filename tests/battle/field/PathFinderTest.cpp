@@ -105,16 +105,16 @@ protected:
         PathFinder::GetPath(graph[static_cast<size_t>(from)], graph[static_cast<size_t>(to)], shared,
                             [&out](Points route) { out = std::move(route); });
     }
-    static bool SearchStateIsClear(const NodeGraph& graph) {
-        for (const NodeTD& node : graph)
-            if (node.listState != _ListStateTD::Unassigned || node.parent != -1) return false;
-        return true;
+    // A fresh search at once: a search that left its state behind would answer differently.
+    static Points Fresh(NodeGraph& graph, int from, int to) {
+        return PathFinder::ForceSearch(graph[static_cast<size_t>(from)], graph[static_cast<size_t>(to)], nullptr,
+                                       graph);
     }
 
     test::PathTestScene scene;
 };
 
-TEST_F(PathFinderTest, FindsTheRouteAroundAWallAndClearsTheGraph) {
+TEST_F(PathFinderTest, FindsTheRouteAroundAWallAndLeavesNothingBehind) {
     scene.finder.pathSmoothing = _PathSmoothing::Off;
     auto graph = Grid(5);
     Wall(*graph, 5, 2, 4);  // the only way across is the top row
@@ -128,7 +128,7 @@ TEST_F(PathFinderTest, FindsTheRouteAroundAWallAndClearsTheGraph) {
     EXPECT_EQ(route->size(), 13u) << "4 up, 4 across, 4 down: the shortest way through the gap";
     for (size_t i = 1; i < route->size(); ++i)
         EXPECT_NEAR(glm::distance((*route)[i - 1], (*route)[i]), 1.0f, 1e-5f) << "neighbouring cells only";
-    EXPECT_TRUE(SearchStateIsClear(*graph));
+    EXPECT_EQ(Fresh(*graph, At(5, 0, 0), At(5, 4, 0)), *route);
     EXPECT_FALSE(scene.finder.searching);
 }
 
@@ -213,7 +213,8 @@ TEST_F(PathFinderTest, NoRouteDeliversAnEmptyList) {
     scene.RunSearches();
     ASSERT_TRUE(route.has_value());
     EXPECT_TRUE(route->empty());
-    EXPECT_TRUE(SearchStateIsClear(*graph));
+    (*graph)[static_cast<size_t>(At(4, 1, 2))].walkable = true;
+    EXPECT_EQ(Fresh(*graph, At(4, 0, 0), At(4, 3, 0)).size(), 8u) << "through the opened cell";
 }
 
 TEST_F(PathFinderTest, StartEqualToEndIsARouteOfOnePoint) {
@@ -274,7 +275,7 @@ TEST_F(PathFinderTest, ForceSearchAvoidsTheBlockedNodeAndLeavesAPausedSearchAlon
     scene.RunSearches();
     ASSERT_TRUE(queued.has_value());
     EXPECT_EQ(queued->size(), 11u) << "the paused search still finds the shortest route";
-    EXPECT_TRUE(SearchStateIsClear(nodes));
+    EXPECT_EQ(Fresh(nodes, 0, 35).size(), 11u);
 }
 
 TEST_F(PathFinderTest, DisablingMidSearchQueuesTheRequestAgain) {
@@ -285,11 +286,10 @@ TEST_F(PathFinderTest, DisablingMidSearchQueuesTheRequestAgain) {
     scene.finder.SetEnabled(false);
     EXPECT_FALSE(scene.finder.searching);
     EXPECT_EQ(scene.finder.searchQueueList.size(), 1u);
-    EXPECT_TRUE(SearchStateIsClear(*graph));
     scene.finder.SetEnabled(true);
     scene.RunSearches();
     ASSERT_TRUE(route.has_value());
-    EXPECT_FALSE(route->empty());
+    EXPECT_EQ(route->size(), Fresh(*graph, 0, 35).size()) << "the search ran again from the start";
 }
 
 TEST_F(PathFinderTest, BadRequestsAreReportedNotSearched) {
