@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/LocalServices.h"
+#include "app/ProblemScreen.h"
 #include "app/RenderBatch.h"
 #include "app/Renderer.h"
 #include "app/SdlAudio.h"
@@ -72,14 +73,21 @@ std::string GameWindowLoop::Play(Window& window, Renderer& renderer, SqliteDatab
         if (SDL_OpenURL(url.c_str()) != 0) spdlog::warn("Cannot open \"{}\": {}", url, SDL_GetError());
     };
     engine.Scenes().SetSource(&Content::LoadScene);
-    if (std::string error = engine.Scenes().LoadSceneNow(scene); !error.empty())
-        return "cannot load scene '" + scene + "': " + error;
+    std::string problem = engine.Scenes().LoadSceneNow(scene);
+    if (!problem.empty()) problem = "cannot load scene '" + scene + "': " + problem;
     RenderBatch batch;
     batch.SetFont(renderer.Font());
+    bool problemShown = false;
     for (;;) {
+        // Some databases are read only when first needed, so a refusal can come at any frame.
+        if (problem.empty() && !Content::RefusedDatabases().empty()) problem = Content::RefusedDatabases().front();
+        if (!problem.empty() && !problemShown) {
+            ProblemScreen::Show(engine, problem);
+            problemShown = true;
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event))
-            if (!Handle(event, window)) return "";
+            if (!Handle(event, window)) return problem;
         engine.Frame(pacer.NextFrame(window));
         if (Application::quitRequested) return "";
         Draw(engine, window, renderer, batch);

@@ -25,7 +25,8 @@ public:
     GameWindowLoop(std::string scene, std::string contentDir, std::string dataDir, bool online)
         : scene(std::move(scene)), contentDir(std::move(contentDir)), dataDir(std::move(dataDir)), online(online) {}
 
-    // Returns the reason the game could not run, or an empty string once the window was closed.
+    // Returns the reason the game could not run, or an empty string once the window was closed. A scene or database
+    // that cannot be loaded is shown in the window until it is closed, and then returned.
     std::string Run();
 
 private:

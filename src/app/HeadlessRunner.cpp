@@ -83,11 +83,14 @@ std::string HeadlessRunner::Run(BattleSummary& summary, const AfterPlay& afterPl
     Engine& engine = session.GetEngine();
     const std::string error = engine.Scenes().LoadSceneNow(options.scene);
     if (!error.empty()) return "cannot load scene '" + options.scene + "': " + FirstLine(error);
+    if (!Content::RefusedDatabases().empty()) return Content::RefusedDatabases().front();
 
     // Both before the first frame, so that the tally hears the whole battle.
     const BattleTally tally;
     if (!options.bot.empty()) BattleBot::Add(options.bot);
     const uint64_t frames = engine.RunFor(options.RunSeconds(), kFrameTime, [] { return GameControl::IsGameOver(); });
+    // Some databases are read only when first needed (the creeps of a generated wave).
+    if (!Content::RefusedDatabases().empty()) return Content::RefusedDatabases().front();
     FillSummary(options.scene, frames, tally, summary);
     return afterPlay ? afterPlay(engine) : "";
 }

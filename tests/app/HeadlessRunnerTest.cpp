@@ -118,6 +118,22 @@ TEST(HeadlessRunnerTest, UnknownSceneOrBrokenContentFailsWithOneLine) {
     EXPECT_NE(broken.output.find("Broken.json:1:"), std::string::npos) << broken.output;
 }
 
+// A battle on an empty tower list would be no game: the run stops naming the entry that was refused.
+TEST(HeadlessRunnerTest, ARefusedDatabaseFailsTheRun) {
+    test::ScratchDirectory data;
+    test::ScratchDirectory copy;
+    const std::filesystem::path content = copy.Path() / "content";
+    std::filesystem::copy(CITADEL_SOURCE_DIR "/content", content, std::filesystem::copy_options::recursive);
+    std::ofstream(content / "DB_Citadel" / "TowerDB.json", std::ios::trunc)
+        << "{ \"towerList\": [\n \"prefab:Towers/Gun1\",\n \"prefab:Towers/Nope\"] }";
+    const ProcessResult run = RunCitadel("--headless --scene 'Level 1' --seconds 1 --content '" + content.string() +
+                                         "' --data-dir '" + data.Path().string() + "'");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(LastLine(run.output),
+              R"(citadel: content/DB_Citadel/TowerDB.json:3: towerList[1]: unknown template "Towers/Nope")")
+        << run.output;
+}
+
 // The size is checked before anything opens, so that a typo fails at once, display or not.
 TEST(HeadlessRunnerTest, AScreenshotSizeThatIsNoSizeIsRefusedWithOneLine) {
     for (const char* size : {"0x720", "1280", "1280x", "axb", "1280x720x3", "99999x10"}) {

@@ -19,6 +19,11 @@ std::filesystem::path& RootPath() {
     return root;
 }
 
+std::vector<std::string>& Refusals() {
+    static std::vector<std::string> refusals;
+    return refusals;
+}
+
 TemplateLibrary& Templates() {
     static TemplateLibrary templates;
     return templates;
@@ -48,6 +53,14 @@ void Content::SetRoot(std::filesystem::path root) {
     // Databases first: their records hold handles to the templates.
     Databases().clear();
     Templates().Clear();
+    Refusals().clear();
+}
+
+const std::vector<std::string>& Content::RefusedDatabases() { return Refusals(); }
+
+void Content::Refuse(const std::string& error) {
+    spdlog::error("{}", error);
+    Refusals().push_back(error);
 }
 
 std::shared_ptr<const void>& Content::CachedDatabase(const std::string& resourcePath, std::type_index type) {

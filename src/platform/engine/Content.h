@@ -43,13 +43,16 @@ public:
     }
 
     // A database: the record from `<root>/<resourcePath>.json`, or, when the file is missing or broken, the error
-    // logged and an empty record (a half-read list would offer entries nobody listed), so the game runs on.
+    // logged and kept among the refusals, and an empty record (a half-read list would offer entries nobody listed).
     template <HasFields T>
     static T LoadDatabase(const std::string& resourcePath) {
         T record;
-        if (std::string error = LoadRecord(resourcePath, record); !error.empty()) spdlog::error("{}", error);
+        if (std::string error = LoadRecord(resourcePath, record); !error.empty()) Refuse(error);
         return record;
     }
+    // The errors of the databases refused since the root was set, in the order they were read. A battle on an
+    // empty database is no game, so the front ends stop on the first and say why.
+    static const std::vector<std::string>& RefusedDatabases();
 
     // The database at `resourcePath`, loaded (as `LoadDatabase`) on its first request since the root was set and
     // shared by every later one. The reference lasts until the root is set again: hold it for a call, not longer.
@@ -78,6 +81,7 @@ public:
 
 private:
     static std::shared_ptr<const void>& CachedDatabase(const std::string& resourcePath, std::type_index type);
+    static void Refuse(const std::string& error);
     static std::string LoadFields(const std::string& resourcePath, const std::function<void(FieldVisitor&)>& fields);
 };
 
