@@ -245,8 +245,9 @@ TEST_F(ScreenshotTest, TheCommandWritesAPngOrSaysWhyNot) {
     const test::ProcessResult refused =
         test::RunCitadel("--screenshot '" + (data.Path() / "missing" / "shot.png").string() + "'" + options);
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(test::LastLine(refused.output),
-              "citadel: cannot write the screenshot to '" + (data.Path() / "missing" / "shot.png").string() + "'");
+    EXPECT_EQ(test::LastLine(refused.output), "citadel: cannot write the screenshot to '" +
+                                                  (data.Path() / "missing" / "shot.png").string() +
+                                                  "': No such file or directory");
 }
 
 }  // namespace
