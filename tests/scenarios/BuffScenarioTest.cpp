@@ -28,11 +28,11 @@ const char* const kScene = R"({
     { "name": "Cannon", "layer": 29, "position": [3, 0, 0],
       "components": [
         { "type": "SphereCollider", "radius": 0.5 },
-        { "type": "Unit", "unitName": "Cannon", "stats": [ { "damageMin": 10, "cooldown": 1, "range": 8 } ] } ] },
+        { "type": "Unit", "unitName": "Cannon", "stats": [ { "damageMin": 10, "damageMax": 10, "cooldown": 1, "range": 8 } ] } ] },
     { "name": "Mortar", "layer": 29, "position": [0, 0, 9],
       "components": [
         { "type": "SphereCollider", "radius": 0.5 },
-        { "type": "Unit", "unitName": "Mortar", "stats": [ { "damageMin": 10, "cooldown": 1, "range": 8 } ] } ] }
+        { "type": "Unit", "unitName": "Mortar", "stats": [ { "damageMin": 10, "damageMax": 10, "cooldown": 1, "range": 8 } ] } ] }
   ]
 })";
 

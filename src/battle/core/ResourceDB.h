@@ -15,7 +15,11 @@ public:
 
     std::vector<Rsc> rscList;
 
-    void Fields(FieldVisitor& visitor) { visitor.Field("rscList", rscList); }
+    void Fields(FieldVisitor& visitor) {
+        visitor.Field("rscList", rscList);
+        const std::string repeated = CitadelItem::RepeatedID(rscList);
+        visitor.Require(repeated.empty(), "rscList", repeated);
+    }
 
     // The database of the current content root, loaded on first use. A broken file is logged and gives an empty
     // database.

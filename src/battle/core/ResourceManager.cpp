@@ -19,7 +19,7 @@ CITADEL_REGISTER_COMPONENT(ResourceManager);
 
 void ResourceManager::Fields(FieldVisitor& visitor) {
     Component::Fields(visitor);
-    visitor.Field("startingValueList", startingValueList);
+    visitor.Field("startingValueList", startingValueList, FieldRange::AtLeast(0));
     visitor.Field("carryFromLastScene", carryFromLastScene);
     visitor.Field("enableRscGen", enableRscGen);
     visitor.Field("rscGenRateList", rscGenRateList);

@@ -30,7 +30,12 @@ glm::vec3 WorldScale(const Transform& transform) {
     return glm::abs(scale);
 }
 
-int CellCount(float extent, float gridSize) { return std::max(1, static_cast<int>(std::nearbyint(extent / gridSize))); }
+// Counted in double and capped just above the largest grid, so that a platform scaled beyond reason cannot
+// overflow an int.
+int CellCount(float extent, float gridSize) {
+    const double cells = std::nearbyint(double(extent) / double(gridSize));
+    return std::max(1, static_cast<int>(std::min(cells, double(GridNodeGenerator::largestGrid) + 1)));
+}
 
 void LayNodes(NodeGraph& graph, const Transform& platform) {
     const GridLayout& grid = graph.grid;
@@ -100,7 +105,13 @@ NodeGraph GridNodeGenerator::GenerateNode(const PlatformTD& platform, float grid
         return {};
     }
     const Transform& transform = platform.GetTransform();
-    const GridLayout layout = LayoutOf(WorldScale(transform), transform, gridSize);
+    const glm::vec3 scale = WorldScale(transform);
+    const GridLayout layout = LayoutOf(scale, transform, gridSize);
+    // Every tile is a node the path search may visit: a platform scaled to a million would exhaust memory.
+    if (int64_t(layout.cellsX) * layout.cellsZ > largestGrid) {
+        spdlog::error(tooLargeGridText, platform.GetGameObject().name, scale.x, scale.z, largestGrid);
+        return {};
+    }
     NodeGraph graph(static_cast<size_t>(layout.cellsX * layout.cellsZ));
     graph.grid = layout;
     LayNodes(graph, transform);

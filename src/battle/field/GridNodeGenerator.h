@@ -16,6 +16,9 @@ class GridNodeGenerator : public Component {
     CITADEL_COMPONENT(GridNodeGenerator)
 public:
     static constexpr const char* badGridSizeText = "GridNodeGenerator: platform {}: grid size {} is not positive";
+    static constexpr const char* tooLargeGridText =
+        "GridNodeGenerator: platform {}: scale {} x {} makes more than {} tiles; the platform gets none";
+    static constexpr int64_t largestGrid = 65536;
 
     bool connectDiagonalNeighbour = true;
 

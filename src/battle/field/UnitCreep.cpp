@@ -32,6 +32,13 @@ CITADEL_REGISTER_COMPONENT(UnitCreep);
 
 namespace {
 
+// Entries missing from `max` are not compared: the reward is drawn only where both lists have one.
+bool NoneBelow(const std::vector<int32_t>& max, const std::vector<int32_t>& min) {
+    for (size_t i = 0; i < max.size() && i < min.size(); ++i)
+        if (max[i] < min[i]) return false;
+    return true;
+}
+
 constexpr float kSplitScatter = 0.5f;  // children appear up to this far from the death point along x and z
 constexpr char kNotACreep[] = "Creep \"{}\": spawnUponDestroyed names \"{}\", which has no UnitCreep";
 
@@ -373,8 +380,9 @@ void UnitCreep::Fields(FieldVisitor& visitor) {
     visitor.Field("rotateTowardsDestinationX", rotateTowardsDestinationX);
     visitor.Field("lifeCost", lifeCost, nonNegative);
     visitor.Field("lifeValue", lifeValue, nonNegative);
-    visitor.Field("valueRscMin", valueRscMin);
-    visitor.Field("valueRscMax", valueRscMax);
+    visitor.Field("valueRscMin", valueRscMin, nonNegative);
+    visitor.Field("valueRscMax", valueRscMax, nonNegative);
+    visitor.Require(NoneBelow(valueRscMax, valueRscMin), "valueRscMax", "has an entry below the one of valueRscMin");
     visitor.Field("valueEnergyGain", valueEnergyGain, nonNegative);
     visitor.Field("spawnUponDestroyed", spawnUponDestroyed);
     visitor.Field("spawnUponDestroyedCount", spawnUponDestroyedCount, nonNegative);

@@ -4,9 +4,10 @@ namespace citadel {
 
 void Wave::Fields(FieldVisitor& visitor) {
     visitor.Field("subWaveList", subWaveList);
-    visitor.Field("lifeGain", lifeGain);
-    visitor.Field("energyGain", energyGain);
-    visitor.Field("rscGainList", rscGainList);
+    const FieldRange nonNegative = FieldRange::AtLeast(0);
+    visitor.Field("lifeGain", lifeGain, nonNegative);
+    visitor.Field("energyGain", energyGain, nonNegative);
+    visitor.Field("rscGainList", rscGainList, nonNegative);
     visitor.Field("duration", duration, FieldRange::AtLeast(0));
 }
 

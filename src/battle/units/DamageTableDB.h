@@ -18,6 +18,9 @@ public:
     void Fields(FieldVisitor& visitor) {
         visitor.Field("armorTypeList", armorTypeList);
         visitor.Field("damageTypeList", damageTypeList);
+        for (const auto& [name, repeated] : {std::pair("armorTypeList", CitadelItem::RepeatedID(armorTypeList)),
+                                             std::pair("damageTypeList", CitadelItem::RepeatedID(damageTypeList))})
+            visitor.Require(repeated.empty(), name, repeated);
     }
 };
 

@@ -15,6 +15,7 @@ void UnitStat::Fields(FieldVisitor& visitor) {
     const FieldRange chance = FieldRange::Between(0, 1);
     visitor.Field("damageMin", damageMin, nonNegative);
     visitor.Field("damageMax", damageMax, nonNegative);
+    visitor.Require(damageMin <= damageMax, "damageMax", "is below damageMin");
     visitor.Field("cooldown", cooldown, nonNegative);
     visitor.Field("clipSize", clipSize, FieldRange::AtLeast(-1));
     visitor.Field("reloadDuration", reloadDuration, nonNegative);
@@ -31,8 +32,8 @@ void UnitStat::Fields(FieldVisitor& visitor) {
     visitor.Field("dot", dot);
     visitor.Field("instantKill", instantKill);
     visitor.Field("buff", buff);
-    visitor.Field("rscGain", rscGain);
-    visitor.Field("cost", cost);
+    visitor.Field("rscGain", rscGain, nonNegative);
+    visitor.Field("cost", cost, nonNegative);
     visitor.Field("buildDuration", buildDuration, nonNegative);
     visitor.Field("unBuildDuration", unBuildDuration, nonNegative);
     visitor.Field("shootObject", shootObject);

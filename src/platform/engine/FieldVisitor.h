@@ -70,6 +70,10 @@ public:
         (void)name, (void)value, (void)names;
     }
 
+    // A rule between fields that no range can say (a minimum not above its maximum), stated after the fields it
+    // is about. A reader refuses content that breaks it, naming the field `name` and `rule`; others ignore it.
+    virtual void Require(bool holds, const char* name, const std::string& rule) { (void)holds, (void)name, (void)rule; }
+
     // Composite navigation. Begin* returns false when the visitor wants to skip the whole record or list (a
     // reader whose content does not mention it). `BeginList` may change `size`: the list is resized to it.
     virtual bool BeginRecord(const char* name) {
@@ -110,8 +114,9 @@ public:
         value = static_cast<E>(number);
     }
 
+    // `range` applies to each element of a list of numbers.
     template <class T>
-    void Field(const char* name, std::vector<T>& list) {
+    void Field(const char* name, std::vector<T>& list, FieldRange range = {}) {
         size_t size = list.size();
         if (!BeginList(name, size)) return;
         if (size != list.size()) list.resize(size);
@@ -121,6 +126,8 @@ public:
                 bool element = list[i];  // std::vector<bool> hands out proxies, not references
                 Field(nullptr, element);
                 list[i] = element;
+            } else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, float>) {
+                Field(nullptr, list[i], range);
             } else {
                 Field(nullptr, list[i]);
             }

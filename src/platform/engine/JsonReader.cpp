@@ -222,6 +222,14 @@ void JsonReader::EnumField(const char* name, int32_t& value, std::span<const cha
     value = static_cast<int32_t>(number);
 }
 
+// Named at the field when the file gives it, else at the record that left it at its default.
+void JsonReader::Require(bool holds, const char* name, const std::string& rule) {
+    if (holds || Failed() || frames.empty() || !frames.back().node) return;
+    const Frame& frame = frames.back();
+    const bool given = frame.node->is_object() && frame.node->contains(name);
+    Fail(given ? frame.pointer + "/" + JsonPositions::Segment(name) : frame.pointer, Member(frame.path, name), rule);
+}
+
 bool JsonReader::BeginRecord(const char* name) {
     const Found found = Find(name);
     if (!found.node) return false;

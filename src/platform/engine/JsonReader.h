@@ -58,6 +58,7 @@ public:
     void Field(const char* name, glm::quat& value) override;
     void RefField(const char* name, RefBase& ref, RefTypeCheck accepts) override;
     void EnumField(const char* name, int32_t& value, std::span<const char* const> names) override;
+    void Require(bool holds, const char* name, const std::string& rule) override;
     bool BeginRecord(const char* name) override;
     void EndRecord() override;
     bool BeginList(const char* name, size_t& size) override;

@@ -92,5 +92,22 @@ TEST_F(GridNodeGeneratorTest, NonPositiveGridSizeIsReported) {
     EXPECT_TRUE(log.Contains("GridNodeGenerator: platform Platform: grid size 0 is not positive"));
 }
 
+// A million tiles a side took gigabytes; the limit is on the tiles, whichever way the platform is long.
+TEST_F(GridNodeGeneratorTest, APlatformOfTooManyTilesGetsNone) {
+    PlatformTD& platform = scene.Platform({0, 0, 0}, 1, 1, 1.0f);
+    const struct {
+        glm::vec3 scale;
+        size_t nodes;
+    } cases[] = {
+        {{256, 1, 256}, 65536}, {{65536, 1, 1}, 65536}, {{257, 1, 256}, 0}, {{1e6f, 1, 1e6f}, 0}, {{3e38f, 1, 1}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale.x);
+        LogCapture log;
+        platform.GetTransform().SetLocalScale(c.scale);
+        EXPECT_EQ(GridNodeGenerator::GenerateNode(platform, 1.0f).size(), c.nodes);
+        EXPECT_EQ(log.Contains("makes more than 65536 tiles; the platform gets none"), c.nodes == 0);
+    }
+}
+
 }  // namespace
 }  // namespace citadel
