@@ -25,10 +25,6 @@ const RuleCase ruleCases[] = {
      "content/DB/Stat.json:2: cost[1]: -5 is out of range [0, inf]"},
     {"negative yield", "DB/Stat", "{\"rscGain\": [-1]}",
      "content/DB/Stat.json:1: rscGain[0]: -1 is out of range [0, inf]"},
-    {"damage minimum above its maximum", "DB/Stat", "{\"damageMin\": 5,\n \"damageMax\": 2}",
-     "content/DB/Stat.json:2: damageMax: is below damageMin"},
-    {"damage minimum above the default maximum", "DB/Stat", "{\"damageMin\": 500}",
-     "content/DB/Stat.json:1: damageMax: is below damageMin"},
     {"negative wave reward", "DB/Wave", "{\"rscGainList\": [-3]}",
      "content/DB/Wave.json:1: rscGainList[0]: -3 is out of range [0, inf]"},
     {"negative wave life", "DB/Wave", "{\"lifeGain\": -1}",
@@ -67,6 +63,15 @@ TEST(ContentRulesTest, ValuesNoDesignerCanMeanAreRefusedNamingTheField) {
         content.Write(std::string(c.file) + ".json", c.text);
         EXPECT_EQ(LoadAs(c), c.error);
     }
+}
+
+TEST(ContentRulesTest, ADamageRollMustNotBeUpsideDown) {
+    TempContent content;
+    content.Write("prefabs/Tower.json", R"({"name": "Tower", "components": [{"type": "Unit",
+        "stats": [{"damageMin": 1, "damageMax": 2}, {"damageMin": 500}]}]})");
+    GameObject* tower = nullptr;
+    EXPECT_EQ(Content::LoadTemplate("Tower", tower),
+              "content/prefabs/Tower.json:2: components[0].stats: level 1 has a damageMin above its damageMax");
 }
 
 TEST(ContentRulesTest, ACreepRewardRangeMustNotBeUpsideDown) {

@@ -15,6 +15,14 @@ CITADEL_REGISTER_COMPONENT(Unit);
 
 namespace {
 
+// Which level rolls its damage between a minimum above its maximum; empty when none does.
+std::string UpsideDownDamage(const std::vector<UnitStat>& levels) {
+    for (size_t level = 0; level < levels.size(); ++level)
+        if (levels[level].damageMin > levels[level].damageMax)
+            return "level " + std::to_string(level) + " has a damageMin above its damageMax";
+    return "";
+}
+
 constexpr float kMinCooldown = 0.05f;  // seconds; however large the reductions
 
 }  // namespace
@@ -235,6 +243,9 @@ void Unit::Fields(FieldVisitor& visitor) {
     visitor.Field("targetPoint", targetPoint);
     visitor.Field("hitThreshold", hitThreshold, nonNegative);
     visitor.Field("stats", stats);
+    // Here and not in UnitStat: a perk's stats are bonuses, where a damage bonus only on the minimum is meant.
+    const std::string upsideDown = UpsideDownDamage(stats);
+    visitor.Require(upsideDown.empty(), "stats", upsideDown);
     visitor.Field("localShootObject", localShootObject);
     visitor.Field("targetPriority", targetPriority);
     TurretFields(visitor);

@@ -15,7 +15,6 @@ void UnitStat::Fields(FieldVisitor& visitor) {
     const FieldRange chance = FieldRange::Between(0, 1);
     visitor.Field("damageMin", damageMin, nonNegative);
     visitor.Field("damageMax", damageMax, nonNegative);
-    visitor.Require(damageMin <= damageMax, "damageMax", "is below damageMin");
     visitor.Field("cooldown", cooldown, nonNegative);
     visitor.Field("clipSize", clipSize, FieldRange::AtLeast(-1));
     visitor.Field("reloadDuration", reloadDuration, nonNegative);
