@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/core/Citadel.h"
+#include "battle/core/SaturatingInt.h"
 
 namespace citadel {
 
@@ -14,7 +15,7 @@ BattleTally::BattleTally()
       towerConstructedSub(Citadel::onTowerConstructedE.Subscribe([this](UnitTower&) { ++towersBuilt; })),
       resourceSub(Citadel::onResourceE.Subscribe([this](const std::vector<int>& changes) {
           for (int change : changes)
-              if (change < 0) resourcesSpent -= change;
+              if (change < 0) resourcesSpent = SaturatingAdd(resourcesSpent, SaturatingNegate(change));
       })),
       abilitySub(Citadel::onAbilityActivatedE.Subscribe([this](Ability&) { ++abilitiesUsed; })),
       perkSub(Citadel::onPerkPurchasedE.Subscribe([this](Perk&) { ++perksPurchased; })) {}

@@ -12,6 +12,7 @@
 #include "battle/core/RangeIndicatorControl.h"
 #include "battle/core/RegenAccumulator.h"
 #include "battle/core/ResourceManager.h"
+#include "battle/core/SaturatingInt.h"
 #include "battle/field/BuildManager.h"
 #include "battle/field/GridNodeGenerator.h"
 #include "battle/field/PathFinder.h"
@@ -113,14 +114,14 @@ Routine GameControl::LifeRegenRoutine() {
 
 void GameControl::_OnCreepReachDestination(UnitCreep& unit) {
     const int lifeCost = unit.lifeCost;
-    playerLife -= lifeCost;
+    playerLife = SaturatingAdd(playerLife, SaturatingNegate(lifeCost));
     Citadel::OnLife(-lifeCost);  // the full cost, even when life stopped at 0
     SettleLife();
 }
 
 // A negative gain (a creep authored to cost life when killed, a cap lowered below the life) is a loss like any.
 void GameControl::_GainLife(int value) {
-    playerLife += value;
+    playerLife = SaturatingAdd(playerLife, value);
     if (capLife) playerLife = std::min(playerLife, GetPlayerLifeCap());
     Citadel::OnLife(value);  // what was asked for, not what the cap left
     SettleLife();

@@ -9,6 +9,7 @@
 #include "battle/core/Citadel.h"
 #include "battle/core/RegenAccumulator.h"
 #include "battle/core/ResourceDB.h"
+#include "battle/core/SaturatingInt.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -75,15 +76,16 @@ void ResourceManager::ApplyMultipliers(std::vector<int>& rscL, std::vector<float
         for (size_t i = 0; i < perkGain.size() && i < mulL->size(); ++i) perkGain[i] += (*mulL)[i];
     for (size_t i = 0; i < perkGain.size() && i < rscL.size(); ++i)
         // To the nearest: +5 % of 100 is 105, though 1.05 times 100 falls just short of it in floating point.
-        rscL[i] = static_cast<int>(std::lround((perkGain[i] + 1.0f) * static_cast<float>(rscL[i])));
+        rscL[i] = SaturatingRound((perkGain[i] + 1.0f) * static_cast<float>(rscL[i]));
 }
 
 void ResourceManager::ChangeResource(std::vector<int>& rscL, int sign, const std::vector<float>* mulL, bool useMul) {
     if (rscL.size() != rscList.size()) return;
     if (sign > 0 && useMul) ApplyMultipliers(rscL, PerkManager::GetRscGain(), mulL);
     if (sign < 0)
-        for (int& amount : rscL) amount = -amount;
-    for (size_t i = 0; i < rscList.size(); ++i) rscList[i].value = std::max(0, rscList[i].value + rscL[i]);
+        for (int& amount : rscL) amount = SaturatingNegate(amount);
+    for (size_t i = 0; i < rscList.size(); ++i)
+        rscList[i].value = std::max(0, SaturatingAdd(rscList[i].value, rscL[i]));
     Citadel::OnResource(rscL);
 }
 

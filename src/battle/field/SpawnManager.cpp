@@ -10,6 +10,7 @@
 #include "battle/core/GameControl.h"
 #include "battle/core/ObjectPoolManager.h"
 #include "battle/core/ResourceManager.h"
+#include "battle/core/SaturatingInt.h"
 #include "battle/field/PathTD.h"
 #include "battle/field/UnitCreep.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -300,7 +301,7 @@ void SpawnManager::PayReward(const Wave& wave) const {
     rsc.resize(static_cast<size_t>(ResourceManager::GetResourceCount()), 0);
     const std::vector<float> waveCleared = PerkManager::GetRscWaveCleared();
     ResourceManager::GainResource(rsc, &waveCleared);
-    GameControl::GainLife(wave.lifeGain + PerkManager::GetLifeWaveClearedModifier());
+    GameControl::GainLife(SaturatingAdd(wave.lifeGain, PerkManager::GetLifeWaveClearedModifier()));
     AbilityManager::GainEnergy(wave.energyGain + static_cast<int>(PerkManager::GetEnergyWaveClearedModifier()));
 }
 

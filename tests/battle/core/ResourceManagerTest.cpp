@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "BattleTestScene.h"
@@ -179,6 +180,43 @@ TEST_F(ResourceCarryTest, ANewRunCarriesNothing) {
     BattleTestScene next;
     Battle(next, true, {777});
     EXPECT_EQ(Amounts()[0], defaults[0].value) << "another engine's won level is not this run's";
+}
+
+// Amounts near the ends of an int stop there instead of wrapping round (a wave reward of 2147483647 once left 0).
+TEST_F(ResourceManagerTest, SumsStopAtTheEndsOfTheirRange) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    const struct {
+        const char* name;
+        std::vector<int> start;
+        std::vector<int> change;
+        bool spend;
+        std::vector<int> amounts;
+    } cases[] = {
+        {"reward of the largest int", {100, 50}, {kMost, 1}, false, {kMost, 51}},
+        {"reward onto the largest amount", {kMost, 0}, {kMost, kMost}, false, {kMost, kMost}},
+        {"spend of the least int", {100, 50}, {kLeast, 0}, true, {kMost, 50}},
+        {"spend of the largest int", {100, 50}, {kMost, kMost}, true, {0, 0}},
+        {"loss of the least int", {100, 50}, {kLeast, kLeast}, false, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetAmounts(c.start);
+        std::vector<int> change = c.change;
+        if (c.spend)
+            ResourceManager::SpendResource(change);
+        else
+            ResourceManager::GainResource(change, nullptr, false);
+        EXPECT_EQ(Amounts(), c.amounts);
+    }
+}
+
+// A multiplier that takes an amount beyond an int holds it at the end instead of an undefined conversion.
+TEST_F(ResourceManagerTest, AMultipliedGainBeyondAnIntStopsAtItsEnd) {
+    std::vector<int> gain{std::numeric_limits<int>::max() / 2, 10};
+    const std::vector<float> triple{2.0f, 2.0f};
+    ResourceManager::ApplyMultipliers(gain, {0.0f, 0.0f}, &triple);
+    EXPECT_EQ(gain, (std::vector<int>{std::numeric_limits<int>::max(), 30}));
 }
 
 }  // namespace
