@@ -10,6 +10,10 @@
 #include <string>
 #include <system_error>
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <spdlog/fmt/chrono.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
@@ -70,6 +74,8 @@ constexpr const char* setAsideText =
 constexpr const char* cannotSetAsideText = "save database \"{}\" is damaged ({}) and cannot be moved aside ({})";
 constexpr const char* unusableText = "save database \"{}\" cannot be used ({})";
 constexpr const char* inMemoryText = "Saving in memory only: {}; nothing saved in this session will be kept";
+constexpr const char* copiedText = "Save database \"{}\" read into memory; the game goes on with its progress";
+constexpr const char* notCopiedText = "Save database \"{}\" cannot be read into memory ({}); the game starts afresh";
 constexpr const char* noDatabaseText = "Even an in-memory save database cannot be opened ({}); nothing will be saved";
 constexpr const char* journalModeText =
     "Save database \"{}\" runs in journal mode \"{}\" instead of WAL; saves still commit, more slowly";
@@ -105,8 +111,8 @@ bool Exists(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
-// SQLite takes a zero-length file for an empty database and would quietly build a new one inside it; a
-// file this game wrote always starts with the header, so an empty or headerless one has lost its content.
+// A file this game wrote starts with the header once anything was written to it, so a headerless one has lost
+// its content. An empty one never had any: SQLite builds the new database inside it.
 std::string HeaderProblem(const fs::path& file) {
     std::error_code ec;
     fs::file_status status = fs::status(file, ec);
@@ -116,7 +122,7 @@ std::string HeaderProblem(const fs::path& file) {
     if (!in) return {};  // SQLite's open then says why it cannot be read
     char header[sizeof sqliteHeader] = {};
     in.read(header, sizeof header);
-    if (in.gcount() == 0) return "the file is empty";
+    if (in.gcount() == 0) return {};  // a first start killed before its first write: a new save, not damage
     if (in.gcount() < static_cast<std::streamsize>(sizeof header) ||
         std::memcmp(header, sqliteHeader, sizeof header) != 0)
         return "not an SQLite database";
@@ -215,6 +221,41 @@ OpenAttempt OpenAndCheck(const fs::path& file) {
     return {existed ? OutcomeOf(code) : _OpenOutcome::Unavailable, problem, nullptr};
 }
 
+// Permissions say nothing about the file's content: a file the game may not read or write, or a folder it may
+// not write in, is left exactly as it is. Empty when the game may do both.
+std::string PermissionProblem(const fs::path& file) {
+    const auto refused = [](const fs::path& path, int mode) {
+        return ::access(path.c_str(), mode) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+    };
+    if (Exists(file) && refused(file, R_OK | W_OK))
+        return fmt::format("no permission to read and write \"{}\" ({})", file.string(), std::strerror(errno));
+    const fs::path folder = file.parent_path();
+    std::error_code ec;
+    if (fs::is_directory(folder, ec) && refused(folder, W_OK | X_OK))
+        return fmt::format("no permission to write in \"{}\" ({})", folder.string(), std::strerror(errno));
+    return {};
+}
+
+// A read-only connection to `file` that leaves no file beside it. Without a log of unapplied saves the main
+// file holds everything, and it is opened as immutable: a read-only database in WAL mode would otherwise make
+// its shared-memory file, which a folder the game may not write in refuses.
+sqlite3* OpenReadOnly(const fs::path& file) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    if (!Exists(file.string() + "-wal")) uri += "?immutable=1";
+    sqlite3* connection = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(connection);
+        return nullptr;
+    }
+    return connection;
+}
+
 bool AnyCompanionExists(const std::string& base) {
     for (const char* suffix : companionSuffixes)
         if (Exists(base + suffix)) return true;
@@ -265,6 +306,11 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 void SqliteDatabase::OpenFile(const fs::path& file) {
+    if (std::string problem = PermissionProblem(file); !problem.empty()) {
+        OpenInMemory(problem);
+        CopyIntoMemory(file);
+        return;
+    }
     OpenAttempt attempt = OpenAndCheck(file);
     if (attempt.outcome == _OpenOutcome::Damaged) {
         std::string moveError;
@@ -283,6 +329,28 @@ void SqliteDatabase::OpenFile(const fs::path& file) {
     }
     connection = attempt.connection;
     filePath = file;
+}
+
+// What the file holds, so that the player plays on with the progress they had; a file that cannot be read
+// even so leaves the memory database empty.
+void SqliteDatabase::CopyIntoMemory(const fs::path& file) {
+    if (connection == nullptr || ::access(file.c_str(), R_OK) != 0) return;
+    sqlite3* source = OpenReadOnly(file);
+    int code = source ? SQLITE_OK : SQLITE_CANTOPEN;
+    std::string problem;
+    if (code == SQLITE_OK) code = QuickCheck(source, problem);
+    if (code == SQLITE_OK) code = CheckTables(source, problem);
+    if (code == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(connection, "main", source, "main");
+        code = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(connection);
+        sqlite3_backup_finish(backup);
+        if (code == SQLITE_DONE) code = CreateTables(connection, problem);
+    }
+    if (code == SQLITE_OK)
+        spdlog::info(copiedText, file.string());
+    else
+        spdlog::error(notCopiedText, file.string(), problem.empty() ? sqlite3_errstr(code) : problem);
+    sqlite3_close_v2(source);
 }
 
 void SqliteDatabase::OpenInMemory(const std::string& why) {

@@ -12,6 +12,9 @@ namespace citadel {
 //  - a file that is not a database, fails `PRAGMA quick_check`, cannot be opened, or has tables the stores
 //    cannot use is renamed aside to citadel.db.damaged-<UTC time> (with its -wal/-shm/-journal files), a
 //    warning names both paths, and a fresh database is created in its place;
+//  - a file the game may not read or write, or a data directory it may not write in, is left as it is: the
+//    problem is logged, and what the file holds is read into an in-memory database where it can be read;
+//  - an empty file (a first start killed before its first write) is a new database, not damage;
 //  - when no database file can be used at all, the connection is to an in-memory database (logged as an
 //    error), so the game runs on and only loses what it saves this session.
 // Nothing here ever deletes or overwrites a file.
@@ -38,6 +41,7 @@ public:
 private:
     void OpenFile(const std::filesystem::path& file);
     void OpenInMemory(const std::string& why);
+    void CopyIntoMemory(const std::filesystem::path& file);
 
     sqlite3* connection = nullptr;
     std::filesystem::path filePath;

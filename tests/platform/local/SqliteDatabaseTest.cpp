@@ -1,6 +1,11 @@
 #include "platform/local/SqliteDatabase.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -27,7 +32,6 @@ void MakeForeignDatabase(const fs::path& file, const char* tables) {
 void MakeGarbage(const fs::path& file) {
     test::WriteBytes(file, std::string(8192, 'x') + "\x01\x02\x03 not a database");
 }
-void MakeEmpty(const fs::path& file) { test::WriteBytes(file, ""); }
 void MakeCutHeader(const fs::path& file) { test::WriteBytes(file, "SQLite form"); }
 void MakeDirectory(const fs::path& file) { fs::create_directory(file); }
 void MakeForeignColumns(const fs::path& file) { MakeForeignDatabase(file, "CREATE TABLE save_values (x);"); }
@@ -68,7 +72,6 @@ struct DamageCase {
 
 const DamageCase damageCases[] = {
     {"garbage bytes", MakeGarbage, "not an SQLite database"},
-    {"zero-length file", MakeEmpty, "the file is empty"},
     {"file shorter than the header", MakeCutHeader, "not an SQLite database"},
     {"truncated to half", MakeTruncated, "database disk image is malformed"},
     {"garbled page inside", MakeGarbledPage, "quick_check: *** in database main *** Page 3: "},
@@ -94,6 +97,95 @@ TEST(SqliteDatabase, FreshFileIsPersistentWalAndFullySynced) {
     EXPECT_EQ(test::QueryText(database.Handle(), "PRAGMA journal_mode"), "wal");
     EXPECT_EQ(test::QueryInt(database.Handle(), "PRAGMA synchronous"), 2);  // FULL
     EXPECT_EQ(log.Text(), "");
+}
+
+// A first start killed before its first write leaves an empty file: that is a new save, not a damaged one.
+TEST(SqliteDatabase, EmptyFileIsANewSave) {
+    test::ScratchDirectory scratch;
+    ASSERT_FALSE(scratch.Path().empty());
+    test::WriteBytes(scratch.Path() / "citadel.db", "");
+    LogCapture log;
+    {
+        SqliteDatabase database(scratch.Path());
+        EXPECT_TRUE(database.IsPersistent());
+        EXPECT_TRUE(database.SetAsidePath().empty());
+        SqliteSaveStore(database).SaveInt(7, "level");
+    }
+    EXPECT_EQ(log.Text(), "");
+    SqliteDatabase reopened(scratch.Path());
+    EXPECT_EQ(SqliteSaveStore(reopened).LoadInt("level"), 7);
+}
+
+// Root may read and write anything, so a permission case runs as an ordinary user when the tests run as root.
+// Returns what `check` found wrong, empty when nothing.
+std::string AsOrdinaryUser(const std::function<std::string()>& check) {
+    if (::getuid() != 0) return check();
+    int pipe[2];
+    if (::pipe(pipe) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        const std::string problem =
+            ::setgid(65534) == 0 && ::setuid(65534) == 0 ? check() : std::string("cannot become nobody");
+        (void)!::write(pipe[1], problem.data(), problem.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string problem;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;) problem.append(buffer, size_t(got));
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? problem : "the check crashed";
+}
+
+struct PermissionCase {
+    const char* name;
+    mode_t fileMode;
+    mode_t folderMode;
+    const char* why;
+    int levelRead;  // what the game goes on with: the saved 3 when the file could be read
+};
+const PermissionCase permissionCases[] = {
+    {"file the game may not read", 0000, 0777, "no permission to read and write", 0},
+    {"file the game may not write", 0444, 0777, "no permission to read and write", 3},
+    {"read-only data directory", 0666, 0555, "no permission to write in", 3},
+};
+
+// Progress that only looks lost must not be moved aside: the file stays, and the game plays on in memory.
+TEST(SqliteDatabase, APermissionProblemLeavesTheFileAndPlaysOnInMemory) {
+    for (const PermissionCase& c : permissionCases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchDirectory scratch;
+        ASSERT_FALSE(scratch.Path().empty());
+        const fs::path file = scratch.Path() / "citadel.db";
+        {
+            SqliteDatabase first(scratch.Path());
+            SqliteSaveStore(first).SaveInt(3, "level");
+        }
+        const std::string bytes = test::ReadBytes(file);
+        ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(scratch.Path().c_str(), c.folderMode), 0);
+        const std::string problem = AsOrdinaryUser([&]() -> std::string {
+            LogCapture log;
+            SqliteDatabase database(scratch.Path());
+            SqliteSaveStore store(database);
+            if (database.IsPersistent()) return "the database is persistent";
+            if (log.Text().find(c.why) == std::string::npos) return "the log says: " + log.Text();
+            if (log.Text().find("damaged") != std::string::npos) return "taken for damage: " + log.Text();
+            if (store.LoadInt("level") != c.levelRead) return "level " + std::to_string(store.LoadInt("level"));
+            store.SaveInt(4, "level");
+            if (store.LoadInt("level") != 4) return "saves do not read back";
+            return "";
+        });
+        EXPECT_EQ(problem, "");
+        ::chmod(scratch.Path().c_str(), 0700);
+        ::chmod(file.c_str(), 0600);
+        EXPECT_EQ(test::ReadBytes(file), bytes);
+        EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), fs::directory_iterator()), 1)
+            << "nothing beside the file";
+    }
 }
 
 TEST(SqliteDatabase, DamagedFileIsSetAsideUntouchedAndReplaced) {
