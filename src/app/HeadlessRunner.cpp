@@ -9,6 +9,7 @@
 #include "battle/abilities/AbilityManager.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ResourceManager.h"
+#include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 
