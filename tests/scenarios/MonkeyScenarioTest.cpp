@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "battle/core/GameControl.h"
 #include "platform/engine/Content.h"
@@ -151,7 +152,15 @@ std::string ScreenTestName(const ::testing::TestParamInfo<std::string>& scene) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, MonkeyScenarioTest, ::testing::ValuesIn(Content::SceneNames()), ScreenTestName);
+// The battle scenes; the menu scenes need the game flow's services set up around them, which this test does not.
+std::vector<std::string> BattleScenes() {
+    std::vector<std::string> battles;
+    for (const std::string& name : Content::SceneNames())
+        if (name.rfind("Level ", 0) == 0 || name == "Proving Ground") battles.push_back(name);
+    return battles;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MonkeyScenarioTest, ::testing::ValuesIn(BattleScenes()), ScreenTestName);
 
 }  // namespace
 }  // namespace citadel
