@@ -24,6 +24,17 @@ public:
     virtual void UnlockAchievement(const std::string& achievement) = 0;
     virtual void ShowAchievements() = 0;
 
+    // What a menu's leaderboard or achievement button does: shows the list once logged in, and before that starts
+    // the login instead. Nothing without the service.
+    static void ShowOrLogIn(void (PlayServices::*show)()) {
+        PlayServices* services = Current();
+        if (services == nullptr) return;
+        if (services->IsInitialized())
+            (services->*show)();
+        else
+            services->Initialize();
+    }
+
     EventList<> onLoginSucceeded;
     EventList<> onLoginFailed;
 };

@@ -215,14 +215,7 @@ void MyCanvasControl::WaveCountFc() {
     services->ReportScore(board, ScoreEndless::CurrentWaveID());
 }
 
-void MyCanvasControl::ShowLeaderboard() {
-    PlayServices* services = PlayServices::Current();
-    if (services == nullptr) return;
-    if (services->IsInitialized())
-        services->ShowAllLeaderboards();
-    else
-        services->Initialize();
-}
+void MyCanvasControl::ShowLeaderboard() { PlayServices::ShowOrLogIn(&PlayServices::ShowAllLeaderboards); }
 
 void MyCanvasControl::OnviewFullAds() {
     adsControl::instance.Tell([](adsControl& ads) { ads.showFullAds(); });

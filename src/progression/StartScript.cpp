@@ -89,23 +89,9 @@ void StartScript::CheckAchivement() {
     for (const std::string& achievement : Achievements::EarnedBy(UserAchive)) services->UnlockAchievement(achievement);
 }
 
-void StartScript::AniveBtn() {
-    PlayServices* services = PlayServices::Current();
-    if (services == nullptr) return;
-    if (services->IsInitialized())
-        services->ShowAchievements();
-    else
-        services->Initialize();
-}
+void StartScript::AniveBtn() { PlayServices::ShowOrLogIn(&PlayServices::ShowAchievements); }
 
-void StartScript::BxhBtn() {
-    PlayServices* services = PlayServices::Current();
-    if (services == nullptr) return;
-    if (services->IsInitialized())
-        services->ShowAllLeaderboards();
-    else
-        services->Initialize();
-}
+void StartScript::BxhBtn() { PlayServices::ShowOrLogIn(&PlayServices::ShowAllLeaderboards); }
 
 void StartScript::GoFacebook() { Application::OpenURL(facebookUrl); }
 
