@@ -6,15 +6,18 @@
 #include <array>
 #include <cctype>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/HeadlessSession.h"
 #include "battle/core/GameControl.h"
+#include "platform/ScratchDirectory.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
@@ -23,7 +26,7 @@ namespace citadel {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kSecondsPerScreen = 60;
+constexpr int kSecondsPerScreen = 180;
 constexpr std::array kKeys = {_KeyCode::Escape,    _KeyCode::Space, _KeyCode::Return,    _KeyCode::Alpha1,
                               _KeyCode::Alpha9,    _KeyCode::Q,     _KeyCode::F,         _KeyCode::Delete,
                               _KeyCode::LeftArrow, _KeyCode::F11,   _KeyCode::LeftShift, _KeyCode::Tab};
@@ -111,18 +114,32 @@ private:
     _KeyCode pressedKey = _KeyCode::None;
 };
 
+// Every screen runs with what the game sets up around it: the save database in a data directory of its own, the
+// stores and the local services, so a menu can open the level select, a leaderboard or an advertisement.
 class MonkeyScenarioTest : public ::testing::TestWithParam<std::string> {
 protected:
+    void SetUp() override {
+        ASSERT_FALSE(data.Path().empty());
+        HeadlessOptions options;
+        options.dataDir = data.Path().string();
+        options.seed = 7;
+        session = std::make_unique<HeadlessSession>(options);
+        ASSERT_EQ(session->Error(), "");
+    }
     void TearDown() override {
+        session.reset();
         Input::Reset();
         Screen::Reset();
+        Time::SetTimeScale(1);
+        Application::Reset();
     }
+
+    test::ScratchDirectory data;
+    std::unique_ptr<HeadlessSession> session;
 };
 
 TEST_P(MonkeyScenarioTest, NoGestureCrashesOrStrandsTheScreen) {
-    Engine engine;
-    Random::InitState(7);
-    engine.Scenes().SetSource(&Content::LoadScene);
+    Engine& engine = session->GetEngine();
     ASSERT_EQ(engine.Scenes().LoadSceneNow(GetParam()), "");
     Monkey monkey(static_cast<uint32_t>(std::hash<std::string>{}(GetParam())));
     const int frames = static_cast<int>(kSecondsPerScreen / kFrame);
@@ -152,15 +169,7 @@ std::string ScreenTestName(const ::testing::TestParamInfo<std::string>& scene) {
     return name;
 }
 
-// The battle scenes; the menu scenes need the game flow's services set up around them, which this test does not.
-std::vector<std::string> BattleScenes() {
-    std::vector<std::string> battles;
-    for (const std::string& name : Content::SceneNames())
-        if (name.rfind("Level ", 0) == 0 || name == "Proving Ground") battles.push_back(name);
-    return battles;
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, MonkeyScenarioTest, ::testing::ValuesIn(BattleScenes()), ScreenTestName);
+INSTANTIATE_TEST_SUITE_P(Screens, MonkeyScenarioTest, ::testing::ValuesIn(Content::SceneNames()), ScreenTestName);
 
 }  // namespace
 }  // namespace citadel

@@ -36,6 +36,7 @@ void LeaderboardScreen::Fields(FieldVisitor& visitor) {
     visitor.Field("boardsText", boardsText);
     visitor.Field("achievementsText", achievementsText);
     visitor.Field("closeButton", closeButton);
+    visitor.Field("homeScene", homeScene);
 }
 
 void LeaderboardScreen::OnEnable() {
@@ -63,8 +64,15 @@ void LeaderboardScreen::Update() {
     if (Input::GetKeyDown(_KeyCode::Escape)) Close();
 }
 
+// Taking away the only scene would leave the window with nothing to show and no key that leads anywhere.
 void LeaderboardScreen::Close() {
-    if (Scene* scene = GetGameObject().GetScene()) Engine::Current().Scenes().UnloadSceneLater(*scene);
+    Scene* scene = GetGameObject().GetScene();
+    if (scene == nullptr) return;
+    SceneManager& scenes = Engine::Current().Scenes();
+    if (scenes.LoadedScenes().size() > 1)
+        scenes.UnloadSceneLater(*scene);
+    else
+        scenes.LoadScene(homeScene);
 }
 
 }  // namespace citadel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Subscription.h"
@@ -10,13 +12,15 @@ class GameObject;
 class Text;
 
 // The screen of the local leaderboards and achievements, opened on top of the running scene: each board's best
-// score with its date, then the unlocked achievements. The close button and the back key take it away.
+// score with its date, then the unlocked achievements. The close button and the back key take it away; opened on
+// its own (nothing below to go back to), they open `homeScene` in its place.
 class LeaderboardScreen : public Component {
     CITADEL_COMPONENT(LeaderboardScreen)
 public:
     Ref<Text> boardsText;
     Ref<Text> achievementsText;
     Ref<GameObject> closeButton;
+    std::string homeScene = "Start";
 
     void Fields(FieldVisitor& visitor) override;
     void Close();
