@@ -74,6 +74,34 @@ TEST(ContentRulesTest, ADamageRollMustNotBeUpsideDown) {
               "content/prefabs/Tower.json:2: components[0].stats: level 1 has a damageMin above its damageMax");
 }
 
+// A unit's damage and armor types are places in the damage table; one beyond it would be dealt with the factor 1
+// and shown as no type at all.
+TEST(ContentRulesTest, AUnitNamesOnlyTypesOfTheDamageTable) {
+    TempContent content;
+    content.Write("DB_Citadel/DamageTableDB.json", R"({"armorTypeList": [{"ID": 0}, {"ID": 1}],
+        "damageTypeList": [{"ID": 0}, {"ID": 1}, {"ID": 2}]})");
+    const struct {
+        const char* name;  // of the template, which is loaded once per name
+        const char* fields;
+        const char* error;
+    } cases[] = {
+        {"Known", R"("damageType": 2, "armorType": 1)", ""},
+        {"DamageBeyond", R"("damageType": 3)",
+         "content/prefabs/DamageBeyond.json:2: components[0].damageType: 3 is not a damage type of "
+         "DB_Citadel/DamageTableDB, which lists 3"},
+        {"ArmorBeyond", R"("armorType": 7)",
+         "content/prefabs/ArmorBeyond.json:2: components[0].armorType: 7 is not an armor type of "
+         "DB_Citadel/DamageTableDB, which lists 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        content.Write(std::string("prefabs/") + c.name + ".json",
+                      std::string("{\"name\": \"Unit\",\n \"components\": [{\"type\": \"Unit\", ") + c.fields + "}]}");
+        GameObject* unit = nullptr;
+        EXPECT_EQ(Content::LoadTemplate(c.name, unit), c.error);
+    }
+}
+
 TEST(ContentRulesTest, ACreepRewardRangeMustNotBeUpsideDown) {
     TempContent content;
     content.Write("prefabs/Creep.json", R"({"name": "Creep", "components": [{"type": "UnitCreep",

@@ -8,6 +8,7 @@
 #include "battle/abilities/PerkManager.h"
 #include "battle/core/NumberFormat.h"
 #include "battle/core/ObjectPoolManager.h"
+#include "battle/core/SaturatingInt.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -25,7 +26,7 @@ void Ability::Init(Transform& managerT) {
 }
 
 int Ability::GetCost() const {
-    return static_cast<int>((1 - PerkManager::GetAbilityCost(ID)) * static_cast<float>(cost));
+    return SaturatingTruncate((1 - PerkManager::GetAbilityCost(ID)) * static_cast<float>(cost));
 }
 
 float Ability::GetCooldown() const { return cooldown * (1 - PerkManager::GetAbilityCooldown(ID)); }

@@ -8,6 +8,7 @@
 #include "battle/abilities/PerkManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
+#include "battle/core/SaturatingInt.h"
 #include "battle/field/BuildManager.h"
 #include "battle/units/Unit.h"
 #include "platform/engine/Camera.h"
@@ -40,6 +41,12 @@ glm::vec3 PointerPosition(int pointerID) {
 }
 
 bool OnCreepLayer(int layer) { return layer == Citadel::GetLayerCreep() || layer == Citadel::GetLayerCreepF(); }
+
+// The energy an activation takes, finite whatever the perks' cost modifiers add up to.
+float ActivationPrice(const Ability& ab) {
+    const float price = (1 - PerkManager::GetAbilityCost(ab.ID)) * static_cast<float>(ab.cost);
+    return SaturatingAdd(price, 0.0f);
+}
 
 }  // namespace
 
@@ -102,12 +109,12 @@ float AbilityManager::GetEnergy() {
 
 float AbilityManager::GetEnergyFull() {
     const AbilityManager* manager = instance.Get();
-    return manager ? manager->fullEnergy + PerkManager::GetEnergyCapModifier() : 0.0f;
+    return manager ? SaturatingAdd(manager->fullEnergy, PerkManager::GetEnergyCapModifier()) : 0.0f;
 }
 
 float AbilityManager::GetEnergyRate() {
     const AbilityManager* manager = instance.Get();
-    return manager ? manager->energyRate + PerkManager::GetEnergyRegenModifier() : 0.0f;
+    return manager ? SaturatingAdd(manager->energyRate, PerkManager::GetEnergyRegenModifier()) : 0.0f;
 }
 
 bool AbilityManager::IsSelectingTarget() {
@@ -128,13 +135,13 @@ void AbilityManager::FixedUpdate() {
 void AbilityManager::ChargeEnergy(float amount) {
     const float cap = GetEnergyFull();
     if (energy >= cap) return;
-    energy = std::min(energy + amount, cap);
+    energy = std::min(SaturatingAdd(energy, amount), cap);
     if (energy == cap) Citadel::OnEnergyFull();
 }
 
 void AbilityManager::GainEnergy(int value) {
     if (AbilityManager* manager = instance.Get())
-        manager->energy = std::min(manager->energy + static_cast<float>(value), GetEnergyFull());
+        manager->energy = std::min(SaturatingAdd(manager->energy, static_cast<float>(value)), GetEnergyFull());
 }
 
 void AbilityManager::AddNewAbility(const Ability& ab) {
@@ -192,7 +199,7 @@ void AbilityManager::ActivateAbility(Ability& ab, glm::vec3 pos, Unit* unit) {
 // Paid before the effect lands: an effect that reaches nobody is not refunded.
 void AbilityManager::_ActivateAbility(int index, glm::vec3 pos, Ref<Unit> unit) {
     Ability& ab = abilityList[static_cast<size_t>(index)];
-    energy -= (1 - PerkManager::GetAbilityCost(ab.ID)) * static_cast<float>(ab.cost);
+    energy = SaturatingAdd(energy, -ActivationPrice(ab));
     ab.Activate(pos);
     StartRoutine(CooldownRoutine(index));
     if (ab.useDefaultEffect) StartRoutine(EffectRoutine(index, pos, unit));

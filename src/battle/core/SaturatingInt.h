@@ -27,4 +27,21 @@ inline int SaturatingRound(double value) {
     return static_cast<int>(limited);
 }
 
+// `value` truncated toward zero, held in range as `SaturatingRound` is; NaN gives 0.
+inline int SaturatingTruncate(double value) {
+    if (std::isnan(value)) return 0;
+    const double limited =
+        std::clamp(std::trunc(value), double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max()));
+    return static_cast<int>(limited);
+}
+
+// Energy is a float: a sum beyond its range stops at the largest finite value instead of becoming infinite, which
+// would then turn the next spending into NaN.
+inline float SaturatingAdd(float a, float b) {
+    const double sum = double(a) + double(b);  // no sum of two floats overflows a double
+    if (std::isnan(sum)) return 0;
+    return static_cast<float>(
+        std::clamp(sum, double(std::numeric_limits<float>::lowest()), double(std::numeric_limits<float>::max())));
+}
+
 }  // namespace citadel

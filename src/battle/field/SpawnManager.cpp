@@ -302,7 +302,8 @@ void SpawnManager::PayReward(const Wave& wave) const {
     const std::vector<float> waveCleared = PerkManager::GetRscWaveCleared();
     ResourceManager::GainResource(rsc, &waveCleared);
     GameControl::GainLife(SaturatingAdd(wave.lifeGain, PerkManager::GetLifeWaveClearedModifier()));
-    AbilityManager::GainEnergy(wave.energyGain + static_cast<int>(PerkManager::GetEnergyWaveClearedModifier()));
+    AbilityManager::GainEnergy(
+        SaturatingAdd(wave.energyGain, SaturatingTruncate(PerkManager::GetEnergyWaveClearedModifier())));
 }
 
 int SpawnManager::AddDestroyedSpawn(UnitCreep& unit) {

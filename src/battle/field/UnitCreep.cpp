@@ -14,6 +14,7 @@
 #include "battle/core/GameControl.h"
 #include "battle/core/ObjectPoolManager.h"
 #include "battle/core/ResourceManager.h"
+#include "battle/core/SaturatingInt.h"
 #include "battle/field/PathFinder.h"
 #include "battle/field/PathTD.h"
 #include "battle/field/PlatformTD.h"
@@ -149,7 +150,8 @@ void UnitCreep::GainRewards() {
     for (size_t i = 0; i < reward.size(); ++i) reward[i] = Random::Range(valueRscMin[i], valueRscMax[i]);
     const std::vector<float> creepKilled = PerkManager::GetRscCreepKilled();
     ResourceManager::GainResource(reward, &creepKilled);
-    AbilityManager::GainEnergy(valueEnergyGain + static_cast<int>(PerkManager::GetEnergyCreepKilledModifier()));
+    AbilityManager::GainEnergy(
+        SaturatingAdd(valueEnergyGain, SaturatingTruncate(PerkManager::GetEnergyCreepKilledModifier())));
     if (lifeValue > 0) GameControl::GainLife(lifeValue);
 }
 

@@ -7,7 +7,9 @@
 #include <glm/geometric.hpp>
 
 #include "battle/abilities/PerkManager.h"
+#include "battle/units/DamageTableDB.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Content.h"
 
 namespace citadel {
 
@@ -21,6 +23,28 @@ std::string UpsideDownDamage(const std::vector<UnitStat>& levels) {
         if (levels[level].damageMin > levels[level].damageMax)
             return "level " + std::to_string(level) + " has a damageMin above its damageMax";
     return "";
+}
+
+// Why `type` names no entry of a damage-table list of `listed` entries; empty when it names one.
+std::string UnknownType(int32_t type, size_t listed, const char* kind) {
+    if (type >= 0 && static_cast<size_t>(type) < listed) return "";
+    return std::to_string(type) + " is not " + kind + " of " + DamageTableDB::resourcePath + ", which lists " +
+           std::to_string(listed);
+}
+
+// A unit names its damage and armor types by their place in the damage table. Type 0, every new unit's, is also
+// what a unit has in content without a table (every factor is then 1), so only other types need the table read.
+void RequireKnownTypes(FieldVisitor& visitor, int32_t damageType, int32_t armorType) {
+    if (damageType == 0 && armorType == 0) return;
+    const DamageTableDB& table = Content::Database<DamageTableDB>(DamageTableDB::resourcePath);
+    if (damageType != 0) {
+        const std::string unknown = UnknownType(damageType, table.damageTypeList.size(), "a damage type");
+        visitor.Require(unknown.empty(), "damageType", unknown);
+    }
+    if (armorType != 0) {
+        const std::string unknown = UnknownType(armorType, table.armorTypeList.size(), "an armor type");
+        visitor.Require(unknown.empty(), "armorType", unknown);
+    }
 }
 
 constexpr float kMinCooldown = 0.05f;  // seconds; however large the reductions
@@ -236,6 +260,7 @@ void Unit::Fields(FieldVisitor& visitor) {
     visitor.Field("shieldStaggerDuration", shieldStaggerDuration, nonNegative);
     visitor.Field("damageType", damageType, nonNegative);
     visitor.Field("armorType", armorType, nonNegative);
+    RequireKnownTypes(visitor, damageType, armorType);
     visitor.Field("dodgeChance", dodgeChance, FieldRange::Between(0, 1));
     visitor.Field("immuneToCrit", immuneToCrit);
     visitor.Field("immuneToSlow", immuneToSlow);

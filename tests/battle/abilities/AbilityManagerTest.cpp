@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,32 @@ TEST_F(AbilityManagerTest, RefusalsComeInTheirOrderAndAPerkCutsTheCost) {
     EXPECT_EQ(AbilityManager::SelectAbility(0), Ability::onCooldownText);
     Run(1.5);
     EXPECT_EQ(AbilityManager::SelectAbility(0), Ability::usageLimitText) << "even after the cooldown";
+}
+
+// Energy sums stay finite however far the perks push them: an infinite cap or refund would leave the energy infinite
+// (and the next price NaN), and a cost beyond an int was an undefined conversion.
+TEST_F(AbilityManagerTest, EnergySumsStopAtTheEndsOfTheirRange) {
+    constexpr float kMost = std::numeric_limits<float>::max();
+    PerkManager& perks = scene.Add<PerkManager>("Perks");
+    perks.energyCap = kMost;
+    perks.energyRegen = kMost;
+    Ability refund = Blast();
+    refund.requireTargetSelection = false;
+    refund.cost = std::numeric_limits<int>::max();
+    AbilityManager& manager = MakeManager({refund}, 0);
+    manager.fullEnergy = kMost;
+    manager.energyRate = kMost;
+    EXPECT_EQ(AbilityManager::GetEnergyFull(), kMost);
+    EXPECT_EQ(AbilityManager::GetEnergyRate(), kMost);
+    AbilityManager::GainEnergy(std::numeric_limits<int>::max());
+    AbilityManager::GainEnergy(std::numeric_limits<int>::max());
+    EXPECT_EQ(AbilityManager::GetEnergy(), 2.0f * static_cast<float>(std::numeric_limits<int>::max()));
+    perks.globalAbilityModifier.cost = kMost;  // a cut of far more than the whole cost: the use pays energy back
+    EXPECT_EQ((*AbilityManager::GetAbilityList())[0].GetCost(), std::numeric_limits<int>::min());
+    ASSERT_EQ(AbilityManager::SelectAbility(0), "");
+    EXPECT_EQ(AbilityManager::GetEnergy(), kMost);
+    Run(0.1);
+    EXPECT_EQ(AbilityManager::GetEnergy(), kMost);
 }
 
 TEST_F(AbilityManagerTest, CooldownRunsInGameTimeAndRaisesReadyAtItsEnd) {

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
+#include "battle/abilities/AbilityManager.h"
+#include "battle/abilities/PerkManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ObjectPoolManager.h"
@@ -330,6 +333,18 @@ TEST_F(UnitCreepTest, LifeValueIsGrantedOnDeathButNotOnArrival) {
     UnitCreep& worthless = Spawn(AddPath(kElbow));
     worthless.Destroyed();
     EXPECT_EQ(GameControl::GetPlayerLife(), 12);
+}
+
+// The largest energy reward with a perk bonus beyond an int is held at the end of the range instead of wrapping
+// round (or of an undefined conversion of the bonus).
+TEST_F(UnitCreepTest, AnEnergyRewardBeyondAnIntStopsAtItsEnd) {
+    GameObject& managers = GameObject::Create("Managers");
+    managers.AddComponent<PerkManager>().energyCreepKilledBonus = 3e9f;
+    AbilityManager& abilities = managers.AddComponent<AbilityManager>();
+    abilities.energyRate = 0;
+    abilities.fullEnergy = 1e12f;
+    Spawn(AddPath(kElbow), [](UnitCreep& u) { u.valueEnergyGain = std::numeric_limits<int>::max(); }).Destroyed();
+    EXPECT_EQ(AbilityManager::GetEnergy(), static_cast<float>(std::numeric_limits<int>::max()));
 }
 
 TEST_F(UnitCreepTest, ASplitCreepsChildrenCarryOnFromWhereItDied) {
