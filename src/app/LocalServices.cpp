@@ -34,6 +34,7 @@ LocalServices::LocalServices(SqliteDatabase& database, const std::filesystem::pa
     Attribution::SetCurrent(&events);
     RemoteConfigService::SetCurrent(&remoteConfig);
     OnlineCheck::SetCurrent(&onlineCheck);
+    DeviceClock::SetCurrent(&clock);
 }
 
 }  // namespace citadel

@@ -9,6 +9,7 @@
 #include "platform/local/LocalOnlineCheck.h"
 #include "platform/local/LocalPlayServices.h"
 #include "platform/local/LocalRemoteConfig.h"
+#include "platform/local/SystemClock.h"
 
 namespace citadel {
 
@@ -41,6 +42,7 @@ private:
     LocalEventLog events;
     LocalRemoteConfig remoteConfig;
     LocalOnlineCheck onlineCheck;
+    SystemClock clock;
 };
 
 }  // namespace citadel

@@ -42,6 +42,14 @@ const std::vector<std::pair<const char*, std::vector<Note>>>& Recipes() {
         {"FpsSwitchWeapon", {{Wave::Square, 700, 500, 0.08f, 0.25f}}},
         {"PerkPurchased",
          {{Wave::Sine, 784, 784, 0.08f}, {Wave::Sine, 988, 988, 0.08f}, {Wave::Sine, 1175, 1175, 0.25f}}},
+        // The spin machine: reels clattering to a stop, then the prize dropping in.
+        {"spin",
+         {{Wave::Square, 900, 900, 0.04f, 0.15f},
+          {Wave::Square, 700, 700, 0.05f, 0.15f},
+          {Wave::Square, 900, 900, 0.06f, 0.15f},
+          {Wave::Square, 700, 700, 0.08f, 0.15f},
+          {Wave::Square, 900, 900, 0.1f, 0.15f}}},
+        {"Coin", {{Wave::Sine, 1319, 1319, 0.06f, 0.4f}, {Wave::Sine, 1760, 1760, 0.2f, 0.4f}}},
     };
     return recipes;
 }

@@ -20,6 +20,16 @@ struct SaveKeys {
     static constexpr const char* atomBomb = "AtomBomb";
     static constexpr const char* iceTower = "IceTower";
     static constexpr const char* fireTower = "FireTower";
+    static constexpr const char* spineTime = "spineTime";
+    static constexpr const char* adsRewardCount = "AdsRewardCount";
+    static constexpr const char* giftCollect = "GiftCollect";
+    static constexpr const char* timeError = "TimeError";
+    // The daily gift's reference time, in local calendar values.
+    static constexpr const char* yearNow = "YearNow";
+    static constexpr const char* monthNow = "MonthNow";
+    static constexpr const char* dayNow = "DayNow";
+    static constexpr const char* hourNow = "HourNow";
+    static constexpr const char* minuteNow = "MinuteNow";
 
     // The permanent upgrade levels in their fixed order: the first 28 are the digits of the cloud-save string,
     // the four tree keys came later and are written by a first-run group of their own.

@@ -10,6 +10,7 @@
 
 #include "battle/core/SoundListener.h"
 #include "platform/engine/FieldVisitor.h"
+#include "progression/MachineScript.h"
 
 namespace citadel {
 namespace {
@@ -49,7 +50,10 @@ TEST_F(SynthesizedSoundsTest, EveryClipTheListenerNamesExists) {
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_FALSE(clip->empty()) << name;
     }
-    EXPECT_EQ(Sounds().Clips().size(), names.size()) << "a clip nobody plays";
+    // The menus play two more: the spin machine's reels and its prize.
+    for (const char* menuSound : {MachineScript::spinSound, MachineScript::coinSound})
+        EXPECT_NE(Sounds().Find(menuSound), nullptr) << menuSound;
+    EXPECT_EQ(Sounds().Clips().size(), names.size() + 2) << "a clip nobody plays";
 }
 
 TEST_F(SynthesizedSoundsTest, EveryEventSoundsDifferent) {
