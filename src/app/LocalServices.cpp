@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/Content.h"
+#include "progression/ShopCatalog.h"
 
 namespace citadel {
 namespace {
@@ -19,17 +20,39 @@ LevelList LoadLevelList() {
 
 }  // namespace
 
+std::vector<StoreProduct> LocalServices::StoreCatalogue() {
+    std::vector<StoreProduct> products;
+    for (const ShopCatalog::Upgrade& upgrade : ShopCatalog::Upgrades()) {
+        for (int level = 1; level <= upgrade.MaxLevel(); ++level) {
+            const ShopCatalog::UpgradeOffer offer = *ShopCatalog::Offer(upgrade, level);
+            products.push_back({offer.productId, fmt::format("{}, level {}", upgrade.title, level),
+                                _ProductType::Consumable, ShopCatalog::kitCurrency, offer.price, ""});
+        }
+    }
+    for (const ShopCatalog::GearProduct& pack : ShopCatalog::GearPacks())
+        products.push_back(
+            {pack.id, ShopCatalog::FormatGear(pack.gear) + " Gear", _ProductType::Consumable, "", 0, pack.realPrice});
+    const ShopCatalog::GearProduct& removeAds = ShopCatalog::RemoveAds();
+    products.push_back({removeAds.id, "Remove ads, with " + ShopCatalog::FormatGear(removeAds.gear) + " Gear",
+                        _ProductType::NonConsumable, "", 0, removeAds.realPrice});
+    return products;
+}
+
 LocalServices::LocalServices(SqliteDatabase& database, const std::filesystem::path& dataDir, SceneManager& scenes,
                              Options options)
     : levels(database, scenes, LoadLevelList(), Content::SceneNames()),
       ads(options.ads),
       play(database),
+      purchases(database, StoreCatalogue()),
       events(dataDir),
       remoteConfig(dataDir.empty() ? std::filesystem::path() : dataDir / LocalRemoteConfig::fileName),
       onlineCheck(options.online) {
     LevelProfile::SetCurrent(&levels);
     AdService::SetCurrent(&ads);
     PlayServices::SetCurrent(&play);
+    PurchaseKit::SetCurrent(&purchases);
+    // The store on this machine is a developer's: what it is told and what it reports belongs in the log.
+    purchases.debug = true;
     Analytics::SetCurrent(&events);
     Attribution::SetCurrent(&events);
     RemoteConfigService::SetCurrent(&remoteConfig);

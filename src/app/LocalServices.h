@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/local/LocalAdService.h"
 #include "platform/local/LocalEventLog.h"
 #include "platform/local/LocalLevelProfile.h"
 #include "platform/local/LocalOnlineCheck.h"
 #include "platform/local/LocalPlayServices.h"
+#include "platform/local/LocalPurchaseKit.h"
 #include "platform/local/LocalRemoteConfig.h"
 #include "platform/local/SystemClock.h"
 
@@ -34,11 +36,16 @@ public:
     LocalLevelProfile& Levels() { return levels; }
     LocalAdService& Ads() { return ads; }
     LocalPlayServices& Play() { return play; }
+    LocalPurchaseKit& Purchases() { return purchases; }
+
+    // The store console's side of the shop: every product the game grants, with what the store charges for it.
+    static std::vector<StoreProduct> StoreCatalogue();
 
 private:
     LocalLevelProfile levels;
     LocalAdService ads;
     LocalPlayServices play;
+    LocalPurchaseKit purchases;
     LocalEventLog events;
     LocalRemoteConfig remoteConfig;
     LocalOnlineCheck onlineCheck;

@@ -67,6 +67,10 @@ constexpr TableSchema schema[] = {
      "CREATE TABLE IF NOT EXISTS play_services (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
      "value INTEGER NOT NULL) WITHOUT ROWID",
      "INSERT INTO play_services (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO NOTHING"},
+    {"purchase_kit",
+     "CREATE TABLE IF NOT EXISTS purchase_kit (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+     "value INTEGER NOT NULL) WITHOUT ROWID",
+     "INSERT INTO purchase_kit (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO NOTHING"},
 };
 
 constexpr const char* setAsideText =

@@ -31,13 +31,7 @@ namespace {
 const glm::vec3 kOutOfSight{-5000, -5000, 0};
 constexpr const char* kLevelMarkerKey = "AtomTime";  // a save without it has bought no atom upgrade yet
 
-// What each upgrade level of the atom bomb makes of it.
-constexpr std::array<float, 5> kAtomCooldowns{120, 108, 96, 84, 60};
-constexpr std::array<float, 5> kAtomDamages{100, 300, 750, 1650, 3500};
-constexpr std::array<float, 5> kAtomRadiusFactors{1.0f, 1.1f, 1.2f, 1.3f, 1.5f};
-constexpr float kAtomRadius = 5.5f;
-
-bool IsLevel(int level) { return level >= 0 && level < static_cast<int>(kAtomCooldowns.size()); }
+bool IsLevel(int level) { return level >= 0 && level < static_cast<int>(UIAbilityButton::kAtomCooldowns.size()); }
 
 std::string UsesLabel(const Ability& ability) {
     return ability.usedRemained > 0 ? std::to_string(ability.usedRemained) : "";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ public:
     static constexpr float kHideDelay = 0.25f;      // game seconds before a hidden bar leaves the screen
     static constexpr float kCountInterval = 0.05f;  // game seconds between two cooldown labels
     static constexpr float kAtomEffectDelay = 0.8f;
+    // What each upgrade level of the atom bomb makes of it; the shop describes the levels from these too.
+    static constexpr std::array<float, 5> kAtomCooldowns{120, 108, 96, 84, 60};
+    static constexpr std::array<float, 5> kAtomDamages{100, 300, 750, 1650, 3500};
+    static constexpr std::array<float, 5> kAtomRadiusFactors{1.0f, 1.1f, 1.2f, 1.3f, 1.5f};
+    static constexpr float kAtomRadius = 5.5f;
     static constexpr const char* kButtonName = "AbilityButton";
 
     static inline SceneSingleton<UIAbilityButton> instance;
