@@ -43,12 +43,17 @@ void SpawnManager::Fields(FieldVisitor& visitor) {
     visitor.Field("waveGenerator", waveGenerator);
 }
 
-// The creeps report to whichever spawn manager set the hooks, so they need not know this class.
-void SpawnManager::Awake() {
-    instance.Set(*this);
-    UnitCreep::addDestroyedSpawn = [](UnitCreep& unit) { return AddDestroyedSpawn(unit); };
-    UnitCreep::onUnitDestroyed = [](UnitCreep& unit) { OnUnitDestroyed(unit); };
-    UnitCreep::onCreepReachDestination = [](UnitCreep& creep) { OnCreepReachDestination(creep); };
+void SpawnManager::Awake() { instance.Set(*this); }
+
+void SpawnManager::OnEnable() {
+    creepDestroyedSub = Citadel::onCreepDestroyedE.Subscribe([this](UnitCreep& unit) { OnUnitDestroyed(unit); });
+    creepDestinationSub =
+        Citadel::onCreepDestinationE.Subscribe([this](UnitCreep& creep) { OnCreepReachDestination(creep); });
+}
+
+void SpawnManager::OnDisable() {
+    creepDestroyedSub.Reset();
+    creepDestinationSub.Reset();
 }
 
 // In Start, not Awake: the paths and the creep database are initialised while the scene wakes.
@@ -58,13 +63,7 @@ void SpawnManager::Start() {
     if (autoStart) StartRoutine(AutoStartRoutine());
 }
 
-void SpawnManager::OnDestroy() {
-    if (instance.Get() != this) return;
-    instance.Clear(*this);
-    UnitCreep::addDestroyedSpawn = nullptr;
-    UnitCreep::onUnitDestroyed = nullptr;
-    UnitCreep::onCreepReachDestination = nullptr;
-}
+void SpawnManager::OnDestroy() { instance.Clear(*this); }
 
 void SpawnManager::AssignDefaultPath() {
     if (defaultPath) return;
@@ -257,17 +256,14 @@ Routine SpawnManager::ContinuousRoutine() {
     }
 }
 
-void SpawnManager::OnUnitDestroyed(UnitCreep& unit) {
-    if (SpawnManager* manager = instance.Get()) manager->CountOut(unit);
-}
+void SpawnManager::OnUnitDestroyed(UnitCreep& unit) { CountOut(unit); }
 
 void SpawnManager::OnCreepReachDestination(UnitCreep& creep) {
-    SpawnManager* manager = instance.Get();
-    if (manager != nullptr && !creep.IsDestroyed()) manager->CountOut(creep);
+    if (!creep.IsDestroyed()) CountOut(creep);
 }
 
 void SpawnManager::CountOut(UnitCreep& creep) {
-    if (IsBattleOver()) return;
+    if (instance.Get() != this || IsBattleOver()) return;
     if (creep.countedForWave) return;
     creep.countedForWave = true;
     activeUnitCount -= 1;

@@ -11,6 +11,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneSingleton.h"
+#include "platform/engine/Subscription.h"
 
 namespace citadel {
 
@@ -20,6 +21,10 @@ class UnitCreep;
 // creeps of every wave still in play, pays a wave's reward when its last creep is gone and wins the battle when
 // the last wave of a finite list is cleared. Endless levels take each new wave from `waveGenerator`. The static
 // operations act on `instance`, the spawn manager of the current scene, and do nothing without one.
+//
+// A creep leaves its wave by the hub's events alone: the manager hears every creep destroyed and every creep at
+// its destination, and the scene's instance counts it out, once per life (`UnitCreep::countedForWave`), whether
+// it was killed, arrived (a looping creep arrives again and again), split or was parked afterwards.
 class SpawnManager : public Component {
     CITADEL_COMPONENT(SpawnManager)
 public:
@@ -57,16 +62,15 @@ public:
 
     void Fields(FieldVisitor& visitor) override;
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     // The player's request for a wave (spawn button, auto-start, bot).
     static void Spawn();
-    // A creep left play by being killed / by reaching the end of its path. Each creep counts against its wave
-    // once per spawn: a creep on a looping path is cleared at its first arrival only.
-    static void OnUnitDestroyed(UnitCreep& unit);
-    static void OnCreepReachDestination(UnitCreep& creep);
-    // Registers a creep split off a dying one, before the parent is counted out; returns the child's instance id.
+    // Registers a creep split off a dying one, before the parent is counted out; returns the child's instance id,
+    // or -1 when the scene has no spawn manager.
     static int AddDestroyedSpawn(UnitCreep& unit);
 
     static bool IsAllWaveCleared();
@@ -91,6 +95,10 @@ private:
     // The wave a creep of `waveID` belongs to, or nullptr.
     Wave* FindWave(int waveID);
     Wave* NextWave();
+    // A creep left play by being killed / by reaching the end of its path (not when it arrives destroyed).
+    void OnUnitDestroyed(UnitCreep& unit);
+    void OnCreepReachDestination(UnitCreep& creep);
+    // Only the scene's instance counts: a second manager hears the same events.
     void CountOut(UnitCreep& creep);
     void ClearWave(Wave& wave);
     void PayReward(const Wave& wave) const;
@@ -107,6 +115,9 @@ private:
     // Takes copies: the wave list may grow or shrink while the routine waits.
     Routine SubWaveRoutine(SubWave subWave, int subWaveIndex, int waveID);
     Routine EnableSpawnRoutine();
+
+    Subscription creepDestroyedSub;
+    Subscription creepDestinationSub;
 };
 
 }  // namespace citadel

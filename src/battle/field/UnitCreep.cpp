@@ -19,6 +19,7 @@
 #include "battle/field/PathTD.h"
 #include "battle/field/PlatformTD.h"
 #include "battle/field/RouteClearance.h"
+#include "battle/field/SpawnManager.h"
 #include "battle/field/SubPath.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -132,12 +133,11 @@ void UnitCreep::FitRewardLists() {
     valueRscMax.resize(count, 0);
 }
 
-// The order matters to the spawn manager: the children join the wave before their parent leaves it.
+// The order matters to the spawn manager: the children join the wave before the event counts their parent out.
 void UnitCreep::Destroyed(float delay) {
     destroyed = true;
     GainRewards();
     SpawnChildren();
-    if (onUnitDestroyed) onUnitDestroyed(*this);
     Citadel::OnUnitCreepDestroyed(*this);
     // The object stays in play until the destroyed animation has run, or longer if the caller asks.
     const float animation = PlayAnimDestroyed();
@@ -171,8 +171,8 @@ void UnitCreep::SpawnChildren() {
         }
         child->waveID = waveID;
         // Without a spawn manager nobody hands out ids: the children share their parent's.
-        const int childID = addDestroyedSpawn ? addDestroyedSpawn(*child) : instanceID;
-        child->Init(*walked, childID, waveID, this);
+        const int registered = SpawnManager::AddDestroyedSpawn(*child);
+        child->Init(*walked, registered >= 0 ? registered : instanceID, waveID, this);
     }
 }
 
@@ -248,11 +248,10 @@ void UnitCreep::TurnTowards(glm::vec3 point) {
     GetTransform().SetRotation(glm::slerp(GetTransform().GetRotation(), look, fraction));
 }
 
-// Life first, so a battle lost by this arrival is over before anyone hears of the creep.
+// Life first, so a battle lost by this arrival is over before anyone hears of the creep (the spawn manager then
+// counts nothing more).
 void UnitCreep::ReachDestination() {
     GameControl::OnCreepReachDestination(*this);
-    if (!countedForWave && onCreepReachDestination) onCreepReachDestination(*this);
-    countedForWave = true;
     Citadel::OnCreepDestination(*this);
     if (path.Get()->loop) {
         ReturnToLoopPoint();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -25,20 +24,12 @@ struct SubPath;
 // smaller creeps) when destroyed. Instances come from the object pool and `Init` re-initialises them fully for each
 // life; creep templates are the objects carrying the creep.
 //
-// The spawn manager counts the creeps of every wave through the three hooks below, which it sets while it is in
-// the scene: the creeps report to it without depending on it, and with no hook set nothing is counted.
+// Its death and its arrival reach the spawn manager, which counts the creeps of every wave, through the hub's
+// events alone (`onCreepDestroyedE`, `onCreepDestinationE`); only the children of a split are registered with it
+// directly, before those events, so that their wave is never seen cleared in between.
 class UnitCreep : public Unit {
     CITADEL_COMPONENT(UnitCreep)
 public:
-    // Registers a child split off a dying creep with the child's wave and returns the child's instance id; called
-    // before the parent is counted out, so the wave is never seen cleared in between.
-    static inline std::function<int(UnitCreep& unit)> addDestroyedSpawn;
-    // The creep was killed: it counts as cleared for its wave.
-    static inline std::function<void(UnitCreep& unit)> onUnitDestroyed;
-    // The creep arrived for the first time in this life: it counts as cleared for its wave. A creep on a looping
-    // path arrives again and again; only the first arrival is reported.
-    static inline std::function<void(UnitCreep& creep)> onCreepReachDestination;
-
     _CreepType type = _CreepType::Default;  // authored as "creepType": "type" names the component in content
     int32_t waveID = 0;                     // 0-based
     bool flying = false;
@@ -63,7 +54,7 @@ public:
     int32_t waypointID = 1;          // the waypoint section walked towards
     int32_t subWaypointID = 0;       // the point of `subPath` walked towards
     float distFromDestination = 0;   // kept by subtraction between spawns and re-routes
-    // Counted out of its wave in this life (the spawn manager keeps it, `Init` clears it): a creep on a looping path
+    // Counted out of its wave in this life (the spawn manager sets it, `Init` clears it): a creep on a looping path
     // costs life at every arrival but clears its wave once, at its first, and a creep killed after it arrived is
     // not counted again.
     bool countedForWave = false;

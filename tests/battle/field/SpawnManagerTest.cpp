@@ -345,13 +345,13 @@ TEST_F(SpawnManagerTest, ClearedWavePaysItsRewardOnceAndCountsEachCreepOnce) {
     StartAndSpawn(0.5);
     std::vector<UnitCreep*> creeps = battle.CreepsInPlay();
     ASSERT_EQ(creeps.size(), 2u);
-    // A creep on a looping path reports each arrival: only the first counts.
-    SpawnManager::OnCreepReachDestination(*creeps[0]);
-    SpawnManager::OnCreepReachDestination(*creeps[0]);
+    // A creep on a looping path announces each arrival: only the first counts.
+    Citadel::OnCreepDestination(*creeps[0]);
+    Citadel::OnCreepDestination(*creeps[0]);
     EXPECT_EQ(SpawnManager::GetActiveUnitCount(), 1);
     creeps[1]->Destroyed(0);
-    SpawnManager::OnUnitDestroyed(*creeps[1]);
-    creeps[0]->Destroyed(0);  // killed after its arrival was counted
+    Citadel::OnUnitCreepDestroyed(*creeps[1]);  // its death heard twice
+    creeps[0]->Destroyed(0);                    // killed after its arrival was counted
     EXPECT_EQ(SpawnManager::GetActiveUnitCount(), 0);
     EXPECT_EQ(manager.waveList[0].activeUnitCount, 0);
     EXPECT_EQ(manager.waveClearedCount, 1);
@@ -449,7 +449,7 @@ TEST_F(SpawnManagerTest, CreepOfAnEndlessWaveNoLongerListedIsReportedAndNotCount
     LogCapture log;
     EXPECT_EQ(SpawnManager::AddDestroyedSpawn(stray), 1) << "an unknown wave is skipped silently here";
     EXPECT_TRUE(log.Lines().empty());
-    SpawnManager::OnUnitDestroyed(stray);
+    Citadel::OnUnitCreepDestroyed(stray);
     EXPECT_EQ(log.Count(SpawnManager::waveNotFoundText), 1u);
     EXPECT_EQ(SpawnManager::GetActiveUnitCount(), 0);
 }

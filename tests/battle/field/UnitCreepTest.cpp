@@ -19,6 +19,7 @@
 #include "battle/field/PathTD.h"
 #include "battle/field/PathTestScene.h"
 #include "battle/field/PlatformTD.h"
+#include "battle/field/SpawnManager.h"
 #include "battle/field/SubPath.h"
 #include "battle/field/UnitCreep.h"
 #include "battle/units/UnitAnimation.h"
@@ -42,8 +43,9 @@ bool IsParked(const GameObject& obj) {
     return !obj.IsActiveSelf() && obj.GetTransform().GetParent() == &ObjectPoolManager::GetOPMTransform();
 }
 
-// A battle with 10 life and three resources; creeps are spawned from inactive templates through the pool and the
-// spawn manager's hooks are recorded.
+// A battle with 10 life, three resources and a spawn manager of five waves that never start by themselves;
+// creeps are spawned from inactive templates through the pool and enlisted in their wave as the manager's
+// sub-waves do, so the manager's counts show when each leaves its wave.
 class UnitCreepTest : public ::testing::Test {
 protected:
     UnitCreepTest() {
@@ -57,18 +59,14 @@ protected:
         ResourceManager::instance.Set(*resources);
         resources->rscList.resize(3);
         Random::InitState(5);
-        UnitCreep::addDestroyedSpawn = [this](UnitCreep& child) {
-            calls.push_back("add " + std::to_string(child.waveID));
-            children.push_back(&child);
-            return ++lastID;
-        };
-        UnitCreep::onUnitDestroyed = [this](UnitCreep&) { calls.push_back("destroyed"); };
-        UnitCreep::onCreepReachDestination = [this](UnitCreep&) { calls.push_back("arrived"); };
-    }
-    ~UnitCreepTest() override {
-        UnitCreep::addDestroyedSpawn = nullptr;
-        UnitCreep::onUnitDestroyed = nullptr;
-        UnitCreep::onCreepReachDestination = nullptr;
+        GameObject& spawnerObject = GameObject::Create("SpawnManager");
+        spawnerObject.SetActive(false);
+        spawner = &spawnerObject.AddComponent<SpawnManager>();
+        spawner->spawnMode = _SpawnMode::Round;
+        Wave wave;
+        wave.subWaveList[0].unit = &AddObjectTemplate("Wave creep");
+        spawner->waveList.assign(5, wave);
+        spawnerObject.SetActive(true);
     }
 
     PathTD& AddPath(const std::vector<glm::vec3>& points, const std::function<void(PathTD&)>& author = {}) {
@@ -108,11 +106,26 @@ protected:
         const glm::vec3 at = path.GetSpawnPoint()->GetTransform().GetPosition();
         GameObject* spawned = ObjectPoolManager::Spawn(&prefab, at, glm::quat(1, 0, 0, 0));
         UnitCreep& creep = *spawned->GetComponent<UnitCreep>();
-        creep.Init(path, ++lastID, wave);
+        creep.Init(path, spawner->totalSpawnCount, wave);
+        spawner->totalSpawnCount += 1;
+        spawner->activeUnitCount += 1;
+        spawner->waveList[static_cast<size_t>(wave)].activeUnitCount += 1;
         return creep;
     }
     UnitCreep& Spawn(PathTD& path, const std::function<void(UnitCreep&)>& author = {}) {
         return Spawn(AddTemplate(author), path);
+    }
+
+    // Creeps the spawn manager counts in play: of wave `wave`, or of every wave.
+    int InPlay(int wave = -1) const {
+        return wave < 0 ? spawner->activeUnitCount : spawner->waveList[static_cast<size_t>(wave)].activeUnitCount;
+    }
+    // The creeps of `prefab` in play, in scene order.
+    std::vector<UnitCreep*> InPlayOf(const std::string& name) {
+        std::vector<UnitCreep*> found;
+        for (UnitCreep* creep : engine.Scenes().FindObjectsOfType<UnitCreep>())
+            if (creep->unitName == name && !creep->IsDestroyed()) found.push_back(creep);
+        return found;
     }
 
     void Steps(int count) {
@@ -124,9 +137,8 @@ protected:
     std::unique_ptr<GameObject> library = GameObject::MakeHolder("Templates", nullptr);
     LogCapture log;
     ResourceManager* resources = nullptr;
+    SpawnManager* spawner = nullptr;
     std::vector<std::string> calls;
-    std::vector<UnitCreep*> children;  // as registered with their wave
-    int lastID = 0;
 };
 
 TEST_F(UnitCreepTest, CreationPutsTheCreepOnItsLayerWithACollider) {
@@ -150,7 +162,7 @@ TEST_F(UnitCreepTest, CreationPutsTheCreepOnItsLayerWithACollider) {
 TEST_F(UnitCreepTest, InitStartsAtTheFirstSectionWithTheWholePathAhead) {
     PathTD& path = AddPath(kElbow);
     UnitCreep& creep = Spawn(AddTemplate(), path, 4);
-    EXPECT_EQ(creep.instanceID, lastID);
+    EXPECT_EQ(creep.instanceID, spawner->totalSpawnCount - 1);
     EXPECT_EQ(creep.waveID, 4);
     EXPECT_EQ(creep.waypointID, 1);
     EXPECT_EQ(creep.subWaypointID, 0);
@@ -211,9 +223,9 @@ TEST_F(UnitCreepTest, AFastCreepReachesOnePointPerStepAndNeverOvershoots) {
     EXPECT_EQ(creep.waypointID, 2);
     Steps(1);
     EXPECT_EQ(creep.GetPosition(), glm::vec3(10, 0, 5));
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(InPlay(), 1);
     Steps(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"arrived"}));
+    EXPECT_EQ(InPlay(), 0) << "arrived";
 }
 
 TEST_F(UnitCreepTest, ASideViewCreepMirrorsToFaceWhereItWalks) {
@@ -246,18 +258,37 @@ TEST_F(UnitCreepTest, ATurningCreepSwingsTowardsItsHeading) {
     EXPECT_EQ(creep.GetTransform().GetLocalScale(), glm::vec3(1, 1, 1));
 }
 
-TEST_F(UnitCreepTest, ArrivalCostsLifeThenClearsThenAnnouncesAndLeavesPlay) {
-    GameControl::instance->playerLife = 2;
-    Subscription lifeSub = Citadel::onLifeE.Subscribe([this](int value) { calls.push_back(std::to_string(value)); });
-    Subscription overSub = Citadel::onGameOverE.Subscribe([this](bool won) { calls.push_back(won ? "won" : "lost"); });
-    Subscription arrivedSub = Citadel::onCreepDestinationE.Subscribe([this](UnitCreep&) { calls.push_back("event"); });
-    UnitCreep& creep = Spawn(AddPath(kElbow), [](UnitCreep& u) { u.lifeCost = 3; });
-    RunUntil([&] { return !calls.empty(); });
-    EXPECT_EQ(calls, (std::vector<std::string>{"-3", "lost", "arrived", "event"}));
-    EXPECT_EQ(GameControl::GetPlayerLife(), 0);
-    EXPECT_TRUE(creep.IsDestroyed());
-    Steps(1);
-    EXPECT_TRUE(IsParked(creep.GetGameObject())) << "no destination animation: gone at once";
+// The spawn manager hears the arrival before listeners that subscribed after it; once the arrival has lost the
+// battle, nothing is counted any more.
+TEST_F(UnitCreepTest, ArrivalCostsLifeThenAnnouncesTheCreepWhichClearsItAndLeavesPlay) {
+    struct Case {
+        const char* name;
+        int lifeCost;
+        int lifeLeft;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"life left", 1, 1, {"-1", "event, 0 in play"}},
+        {"the battle lost", 3, 0, {"-3", "lost", "event, 1 in play"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameControl::instance->playerLife = 2;
+        calls.clear();
+        Subscription lifeSub =
+            Citadel::onLifeE.Subscribe([this](int value) { calls.push_back(std::to_string(value)); });
+        Subscription overSub =
+            Citadel::onGameOverE.Subscribe([this](bool won) { calls.push_back(won ? "won" : "lost"); });
+        Subscription arrivedSub = Citadel::onCreepDestinationE.Subscribe(
+            [this](UnitCreep&) { calls.push_back("event, " + std::to_string(InPlay(0)) + " in play"); });
+        UnitCreep& creep = Spawn(AddPath(kElbow), [&](UnitCreep& u) { u.lifeCost = c.lifeCost; });
+        RunUntil([&] { return !calls.empty(); });
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(GameControl::GetPlayerLife(), c.lifeLeft);
+        EXPECT_TRUE(creep.IsDestroyed());
+        Steps(1);
+        EXPECT_TRUE(IsParked(creep.GetGameObject())) << "no destination animation: gone at once";
+    }
 }
 
 TEST_F(UnitCreepTest, TheDestinationAnimationDelaysTheReturnToThePool) {
@@ -283,7 +314,8 @@ TEST_F(UnitCreepTest, ALoopingCreepCostsLifeEveryRoundButClearsItsWaveOnce) {
     UnitCreep& creep = Spawn(path);
     RunUntil([&] { return arrivals == 3; });
     EXPECT_EQ(GameControl::GetPlayerLife(), 7);
-    EXPECT_EQ(calls, (std::vector<std::string>{"arrived"}));
+    EXPECT_EQ(InPlay(0), 0) << "counted out once, at its first arrival";
+    EXPECT_EQ(InPlay(), 0);
     EXPECT_FALSE(creep.IsDestroyed());
     EXPECT_EQ(creep.waypointID, 1) << "back at the loop point";
     EXPECT_NEAR(creep.GetDistFromDestination(), creep.CalculateDistFromDestination(), kNear)
@@ -359,13 +391,18 @@ TEST_F(UnitCreepTest, ASplitCreepsChildrenCarryOnFromWhereItDied) {
                               path, 2);
     Steps(120);  // past waypoint 1
     ASSERT_EQ(parent.waypointID, 2);
+    // Had the parent left its wave before the children joined, the spawned wave would have been cleared.
+    spawner->waveList[2].spawned = true;
+    Subscription clearedSub =
+        Citadel::onWaveClearedE.Subscribe([&](int id) { calls.push_back("cleared " + std::to_string(id)); });
     Subscription killedSub = Citadel::onCreepDestroyedE.Subscribe([&](UnitCreep& creep) {
-        calls.push_back("event");
+        calls.push_back("event, " + std::to_string(InPlay(2)) + " in play");
         EXPECT_EQ(&creep, &parent);
     });
     const glm::vec3 deathPoint = parent.GetPosition();
     parent.Destroyed();
-    EXPECT_EQ(calls, (std::vector<std::string>{"add 2", "add 2", "add 2", "destroyed", "event"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"event, 3 in play"}));
+    const std::vector<UnitCreep*> children = InPlayOf("Shard");
     ASSERT_EQ(children.size(), 3u);
     for (const UnitCreep* child : children) {
         EXPECT_EQ(child->unitName, "Shard");
@@ -380,8 +417,24 @@ TEST_F(UnitCreepTest, ASplitCreepsChildrenCarryOnFromWhereItDied) {
         EXPECT_EQ(child->GetPosition().y, deathPoint.y);
     }
     EXPECT_NE(children[0]->instanceID, children[1]->instanceID) << "ids come from the spawn manager";
-    RunUntil([&] { return children[0]->IsDestroyed(); });
-    EXPECT_EQ(calls.back(), "arrived") << "on along the same section to the destination";
+    EXPECT_EQ(children[2]->instanceID, spawner->totalSpawnCount);
+    RunUntil([&] { return InPlay(2) == 0; });
+    EXPECT_EQ(GameControl::GetPlayerLife(), 7) << "on along the same section to the destination";
+    EXPECT_EQ(calls.back(), "cleared 2");
+}
+
+TEST_F(UnitCreepTest, WithoutASpawnManagerTheChildrenShareTheirParentsID) {
+    GameObject& childPrefab = AddTemplate([](UnitCreep& u) { u.unitName = "Shard"; });
+    UnitCreep& parent = Spawn(AddPath(kElbow), [&](UnitCreep& u) {
+        u.spawnUponDestroyed = &childPrefab;
+        u.spawnUponDestroyedCount = 2;
+    });
+    DestroyImmediate(spawner->GetGameObject());
+    ASSERT_EQ(SpawnManager::AddDestroyedSpawn(parent), -1);
+    parent.Destroyed();
+    const std::vector<UnitCreep*> children = InPlayOf("Shard");
+    ASSERT_EQ(children.size(), 2u);
+    for (const UnitCreep* child : children) EXPECT_EQ(child->instanceID, parent.instanceID);
 }
 
 TEST_F(UnitCreepTest, AChildTemplateWithoutACreepIsRefused) {
@@ -390,10 +443,36 @@ TEST_F(UnitCreepTest, AChildTemplateWithoutACreepIsRefused) {
         u.spawnUponDestroyed = &rock;
         u.spawnUponDestroyedCount = 2;
     });
+    const int spawned = spawner->totalSpawnCount;
     parent.Destroyed();
-    EXPECT_EQ(calls, (std::vector<std::string>{"destroyed"}));
+    EXPECT_EQ(spawner->totalSpawnCount, spawned) << "no child joined the wave";
+    EXPECT_EQ(InPlay(), 0) << "the parent left it";
     EXPECT_NE(log.Text().find("spawnUponDestroyed names \"Rock\", which has no UnitCreep"), std::string::npos)
         << log.Text();
+}
+
+// However a life ends, the creep leaves its wave once; the pool's next use of the same object is a new life that
+// counts afresh.
+TEST_F(UnitCreepTest, EachLifeLeavesItsWaveOnce) {
+    PathTD& path = AddPath({{0, 0, 0}, {1, 0, 0}});
+    GameObject& prefab = AddTemplate();
+    UnitCreep& creep = Spawn(prefab, path);
+    creep.Destroyed();
+    Citadel::OnUnitCreepDestroyed(creep);  // its death heard again
+    Citadel::OnCreepDestination(creep);    // and an arrival after it
+    EXPECT_EQ(InPlay(0), 0);
+    Steps(1);
+    ASSERT_TRUE(IsParked(creep.GetGameObject()));
+    Spawn(prefab, path, 1);  // the pool opened with two copies: the other one comes out first
+    UnitCreep& again = Spawn(prefab, path);
+    ASSERT_EQ(&again, &creep) << "the pool hands out the parked object";
+    EXPECT_FALSE(again.countedForWave);
+    EXPECT_EQ(InPlay(0), 1);
+    RunUntil([&] { return again.IsDestroyed(); });
+    EXPECT_EQ(InPlay(0), 0) << "arrived: counted out in its new life";
+    Steps(1);
+    EXPECT_TRUE(IsParked(again.GetGameObject()));
+    EXPECT_EQ(InPlay(0), 0) << "parking counts nothing";
 }
 
 TEST_F(UnitCreepTest, TheDestroyedAnimationDelaysTheReturnToThePool) {
