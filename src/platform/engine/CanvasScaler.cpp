@@ -20,10 +20,16 @@ std::span<const char* const> EnumNames(_ScaleMode) {
     return names;
 }
 
+std::span<const char* const> EnumNames(_ScreenMatchMode) {
+    static constexpr std::array<const char*, 3> names{"MatchWidthOrHeight", "Expand", "Shrink"};
+    return names;
+}
+
 void CanvasScaler::Fields(FieldVisitor& visitor) {
     visitor.Field("uiScaleMode", uiScaleMode);
     visitor.Field("scaleFactor", scaleFactor, FieldRange::AtLeast(kMinScale));
     visitor.Field("referenceResolution", referenceResolution);
+    visitor.Field("screenMatchMode", screenMatchMode);
     visitor.Field("matchWidthOrHeight", matchWidthOrHeight, FieldRange::Between(0, 1));
 }
 
@@ -36,6 +42,14 @@ float CanvasScaler::ScreenSizeFactor() const {
     // Blending in log space makes a screen twice as wide and half as high come out at 1 when matching halfway.
     const float widthLog = std::log2(static_cast<float>(Screen::Width()) / std::max(referenceResolution.x, 1.0f));
     const float heightLog = std::log2(static_cast<float>(Screen::Height()) / std::max(referenceResolution.y, 1.0f));
+    switch (screenMatchMode) {
+        case _ScreenMatchMode::Expand:
+            return std::exp2(std::min(widthLog, heightLog));
+        case _ScreenMatchMode::Shrink:
+            return std::exp2(std::max(widthLog, heightLog));
+        case _ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(widthLog + (heightLog - widthLog) * match);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include <spdlog/spdlog.h>
 
 #include "battle/abilities/AbilityManager.h"
@@ -98,17 +100,18 @@ float UIMainControl::GetScaleFactor() {
         case _ScaleMode::ConstantPixelSize:
             return 1.0f / scaler.scaleFactor;
         case _ScaleMode::ScaleWithScreenSize:
-            return scaler.referenceResolution.x / static_cast<float>(Screen::Width());
+            // The scaler's own factor: the reference width over the screen's holds only while it matches widths.
+            return 1.0f / scaler.ScaleFactor();
     }
     return 1;
 }
 
 void UIMainControl::Update() {
-    if (BackKeyHandled()) return;
-    if (MapTapped()) {
-        const glm::vec2 position = Input::TouchCount() > 0 ? Input::GetTouch(0).position : Input::MousePosition();
-        OnCursorDown({position.x, position.y, 0});
+    if (BackKeyHandled()) {
+        mapPress.reset();
+        return;
     }
+    if (const std::optional<glm::vec2> tap = MapTap()) OnCursorDown({tap->x, tap->y, 0});
 }
 
 // True when the back key went down while a tower is dragged or the perk menu shows: that press belongs to them.
@@ -124,12 +127,30 @@ bool UIMainControl::BackKeyHandled() {
     return false;
 }
 
-bool UIMainControl::MapTapped() const {
-    if (!enableInput || Input::TouchCount() > 1) return false;
-    const bool pressed =
-        Input::GetMouseButtonDown(0) || (Input::TouchCount() > 0 && Input::GetTouch(0).phase == _TouchPhase::Began);
-    // Hit-testing the interface costs a walk of every panel: only a press needs it.
-    return pressed && !UI::IsCursorOnUI(0) && !UI::IsCursorOnUI(-1);
+// A press on the map is a tap once it is let go no farther from where it went down than a drag needs to start,
+// with no second finger in between. Taken on the press, a pan that began on a tower or a platform opened a panel.
+std::optional<glm::vec2> UIMainControl::MapTap() {
+    if (!enableInput || Input::TouchCount() > 1) {
+        mapPress.reset();
+        return std::nullopt;
+    }
+    const bool touch = Input::TouchCount() > 0;
+    const _TouchPhase phase = touch ? Input::GetTouch(0).phase : _TouchPhase::Stationary;
+    const int pointerId = touch ? Input::GetTouch(0).fingerId : kMousePointer;
+    const glm::vec2 position = touch ? Input::GetTouch(0).position : Input::MousePosition();
+    if (touch ? phase == _TouchPhase::Began : Input::GetMouseButtonDown(0)) {
+        // Hit-testing the interface costs a walk of every panel: only a press needs it.
+        const bool onInterface = UI::IsCursorOnUI(0) || UI::IsCursorOnUI(-1);
+        mapPress = onInterface ? std::nullopt : std::optional<MapPress>(MapPress{pointerId, position});
+    }
+    if (!mapPress || mapPress->pointerId != pointerId || phase == _TouchPhase::Canceled ||
+        glm::distance(position, mapPress->start) > CameraControl::DragThreshold()) {
+        mapPress.reset();
+        return std::nullopt;
+    }
+    if (!(touch ? phase == _TouchPhase::Ended : Input::GetMouseButtonUp(0))) return std::nullopt;
+    mapPress.reset();
+    return position;
 }
 
 void UIMainControl::OnCursorDown(glm::vec3 cursorPos) {
@@ -185,12 +206,25 @@ void UIMainControl::FadeOut(CanvasGroup& canvasGroup, float duration, GameObject
 // at once.
 void UIMainControl::Fade(CanvasGroup& canvasGroup, float duration, GameObject* obj, bool fadeIn) {
     if (instance) {
-        instance->StartRoutine(FadeRoutine(canvasGroup, 1.0f / duration, obj, fadeIn));
+        instance->StartFade(canvasGroup, duration, obj, fadeIn);
         return;
     }
     if (fadeIn && obj) obj->SetActive(true);
     canvasGroup.alpha = fadeIn ? 1.0f : 0.0f;
     if (!fadeIn && obj) obj->SetActive(false);
+}
+
+// One fade per group: a panel shown again while it fades out must not be faded out under the new fade. A panel
+// fading out (and then hidden) lets taps through to what is below it; fading in gives it back the blocking it had.
+void UIMainControl::StartFade(CanvasGroup& canvasGroup, float duration, GameObject* obj, bool fadeIn) {
+    std::erase_if(groupFades, [](const GroupFade& fade) { return !fade.group; });
+    auto fade = std::find_if(groupFades.begin(), groupFades.end(),
+                             [&canvasGroup](const GroupFade& f) { return f.group == &canvasGroup; });
+    if (fade == groupFades.end())
+        fade = groupFades.insert(groupFades.end(), {&canvasGroup, 0, canvasGroup.blocksRaycasts});
+    StopRoutine(fade->routine);
+    canvasGroup.blocksRaycasts = fadeIn && fade->blocksRaycasts;
+    fade->routine = StartRoutine(FadeRoutine(canvasGroup, 1.0f / duration, obj, fadeIn));
 }
 
 Routine UIMainControl::FadeRoutine(Ref<CanvasGroup> canvasGroup, float rate, Ref<GameObject> obj, bool fadeIn) {

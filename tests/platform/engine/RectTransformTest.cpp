@@ -157,6 +157,7 @@ struct ScalerCase {
     float match;
     int width, height;
     float expected;
+    _ScreenMatchMode matchMode = _ScreenMatchMode::MatchWidthOrHeight;
 };
 const ScalerCase scalerCases[] = {
     {"constant pixel size ignores the screen", _ScaleMode::ConstantPixelSize, 2, {800, 600}, 0, 1600, 900, 2},
@@ -166,6 +167,44 @@ const ScalerCase scalerCases[] = {
     {"halfway match blends in log space", _ScaleMode::ScaleWithScreenSize, 1, {800, 600}, .5f, 1600, 300, 1},
     {"a smaller screen shrinks the interface", _ScaleMode::ScaleWithScreenSize, 1, {1280, 720}, 0, 640, 360, .5f},
     {"a zero reference is read as one pixel", _ScaleMode::ScaleWithScreenSize, 1, {0, 0}, 0, 3, 2, 3},
+    // Expand keeps the reference inside any screen: a wide phone is matched by its height, a squarer tablet by
+    // its width. Shrink does the opposite.
+    {"expand on a wide screen",
+     _ScaleMode::ScaleWithScreenSize,
+     1,
+     {1280, 720},
+     0,
+     2400,
+     1080,
+     1.5f,
+     _ScreenMatchMode::Expand},
+    {"expand on a small wide window",
+     _ScaleMode::ScaleWithScreenSize,
+     1,
+     {1280, 720},
+     0,
+     800,
+     360,
+     .5f,
+     _ScreenMatchMode::Expand},
+    {"expand on a square-ish screen",
+     _ScaleMode::ScaleWithScreenSize,
+     1,
+     {1280, 720},
+     1,
+     800,
+     600,
+     .625f,
+     _ScreenMatchMode::Expand},
+    {"shrink on a wide screen",
+     _ScaleMode::ScaleWithScreenSize,
+     1,
+     {1280, 720},
+     0,
+     2400,
+     1080,
+     1.875f,
+     _ScreenMatchMode::Shrink},
 };
 
 TEST_F(RectTransformTest, ScalerModesSetPixelsPerCanvasUnit) {
@@ -178,6 +217,7 @@ TEST_F(RectTransformTest, ScalerModesSetPixelsPerCanvasUnit) {
         scaler.scaleFactor = c.scaleFactor;
         scaler.referenceResolution = c.reference;
         scaler.matchWidthOrHeight = c.match;
+        scaler.screenMatchMode = c.matchMode;
         Screen::SetSize(c.width, c.height);
         EXPECT_NEAR(canvas->ScaleFactor(), c.expected, 1e-4f);
         // The canvas always covers the screen; a centred box grows with the factor.
