@@ -25,7 +25,9 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ModelRaycast.h"
 #include "platform/engine/Physics.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 
@@ -165,14 +167,32 @@ void GameControl::ResumeGame() {
     });
 }
 
+// A tower's collider is sized for the battle and often covers only its foot, so a tap is also tried against every
+// part of the towers' models; the nearest hit of either kind wins. Preview copies are no towers to select.
 UnitTower* GameControl::Select(glm::vec3 pointer) {
     Camera* camera = Camera::main();
     if (camera == nullptr) return nullptr;
-    RaycastHit hit;
     const Ray ray = camera->ScreenPointToRay(pointer);
-    if (!Physics::Raycast(ray, std::numeric_limits<float>::infinity(), LayerMask::Of(Citadel::GetLayerTower()), hit))
-        return nullptr;
-    return hit.collider->GetGameObject().GetComponent<UnitTower>();
+    UnitTower* picked = nullptr;
+    float nearest = std::numeric_limits<float>::infinity();
+    RaycastHit hit;
+    if (Physics::Raycast(ray, nearest, LayerMask::Of(Citadel::GetLayerTower()), hit)) {
+        picked = hit.collider->GetGameObject().GetComponent<UnitTower>();
+        if (picked != nullptr) nearest = hit.distance;
+    }
+    const Scene* scene = camera->GetGameObject().GetScene();
+    if (scene == nullptr) return picked;
+    std::vector<UnitTower*> towers;
+    scene->CollectComponents(towers, false);
+    for (UnitTower* tower : towers) {
+        float distance = 0;
+        if (tower->isSampleTower || tower->IsDestroyed()) continue;
+        if (ModelRaycast::Raycast(tower->GetGameObject(), ray, distance) && distance < nearest) {
+            nearest = distance;
+            picked = tower;
+        }
+    }
+    return picked;
 }
 
 void GameControl::SelectTower(UnitTower* tower) { RangeIndicatorControl::Show(tower); }

@@ -51,10 +51,14 @@ bool Contains(const std::vector<int32_t>& list, int value) {
 // shrinking on another.
 float RoundHalfEven(float value) { return std::nearbyint(value); }
 
-// Along one platform axis: cells of an even count have their centres half a cell off the platform's centre.
+// Along one platform axis: cells of an even count have their centres half a cell off the platform's centre. A hit
+// on the platform's very edge (or on its side) would round to a cell beyond it, on the road: the outermost cell
+// inside is taken instead.
 float SnapAxis(float value, float cells, float gridSize) {
     const float shift = static_cast<int>(cells) % 2 == 0 ? gridSize * 0.5f : 0.0f;
-    return RoundHalfEven((value + shift) / gridSize) * gridSize - shift;
+    const float snapped = RoundHalfEven((value + shift) / gridSize) * gridSize - shift;
+    const float outermost = std::max(0.0f, (std::round(cells) - 1) * 0.5f * gridSize);
+    return std::clamp(snapped, -outermost, outermost);
 }
 
 glm::quat YawOnly(glm::quat rotation) {

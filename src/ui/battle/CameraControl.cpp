@@ -185,8 +185,7 @@ void CameraControl::DragTo(glm::vec2 position) {
         return;
     }
     if (!drag.moving) {
-        const float threshold = dragThreshold * static_cast<float>(Screen::Height()) / kReferenceHeight;
-        if (glm::distance(position, drag.start) <= threshold) return;
+        if (glm::distance(position, drag.start) <= DragThreshold()) return;
         drag.moving = true;
         UIMainControl::ClearSelectedTower();
     }
@@ -249,6 +248,12 @@ bool CameraControl::Ground(glm::vec2 screenPoint, glm::vec3& point) const {
     if (ray.direction.y > -kMinDownward) return false;
     point = ray.GetPoint((groundHeight - ray.origin.y) / ray.direction.y);
     return true;
+}
+
+float CameraControl::DragThreshold() {
+    const float threshold =
+        instance.Answer(kDefaultDragThreshold, [](const CameraControl& c) { return c.dragThreshold; });
+    return threshold * static_cast<float>(Screen::Height()) / kReferenceHeight;
 }
 
 void CameraControl::SetPosition(glm::vec3 pos) {

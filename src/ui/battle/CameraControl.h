@@ -35,12 +35,14 @@ public:
     // How far the camera may be from the focus point, along its view.
     float zoomMin = 15;
     float zoomMax = 60;
-    float groundHeight = 0;      // the plane the focus point moves on
-    float dragThreshold = 12;    // pixels of a 1080-pixel-high screen before a press becomes a drag
-    float wheelZoomStep = 0.1f;  // share of the distance one wheel notch takes off
-    float moveSpeed = 6;         // per second: how fast `SetPosition` closes the remaining gap
-    float blurSizeOn = 2;        // the camera's own blur once `TurnBlurOn` has faded in
-    bool enableTouchPan = true;  // dragging the map; off while an ability is aimed
+    float groundHeight = 0;  // the plane the focus point moves on
+    static constexpr float kDefaultDragThreshold = 12;
+
+    float dragThreshold = kDefaultDragThreshold;  // pixels of a 1080-pixel-high screen before a press becomes a drag
+    float wheelZoomStep = 0.1f;                   // share of the distance one wheel notch takes off
+    float moveSpeed = 6;                          // per second: how fast `SetPosition` closes the remaining gap
+    float blurSizeOn = 2;                         // the camera's own blur once `TurnBlurOn` has faded in
+    bool enableTouchPan = true;                   // dragging the map; off while an ability is aimed
 
     static inline SceneSingleton<CameraControl> instance;
 
@@ -54,6 +56,10 @@ public:
     // The camera's own blur, faded in to `blurSizeOn` or out to 0.
     static void TurnBlurOn();
     static void TurnBlurOff();
+
+    // Screen pixels a press must move before it drags the map (and so is no tap); the scene's own setting, or the
+    // default without a camera control.
+    static float DragThreshold();
 
     glm::vec3 GetFocus() const { return focus; }
     float GetDistance() const { return distance; }

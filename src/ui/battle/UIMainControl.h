@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "battle/field/BuildInfo.h"
@@ -98,11 +100,29 @@ private:
     // The scene is a perk shop: only the perk menu shows, opened for good.
     void ShowPerkMenuOnly();
     bool BackKeyHandled();
-    bool MapTapped() const;
+    // The place of a tap on the map that ended this frame, if one did.
+    std::optional<glm::vec2> MapTap();
     static void Fade(CanvasGroup& canvasGroup, float duration, GameObject* obj, bool fadeIn);
+    void StartFade(CanvasGroup& canvasGroup, float duration, GameObject* obj, bool fadeIn);
     static Routine FadeRoutine(Ref<CanvasGroup> canvasGroup, float rate, Ref<GameObject> obj, bool fadeIn);
     static Routine ClosePerkMenuRoutine();
 
+    // A pointer held down on the map since it went down there, not over the interface.
+    struct MapPress {
+        int pointerId = 0;
+        glm::vec2 start{0.0f};
+    };
+    static constexpr int kMousePointer = -1;
+
+    // A group's running fade, and whether it blocks raycasts when shown.
+    struct GroupFade {
+        Ref<CanvasGroup> group;
+        RoutineId routine = 0;
+        bool blocksRaycasts = true;
+    };
+
+    std::optional<MapPress> mapPress;
+    std::vector<GroupFade> groupFades;
     Ref<UnitTower> selectedTower;
     BuildInfo selectedBuildInfo;
     Subscription gameOverSub;

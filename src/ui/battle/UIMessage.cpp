@@ -59,31 +59,43 @@ void UIMessage::DisplayMessage(const std::string& msg) {
     if (instance) instance->_DisplayMessage(msg);
 }
 
+// A text already showing is shown again on its own line rather than stacked: quick repeated taps on a refused
+// action would otherwise fill the screen with copies of one message.
 void UIMessage::_DisplayMessage(const std::string& msg) {
     FillPool();
     if (msgList.empty()) return;  // no template line authored
-    UIMsgItem& item = FreeItem();
+    const size_t index = ItemFor(msg);
+    UIMsgItem& item = msgList[index];
+    StopRoutine(item.displayRoutine);
+    StopRoutine(item.scaleRoutine);
     if (item.label) item.label->text = msg;
-    StartRoutine(DisplayItemRoutine(item));
+    item.displayRoutine = StartRoutine(DisplayItemRoutine(index));
 }
 
-UIMsgItem& UIMessage::FreeItem() {
-    for (UIMsgItem& item : msgList)
-        if (item.rootObj && !item.rootObj->IsActiveSelf()) return item;
+size_t UIMessage::ItemFor(const std::string& msg) {
+    for (size_t i = 0; i < msgList.size(); ++i)
+        if (msgList[i].rootObj && msgList[i].rootObj->IsActiveSelf() && msgList[i].label &&
+            msgList[i].label->text == msg)
+            return i;
+    for (size_t i = 0; i < msgList.size(); ++i)
+        if (msgList[i].rootObj && !msgList[i].rootObj->IsActiveSelf()) return i;
     const std::string name = kItemName + std::to_string(msgList.size() + 1);
-    return msgList.emplace_back(UIMsgItem::Clone(*messageObj, name));
+    msgList.emplace_back(UIMsgItem::Clone(*messageObj, name));
+    return msgList.size() - 1;
 }
 
-Routine UIMessage::DisplayItemRoutine(UIMsgItem item) {
+// By index: the list may grow while a line shows, and the line's routine ids live in the list.
+Routine UIMessage::DisplayItemRoutine(size_t index) {
+    const UIMsgItem item = msgList[index];
     if (!item.rootObj) co_return;
     item.rootObj->GetTransform().SetAsFirstSibling();
     if (item.canvasG)
         UIMainControl::FadeIn(*item.canvasG, kFadeInDuration, item.rootObj.Get());
     else
         item.rootObj->SetActive(true);
-    StartRoutine(ScaleRoutine(item.rectT, scale, scaleZoomed, kZoomInDuration));
+    msgList[index].scaleRoutine = StartRoutine(ScaleRoutine(item.rectT, scale, scaleZoomed, kZoomInDuration));
     co_await RealSeconds(kZoomedHold);
-    StartRoutine(ScaleRoutine(item.rectT, scaleZoomed, scale, kZoomOutDuration));
+    msgList[index].scaleRoutine = StartRoutine(ScaleRoutine(item.rectT, scaleZoomed, scale, kZoomOutDuration));
     co_await RealSeconds(kShownHold);
     if (!item.rootObj) co_return;
     if (item.canvasG)

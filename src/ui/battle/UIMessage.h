@@ -46,8 +46,9 @@ private:
 
     void FillPool();
     void _DisplayMessage(const std::string& msg);
-    UIMsgItem& FreeItem();
-    Routine DisplayItemRoutine(UIMsgItem item);
+    // The line showing `msg` already, else the first free line, else a new one.
+    size_t ItemFor(const std::string& msg);
+    Routine DisplayItemRoutine(size_t index);
     static Routine ScaleRoutine(Ref<RectTransform> rectT, glm::vec3 from, glm::vec3 to, float duration);
 
     Subscription messageSub;

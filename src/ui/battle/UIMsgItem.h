@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
 
 namespace citadel {
 
@@ -22,6 +23,9 @@ public:
     Ref<RectTransform> rectT;
     Ref<Text> label;
     Ref<CanvasGroup> canvasG;
+    // The panel's routines showing this line, so that a repeat of its text can start them over.
+    RoutineId displayRoutine = 0;
+    RoutineId scaleRoutine = 0;
 };
 
 }  // namespace citadel

@@ -16,6 +16,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/LogCapture.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/SphereCollider.h"
@@ -87,7 +88,74 @@ TEST_F(UIMainControlTest, TwoFingersSelectNothingWhateverTheFirstDoes) {
     scene.engine.Frame(kFrame);
     Input::BeginTouch(0, TowerOnScreen());
     scene.engine.Frame(kFrame);
-    EXPECT_EQ(UIMainControl::GetSelectedTower(), tower) << "one finger alone does select";
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), nullptr) << "a press alone selects nothing";
+    Input::EndTouch(0);
+    scene.engine.Frame(kFrame);
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), tower) << "one finger alone does select, once it lifts";
+}
+
+// The tower is tapped on its model: the collider at its foot is missed, the turret above it is hit.
+TEST_F(UIMainControlTest, ATapOnATowersModelAboveItsColliderSelectsIt) {
+    GameObject& turret = GameObject::Create("Turret", &tower->GetTransform());
+    turret.GetTransform().SetLocalPosition({0, 4, 0});
+    turret.GetTransform().SetLocalScale({1, 1, 1});
+    turret.AddComponent<MeshRenderer>();
+    const glm::vec3 turretOnScreen = camera->WorldToScreenPoint({0, 4, 0});
+    Click({turretOnScreen.x, turretOnScreen.y});
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), tower);
+    Click({turretOnScreen.x + 40, turretOnScreen.y + 40});
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), nullptr) << "beside the model is no tower";
+}
+
+// A press that travels is a pan: letting it go selects nothing, wherever it went down or came up.
+TEST_F(UIMainControlTest, APressThatMovesIsNoTap) {
+    Input::SetMousePosition(TowerOnScreen());
+    Input::PressMouseButton(0);
+    scene.engine.Frame(kFrame);
+    Input::SetMousePosition(TowerOnScreen() + glm::vec2(60, 0));
+    scene.engine.Frame(kFrame);
+    Input::SetMousePosition(TowerOnScreen());
+    Input::ReleaseMouseButton(0);
+    scene.engine.Frame(kFrame);
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), nullptr);
+
+    Input::BeginTouch(0, TowerOnScreen() + glm::vec2(0, 3));
+    scene.engine.Frame(kFrame);
+    Input::MoveTouch(0, TowerOnScreen());
+    scene.engine.Frame(kFrame);
+    Input::EndTouch(0);
+    scene.engine.Frame(kFrame);
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), tower) << "a shaky finger still taps";
+}
+
+// A panel on its way out is no longer there for the pointer, though it still shows for a moment.
+TEST_F(UIMainControlTest, APanelFadingOutTakesNoTapsAndGetsThemBackWhenShownAgain) {
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& panel = GameObject::Create("Panel", &canvas.GetTransform());
+    panel.AddComponent<RectTransform>().PlaceInParent({0, 0}, {800, 600});
+    panel.AddComponent<Image>();
+    CanvasGroup& group = panel.AddComponent<CanvasGroup>();
+    UIMainControl::FadeIn(group, 0.25f);
+    RunReal(0.5f);
+    UIMainControl::FadeOut(group, 0.25f);
+    scene.engine.Frame(kFrame);
+    ASSERT_GT(group.alpha, 0.5f);
+    Click(TowerOnScreen());
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), tower) << "the tap went through the fading panel";
+    RunReal(0.5f);
+    UIMainControl::ClearSelectedTower();
+    Click(TowerOnScreen());
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), tower) << "the faded panel takes no taps either";
+
+    UIMainControl::ClearSelectedTower();
+    UIMainControl::FadeIn(group, 0.25f);
+    UIMainControl::FadeOut(group, 0.25f);
+    UIMainControl::FadeIn(group, 0.25f);
+    RunReal(0.5f);
+    EXPECT_FLOAT_EQ(group.alpha, 1) << "the last fade alone runs";
+    Click(TowerOnScreen());
+    EXPECT_EQ(UIMainControl::GetSelectedTower(), nullptr) << "the shown panel covers the tower again";
 }
 
 TEST_F(UIMainControlTest, ATapOnTheInterfaceNeitherSelectsNorDeselects) {

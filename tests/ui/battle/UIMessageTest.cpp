@@ -68,6 +68,35 @@ TEST_F(UIMessageTest, ASecondRefusalTakesASecondLineAheadOfTheFirst) {
     EXPECT_NE(&Child(0), &Child(1));
 }
 
+// Quick taps on a refused action repeat its refusal: the line showing it starts over instead of new copies piling
+// up, at any point of its display, even while it fades out. Another text still gets a line of its own.
+TEST_F(UIMessageTest, ARepeatedMessageStartsItsLineOverInsteadOfStacking) {
+    for (const float shownFor : {0.0f, 0.3f, 1.5f}) {
+        SCOPED_TRACE(shownFor);
+        UIMessage::DisplayMessage("Insufficient Resource");
+        RunReal(shownFor);
+        UIMessage::DisplayMessage("Insufficient Resource");
+        UIMessage::DisplayMessage("Insufficient Resource");
+        RunReal(0.5f);
+        int showing = 0;
+        for (const UIMsgItem& item : panel->msgList)
+            if (item.rootObj->IsActiveSelf() && item.label->text == "Insufficient Resource") {
+                ++showing;
+                EXPECT_FLOAT_EQ(item.canvasG->alpha, 1) << "the repeat shows the line fully again";
+            }
+        EXPECT_EQ(showing, 1);
+        RunReal(3);
+    }
+    UIMessage::DisplayMessage("Insufficient Resource");
+    UIMessage::DisplayMessage("Invalid build position");
+    UIMessage::DisplayMessage("Insufficient Resource");
+    EXPECT_EQ(LabelOf(Child(0)), "Insufficient Resource") << "the repeat comes to the top";
+    EXPECT_EQ(LabelOf(Child(1)), "Invalid build position");
+    EXPECT_FALSE(Child(2).IsActiveSelf());
+    RunReal(3);
+    for (const UIMsgItem& item : panel->msgList) EXPECT_FALSE(item.rootObj->IsActiveSelf());
+}
+
 TEST_F(UIMessageTest, ALinePopsAndFadesInRealTimeWhileTheBattleIsFrozen) {
     Time::SetTimeScale(0);
     UIMessage::DisplayMessage("Paused");
