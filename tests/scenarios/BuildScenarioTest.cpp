@@ -12,6 +12,7 @@
 #include "battle/core/ResourceManager.h"
 #include "battle/field/BuildManager.h"
 #include "battle/field/PathTestScene.h"
+#include "battle/field/SubPath.h"
 #include "battle/field/TowerDB.h"
 #include "battle/field/UnitTower.h"
 #include "platform/engine/Camera.h"
@@ -108,6 +109,22 @@ TEST_F(BuildScenarioTest, AMazeKeepsTheLastWayOpenForCreeps) {
     scene.RunSearches();
     EXPECT_FALSE(wall) << "the sold wall left the scene";
     EXPECT_EQ(Check(above, kGun).status, _TileStatus::Available) << "the sold wall's cell is free again";
+}
+
+// The tile checks of a tap, a hovered build button or a drag only ask, and a refused build changes nothing
+// either: the route stays as it was until a tower really goes up.
+TEST_F(BuildScenarioTest, ChecksAndRefusedBuildsLeaveTheRoutesAlone) {
+    const std::vector<glm::vec3> route = platform->subPathList.at(0).path;
+    int changes = 0;
+    Subscription changedSub = SubPath::onPathChangedE.Subscribe([&](SubPath&) { ++changes; });
+    for (const glm::vec3 tile : {glm::vec3(0, 0.5f, 0), glm::vec3(-2 * kGrid, 0.5f, 0), glm::vec3(0, 0.5f, kGrid)})
+        for (const int towerID : {-1, kGun, kWall}) Check(tile, towerID);
+    ResourceManager::instance->rscList[0].value = 0;
+    EXPECT_EQ(Build({0, 0.5f, 0}, kWall), "Insufficient Resource");
+    EXPECT_EQ(platform->subPathList.at(0).path, route);
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(scene.finder.searchQueueList.empty());
+    for (const NodeTD& node : *platform->nodeGraph) EXPECT_TRUE(node.walkable) << node.ID;
 }
 
 }  // namespace

@@ -42,9 +42,10 @@ protected:
 
     // The build manager's order: refuse when the block check says so, else place the tower and re-route.
     bool Build(glm::vec3 tile) {
-        if (platform->CheckForBlock(tile)) return false;
+        const BlockCheck check = platform->CheckForBlock(tile);
+        if (check.blocked) return false;
         scene.Obstacle(tile);
-        platform->OccupyNode(tile);
+        platform->OccupyNode(tile, &check);
         return true;
     }
     const Points& Route() { return platform->subPathList[0].path; }
@@ -146,9 +147,10 @@ protected:
         creeps.push_back(&creep);
     }
     bool Build(glm::vec3 tile) {
-        if (platform->CheckForBlock(tile)) return false;
+        const BlockCheck check = platform->CheckForBlock(tile);
+        if (check.blocked) return false;
         scene.Obstacle(tile);
-        platform->OccupyNode(tile);
+        platform->OccupyNode(tile, &check);
         return true;
     }
     // A tile on the way ahead of the creep furthest across the platform, if the block check allows one.

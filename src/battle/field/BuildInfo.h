@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "battle/field/BlockCheck.h"
 #include "battle/field/PlatformTD.h"
 #include "battle/field/TileStatus.h"
 #include "platform/engine/Ref.h"
@@ -17,6 +18,8 @@ public:
     glm::vec3 position{0.0f};  // the tile centre
     Ref<PlatformTD> platform;
     std::vector<int> availableTowerIDList;  // indices into the build manager's buildable towers
+    // On a walkable platform, the routes around a tower on the tile; the build applies them.
+    BlockCheck blockCheck;
 };
 
 }  // namespace citadel

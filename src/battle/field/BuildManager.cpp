@@ -231,7 +231,7 @@ BuildInfo BuildManager::CheckBuildTile(const BuildInfo& earlier, int towerID) co
         info.status = _TileStatus::NotInBuildPhase;
         return info;
     }
-    PlatformTD* platform = info.platform.Get();
+    const PlatformTD* platform = info.platform.Get();
     if (!IsBuildPlatform(platform)) {
         info.status = _TileStatus::NoPlatform;
         return info;
@@ -257,7 +257,7 @@ std::string BuildManager::RefusalText(const BuildInfo& info) {
     return invalidPositionText;
 }
 
-void BuildManager::CheckTile(BuildInfo& info, PlatformTD& platform, int towerID) const {
+void BuildManager::CheckTile(BuildInfo& info, const PlatformTD& platform, int towerID) const {
     if (towerID >= 0 && !Contains(platform.availableTowerIDList, towerID)) {
         info.status = _TileStatus::Unavailable;
         return;
@@ -266,7 +266,8 @@ void BuildManager::CheckTile(BuildInfo& info, PlatformTD& platform, int towerID)
         info.status = _TileStatus::NoPlatform;
         return;
     }
-    if (platform.walkable && platform.CheckForBlock(info.position)) info.status = _TileStatus::Blocked;
+    if (platform.walkable) info.blockCheck = platform.CheckForBlock(info.position);
+    if (info.blockCheck.blocked) info.status = _TileStatus::Blocked;
     for (int32_t id : platform.availableTowerIDList)
         if (const int index = TowerListIndex(id); index >= 0) info.availableTowerIDList.push_back(index);
 }
@@ -315,7 +316,7 @@ std::string BuildManager::PlaceTower(const UnitTower& tower, const BuildInfo& bI
     towerCount += 1;
     built.InitTower(towerCount);
     built.Build(false);
-    platform.BuildTower(bInfo.position, built);
+    platform.BuildTower(bInfo.position, built, &bInfo.blockCheck);
     ClearBuildTileIndicator();
     return "";
 }

@@ -123,7 +123,7 @@ private:
     bool IsTileTaken(glm::vec3 tile, LayerMask ignored) const;
     bool IsBuildPlatform(const PlatformTD* platform) const;
     int TowerListIndex(int towerID) const;
-    void CheckTile(BuildInfo& info, PlatformTD& platform, int towerID) const;
+    void CheckTile(BuildInfo& info, const PlatformTD& platform, int towerID) const;
     void KeepMinesOnBlockedTile(BuildInfo& info, int towerID) const;
     static bool AnyCreepInPlay();
     std::string PlaceTower(const UnitTower& tower, const BuildInfo& bInfo);

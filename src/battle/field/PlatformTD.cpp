@@ -24,6 +24,13 @@ namespace {
 // half a cell's diagonal, the clearance and the longest offset.
 constexpr float kCreepSearchShare = 0.71f + RouteClearance::kClearanceShare + 0.36f;
 
+// No node and no routes: a blocked tile offers nothing to build with.
+BlockCheck Blocked() {
+    BlockCheck check;
+    check.blocked = true;
+    return check;
+}
+
 }  // namespace
 
 void PlatformTD::Fields(FieldVisitor& visitor) {
@@ -54,7 +61,9 @@ SubPath* PlatformTD::GetSubPath(int ID) {
     return &subPathList[static_cast<size_t>(ID)];
 }
 
-NodeTD* PlatformTD::GetNode(int ID) {
+NodeTD* PlatformTD::GetNode(int ID) { return const_cast<NodeTD*>(static_cast<const PlatformTD&>(*this).GetNode(ID)); }
+
+const NodeTD* PlatformTD::GetNode(int ID) const {
     if (!nodeGraph || ID < 0 || static_cast<size_t>(ID) >= nodeGraph->size()) return nullptr;
     return &(*nodeGraph)[static_cast<size_t>(ID)];
 }
@@ -62,21 +71,19 @@ NodeTD* PlatformTD::GetNode(int ID) {
 void PlatformTD::InitNodeGraph(float spacing) {
     gridSize = spacing;
     nodeGraph = std::make_shared<NodeGraph>(GridNodeGenerator::GenerateNode(*this, spacing));
-    nextBuildNode = -1;
     for (SubPath& subPath : subPathList) subPath.Init(*this);
 }
 
-bool PlatformTD::CheckForBlock(glm::vec3 pos) {
-    // A refused check must not leave an earlier approval standing: its alternatives may have been overwritten.
-    nextBuildNode = -1;
-    if (!walkable || !nodeGraph) return false;
+BlockCheck PlatformTD::CheckForBlock(glm::vec3 pos) const {
+    BlockCheck check;
+    if (!walkable || !nodeGraph) return check;
     const NodeTD* node = PathFinder::GetNearestNode(pos, *nodeGraph, 1);
-    if (!node) return false;
-    if (IsCreepBeside(*node)) return true;
-    for (SubPath& subPath : subPathList)
-        if (BlocksSubPath(subPath, *node, pos)) return true;
-    nextBuildNode = node->ID;
-    return false;
+    if (!node) return check;
+    if (IsCreepBeside(*node)) return Blocked();
+    for (const SubPath& subPath : subPathList)
+        if (BlocksSubPath(subPath, *node, pos, check)) return Blocked();
+    check.buildNode = node->ID;
+    return check;
 }
 
 bool PlatformTD::IsCreepBeside(const NodeTD& node) const {
@@ -91,7 +98,7 @@ bool PlatformTD::IsCreepBeside(const NodeTD& node) const {
 }
 
 // The ways from the connectors onto the platform and off it cannot be re-routed.
-bool PlatformTD::BlocksSubPath(SubPath& subPath, const NodeTD& node, glm::vec3 pos) {
+bool PlatformTD::BlocksSubPath(const SubPath& subPath, const NodeTD& node, glm::vec3 pos, BlockCheck& check) const {
     const float halfCell = gridSize * 0.5f;
     if (glm::distance(pos, subPath.connectStart) < halfCell || glm::distance(pos, subPath.connectEnd) < halfCell)
         return true;
@@ -102,21 +109,23 @@ bool PlatformTD::BlocksSubPath(SubPath& subPath, const NodeTD& node, glm::vec3 p
         !RouteClearance::IsSegmentClearOf(*nodeGraph, end->pos, subPath.connectEnd, node.ID))
         return true;
     if (!subPath.IsNodeInPath(node)) return false;
-    subPath.altPath = PathFinder::ForceSearch(*start, *end, &node, *nodeGraph);
-    return subPath.altPath.empty();
+    std::vector<glm::vec3> altPath = PathFinder::ForceSearch(*start, *end, &node, *nodeGraph);
+    if (altPath.empty()) return true;
+    check.altPaths.push_back({subPath.ID, std::move(altPath)});
+    return false;
 }
 
-NodeTD* PlatformTD::OccupyNode(glm::vec3 pos) {
+// The check's routes hold only for the node it was made for: a record of another tile, or one made before the
+// platform changed its mind about that node, leaves the sub-path to search.
+NodeTD* PlatformTD::OccupyNode(glm::vec3 pos, const BlockCheck* check) {
     if (!walkable || !nodeGraph) return nullptr;
     NodeTD* node = PathFinder::GetNearestNode(pos, *nodeGraph, 1);
     if (!node) return nullptr;
     node->walkable = false;
-    const bool approved = node->ID == nextBuildNode;
-    nextBuildNode = -1;
     for (SubPath& subPath : subPathList) {
         if (!subPath.IsNodeInPath(*node)) continue;
-        if (approved) {
-            subPath.SwitchToSubPath();
+        if (const std::vector<glm::vec3>* altPath = AltPathOf(check, node->ID, subPath.ID)) {
+            subPath.SwitchToSubPath(*altPath);
         } else {
             subPath.SearchNewPath(nodeGraph);
         }
@@ -125,11 +134,17 @@ NodeTD* PlatformTD::OccupyNode(glm::vec3 pos) {
     return node;
 }
 
+const std::vector<glm::vec3>* PlatformTD::AltPathOf(const BlockCheck* check, int nodeID, int subPathID) {
+    if (!check || check->blocked || check->buildNode != nodeID) return nullptr;
+    for (const BlockCheck::AltPath& alt : check->altPaths)
+        if (alt.subPathID == subPathID) return &alt.path;
+    return nullptr;
+}
+
 void PlatformTD::UnbuildTower(const NodeTD& node) {
     NodeTD* own = GetNode(node.ID);
     if (!own) return;
     own->walkable = true;
-    nextBuildNode = -1;
     for (SubPath& subPath : subPathList) subPath.SearchNewPath(nodeGraph);
 }
 

@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "battle/field/BlockCheck.h"
 #include "battle/field/NodeTD.h"
 #include "battle/field/SubPath.h"
 #include "platform/engine/Component.h"
@@ -35,7 +36,6 @@ public:
     bool walkable = false;  // set when a path crosses the platform
     std::vector<SubPath> subPathList;
     std::shared_ptr<NodeGraph> nodeGraph;  // generated for walkable platforms; shared with searches in flight
-    int nextBuildNode = -1;                // node ID the last block check approved, -1 for none
     float gridSize = 0;                    // node spacing the graph was generated with
 
     void Fields(FieldVisitor& visitor) override;
@@ -47,30 +47,34 @@ public:
     // nullptr for an unknown index.
     SubPath* GetSubPath(int ID);
     NodeTD* GetNode(int ID);
+    const NodeTD* GetNode(int ID) const;
 
     // Generates the node graph at `gridSize` spacing, then initialises every sub-path on it. Called by the build
     // manager for walkable platforms once the platform is formatted.
     void InitNodeGraph(float spacing);
 
-    // True when building at `pos` would cut a route, stand on a connector or on the way between a connector and
-    // the platform, or stand by a creep crossing the platform; on false the node is approved and each sub-path
-    // whose route passes it holds its alternative in `altPath`.
-    bool CheckForBlock(glm::vec3 pos);
+    // Blocked when building at `pos` would cut a route, stand on a connector or on the way between a connector
+    // and the platform, or stand by a creep crossing the platform; otherwise the node a tower there takes and the
+    // routes around it for the sub-paths that pass it. Changes nothing: the build applies what it found.
+    BlockCheck CheckForBlock(glm::vec3 pos) const;
     // Records `tower` standing at `pos`: on a walkable platform, for towers other than mines, the node there is
     // occupied (`OccupyNode`) and the tower notes platform and node. Defined with the building behaviour.
-    void BuildTower(glm::vec3 pos, UnitTower& tower);
-    // The walkable node nearest to `pos` becomes unwalkable and the routes through it change: to the approved
-    // alternative when it is `nextBuildNode`, by a new search otherwise. nullptr when the platform is not walkable
-    // or no walkable node is left.
-    NodeTD* OccupyNode(glm::vec3 pos);
+    void BuildTower(glm::vec3 pos, UnitTower& tower, const BlockCheck* check = nullptr);
+    // The walkable node nearest to `pos` becomes unwalkable and the routes through it change: at once to the
+    // routes `check` found, when it was made for this node, else by a new search. nullptr when the platform is not
+    // walkable or no walkable node is left.
+    NodeTD* OccupyNode(glm::vec3 pos, const BlockCheck* check = nullptr);
     // The node becomes walkable again and every sub-path searches anew.
     void UnbuildTower(const NodeTD& node);
 
 private:
     // True when a creep crossing the platform stands in the node's cell or too near it to walk out clear of it.
     bool IsCreepBeside(const NodeTD& node) const;
-    // True when building on `node` would leave `subPath` without a route; otherwise its `altPath` is ready.
-    bool BlocksSubPath(SubPath& subPath, const NodeTD& node, glm::vec3 pos);
+    // True when building on `node` would leave `subPath` without a route; otherwise the route around the node
+    // joins `check` when the sub-path's route passes it.
+    bool BlocksSubPath(const SubPath& subPath, const NodeTD& node, glm::vec3 pos, BlockCheck& check) const;
+    // The route `check` found around the node for sub-path `subPathID`; nullptr when it found none.
+    static const std::vector<glm::vec3>* AltPathOf(const BlockCheck* check, int nodeID, int subPathID);
 };
 
 }  // namespace citadel

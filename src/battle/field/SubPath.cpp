@@ -44,10 +44,9 @@ void SubPath::SearchNewPath(std::shared_ptr<NodeGraph> graph) {
     PathFinder::GetPath(start, end, std::move(graph), SetPathCallback());
 }
 
-void SubPath::SwitchToSubPath() {
+void SubPath::SwitchToSubPath(std::vector<glm::vec3> altPath) {
     const PlatformTD* platform = parentPlatform.Get();
     SetPath(PathFinder::SmoothPath(std::move(altPath), platform ? platform->nodeGraph.get() : nullptr));
-    altPath = {};
 }
 
 void SubPath::SetPath(std::vector<glm::vec3> wpList) {

@@ -31,14 +31,13 @@ struct SubPath {
     glm::vec3 connectEnd{0.0f};
     int startN = -1;  // IDs of the walkable nodes nearest to the connectors, -1 until `Init` finds them
     int endN = -1;
-    std::vector<glm::vec3> path;     // the current route across the platform
-    std::vector<glm::vec3> altPath;  // route avoiding the node the last block check approved
+    std::vector<glm::vec3> path;  // the current route across the platform
 
     // Finds the end nodes on the platform's graph and asks the path finder for the first route.
     void Init(PlatformTD& platform);
     void SearchNewPath(std::shared_ptr<NodeGraph> graph);
-    // Adopts the alternative route computed by the block check.
-    void SwitchToSubPath();
+    // Adopts, smoothed, the route around a new tower that the block check found (`BlockCheck`).
+    void SwitchToSubPath(std::vector<glm::vec3> altPath);
     void SetPath(std::vector<glm::vec3> wpList);
     // True when the route passes within 0.85 grid cells of the node, or comes within the creeps' clearance of its
     // cell (`RouteClearance`).

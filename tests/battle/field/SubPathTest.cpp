@@ -75,31 +75,74 @@ TEST_F(SubPathTest, IsNodeInPathWithinMostOfACell) {
     EXPECT_FALSE(Crossing().IsNodeInPath(NodeAt({0, 0, 0})));
 }
 
-TEST_F(SubPathTest, BlockCheckApprovesADetourAndBuildingSwitchesToIt) {
+TEST_F(SubPathTest, BlockCheckFindsADetourAndTheBuildSwitchesToIt) {
     Generate();
-    EXPECT_FALSE(platform->CheckForBlock({0.1f, 0, 0.1f}));
+    const BlockCheck check = platform->CheckForBlock({0.1f, 0, 0.1f});
     NodeTD& centre = NodeAt({0, 0, 0});
-    EXPECT_EQ(platform->nextBuildNode, centre.ID);
-    ASSERT_FALSE(Crossing().altPath.empty());
-    EXPECT_FALSE(Passes(Crossing().altPath, centre.pos));
-    const Points detour = PathFinder::SmoothPath(Crossing().altPath);
+    EXPECT_FALSE(check.blocked);
+    EXPECT_EQ(check.buildNode, centre.ID);
+    ASSERT_EQ(check.altPaths.size(), 1u);
+    EXPECT_EQ(check.altPaths[0].subPathID, Crossing().ID);
+    EXPECT_FALSE(Passes(check.altPaths[0].path, centre.pos));
+    const Points detour = PathFinder::SmoothPath(check.altPaths[0].path);
 
     changes = 0;
-    EXPECT_EQ(platform->OccupyNode({0, 0, 0}), &centre);
+    EXPECT_EQ(platform->OccupyNode({0, 0, 0}, &check), &centre);
     EXPECT_FALSE(centre.walkable);
     EXPECT_EQ(changes, 1) << "switched at once, no search";
     EXPECT_FALSE(scene.finder.searching);
     EXPECT_EQ(Crossing().path, detour);
-    EXPECT_TRUE(Crossing().altPath.empty());
-    EXPECT_EQ(platform->nextBuildNode, -1);
+}
+
+// A check only asks: approved with a detour or without one, or refused, it leaves the routes, the nodes and the
+// path finder as they were.
+TEST_F(SubPathTest, ABlockCheckChangesNothing) {
+    Generate();
+    const Points route = Crossing().path;
+    std::vector<bool> walkable;
+    for (const NodeTD& node : *platform->nodeGraph) walkable.push_back(node.walkable);
+    changes = 0;
+    struct Case {
+        const char* name;
+        glm::vec3 tile;
+        bool blocked;
+    };
+    for (const Case& c : {Case{"a detour", {0, 0, 0}, false}, Case{"off the route", {0, 0, 1}, false},
+                          Case{"the entry node", {-2, 0, 0}, true}, Case{"the exit node", {2, 0, 0}, true}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform->CheckForBlock(c.tile).blocked, c.blocked);
+        EXPECT_EQ(Crossing().path, route);
+        std::vector<bool> after;
+        for (const NodeTD& node : *platform->nodeGraph) after.push_back(node.walkable);
+        EXPECT_EQ(after, walkable);
+        EXPECT_EQ(changes, 0);
+        EXPECT_FALSE(scene.finder.searching);
+        EXPECT_TRUE(scene.finder.searchQueueList.empty());
+    }
+}
+
+// The routes a check found hold for its own node only: a build elsewhere searches anew.
+TEST_F(SubPathTest, ABuildTakesOnlyTheRoutesOfItsOwnTilesCheck) {
+    Generate();
+    const BlockCheck centre = platform->CheckForBlock({0, 0, 0});
+    ASSERT_EQ(centre.altPaths.size(), 1u);
+    scene.finder.ScanNodeLimitPerFrame = 1;
+    changes = 0;
+    platform->OccupyNode({1, 0, 0}, &centre);
+    EXPECT_EQ(changes, 0) << "not switched to the centre's detour";
+    scene.RunSearches();
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(Passes(Crossing().path, {1, 0, 0}));
+    EXPECT_TRUE(NodeAt({0, 0, 0}).walkable);
 }
 
 TEST_F(SubPathTest, BlockCheckLeavesARouteThatDoesNotPassAlone) {
     Generate();
-    EXPECT_FALSE(platform->CheckForBlock({0, 0, 1}));
-    EXPECT_TRUE(Crossing().altPath.empty()) << "no alternative needed";
+    const BlockCheck check = platform->CheckForBlock({0, 0, 1});
+    EXPECT_FALSE(check.blocked);
+    EXPECT_TRUE(check.altPaths.empty()) << "no alternative needed";
     changes = 0;
-    platform->OccupyNode({0, 0, 1});
+    platform->OccupyNode({0, 0, 1}, &check);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(Crossing().path.size(), 5u);
 }
@@ -109,21 +152,23 @@ TEST_F(SubPathTest, BlockCheckRefusesCuttingTheLastWayAndConnectors) {
     platform->OccupyNode({0, 0, 1});
     platform->OccupyNode({0, 0, -1});
     scene.RunSearches();
-    EXPECT_TRUE(platform->CheckForBlock({0, 0, 0})) << "the middle row is the last way across";
-    EXPECT_EQ(platform->nextBuildNode, -1);
+    const BlockCheck check = platform->CheckForBlock({0, 0, 0});
+    EXPECT_TRUE(check.blocked) << "the middle row is the last way across";
+    EXPECT_EQ(check.buildNode, -1);
+    EXPECT_TRUE(check.altPaths.empty());
 
     // A connector lying on the platform: building within half a cell of it is refused outright.
     Crossing().connectEnd = {2, 0, 1};
-    EXPECT_TRUE(platform->CheckForBlock({2.2f, 0, 1}));
+    EXPECT_TRUE(platform->CheckForBlock({2.2f, 0, 1}).blocked);
 }
 
 // The ways between the connectors and the end nodes cannot be routed around: a tower beside them is refused.
 TEST_F(SubPathTest, BlockCheckRefusesTheWaysOntoAndOffThePlatform) {
     Generate();
     Crossing().connectStart = {-5, 0, 3};  // the way onto the platform comes in across the corner of (-2, 1)
-    EXPECT_TRUE(platform->CheckForBlock({-2, 0, 1}));
-    EXPECT_FALSE(platform->CheckForBlock({-1, 0, 1}));
-    EXPECT_TRUE(platform->CheckForBlock({2, 0, 0})) << "the exit node";
+    EXPECT_TRUE(platform->CheckForBlock({-2, 0, 1}).blocked);
+    EXPECT_FALSE(platform->CheckForBlock({-1, 0, 1}).blocked);
+    EXPECT_TRUE(platform->CheckForBlock({2, 0, 0}).blocked) << "the exit node";
 }
 
 TEST_F(SubPathTest, CreepsOnAPathAcrossAPlatformWalkANarrowerLine) {
@@ -134,18 +179,21 @@ TEST_F(SubPathTest, CreepsOnAPathAcrossAPlatformWalkANarrowerLine) {
     EXPECT_FLOAT_EQ(path->GetDynamicOffsetRange(), 0.1f);
 }
 
-TEST_F(SubPathTest, ARefusedCheckWithdrawsTheEarlierApproval) {
+TEST_F(SubPathTest, ARefusedCheckLeavesAnEarlierApprovalWhole) {
     scene.Obstacle({-1, 0, 1});
     scene.Obstacle({-1, 0, -1});
     Generate();
     // Not right beside the obstacles: a detour from there would squeeze between an obstacle and the tower.
-    ASSERT_FALSE(platform->CheckForBlock({1, 0, 0}));
-    // The column at x = -1 has one free cell left: this check is refused and overwrites the detour with nothing.
-    ASSERT_TRUE(platform->CheckForBlock({-1, 0, 0}));
-    EXPECT_EQ(platform->nextBuildNode, -1);
-    platform->OccupyNode({1, 0, 0});
-    scene.RunSearches();
-    ASSERT_FALSE(Crossing().path.empty()) << "searched anew rather than switched to the overwritten detour";
+    const BlockCheck approved = platform->CheckForBlock({1, 0, 0});
+    ASSERT_FALSE(approved.blocked);
+    ASSERT_EQ(approved.altPaths.size(), 1u);
+    // The column at x = -1 has one free cell left: this check is refused.
+    ASSERT_TRUE(platform->CheckForBlock({-1, 0, 0}).blocked);
+    changes = 0;
+    platform->OccupyNode({1, 0, 0}, &approved);
+    EXPECT_EQ(changes, 1) << "switched at once to the approved detour";
+    EXPECT_EQ(Crossing().path, PathFinder::SmoothPath(approved.altPaths[0].path, platform->nodeGraph.get()));
+    ASSERT_FALSE(Crossing().path.empty());
     for (const NodeTD& node : *platform->nodeGraph)
         EXPECT_TRUE(node.walkable || !Passes(Crossing().path, node.pos)) << node.ID;
 }
@@ -174,7 +222,9 @@ TEST_F(SubPathTest, UnbuildingFreesTheNodeAndSearchesAgain) {
 
 TEST_F(SubPathTest, NotWalkablePlatformIgnoresBuilding) {
     PlatformTD& plain = scene.Platform({20, 0, 0}, 2, 2, 1.0f);
-    EXPECT_FALSE(plain.CheckForBlock({20, 0, 0}));
+    const BlockCheck check = plain.CheckForBlock({20, 0, 0});
+    EXPECT_FALSE(check.blocked);
+    EXPECT_EQ(check.buildNode, -1);
     EXPECT_EQ(plain.OccupyNode({20, 0, 0}), nullptr);
 }
 

@@ -558,6 +558,13 @@ protected:
     static bool Passes(const std::vector<glm::vec3>& route, glm::vec3 pos) {
         return std::any_of(route.begin(), route.end(), [&](glm::vec3 p) { return glm::distance(p, pos) < 0.5f; });
     }
+    // The build manager's order: a tower goes up only where the block check allows it, and takes its routes.
+    bool Build(glm::vec3 tile) {
+        const BlockCheck check = platform->CheckForBlock(tile);
+        if (check.blocked) return false;
+        platform->OccupyNode(tile, &check);
+        return true;
+    }
 
     test::PathTestScene scene;
     std::unique_ptr<GameObject> library = GameObject::MakeHolder("Templates", nullptr);
@@ -574,8 +581,7 @@ TEST_F(UnitCreepRerouteTest, ACreepOnThePlatformTakesANewRouteFromJustAheadOfIts
     ASSERT_EQ(creep.waypointID, 1);
     ASSERT_TRUE(Passes(creep.subPath, {0, 0, 0}));
 
-    ASSERT_FALSE(platform->CheckForBlock({0, 0, 0}));
-    platform->OccupyNode({0, 0, 0});  // a tower in the middle of the route
+    ASSERT_TRUE(Build({0, 0, 0}));  // a tower in the middle of the route
     scene.RunSearches();
     EXPECT_FALSE(Passes(creep.subPath, {0, 0, 0}));
     EXPECT_EQ(creep.subWaypointID, 0);
@@ -599,8 +605,7 @@ TEST_F(UnitCreepRerouteTest, ATowerOnACreepsOwnWayReroutesThatCreep) {
     scene.engine.RunFor(10, kStep, [&] { return creep.GetPosition().x > -2.5f; });
     creep.SetSubPath({{-2, 0, 1}, {-1, 0, 1}, {0, 0, 1}, {1, 0, 1}, {2, 0, 0}});
     const std::vector<glm::vec3> platformRoute = platform->subPathList[0].path;
-    ASSERT_FALSE(platform->CheckForBlock({0, 0, 1}));
-    platform->OccupyNode({0, 0, 1});
+    ASSERT_TRUE(Build({0, 0, 1}));
     EXPECT_EQ(platform->subPathList[0].path, platformRoute) << "the platform's route does not pass the tower";
     scene.RunSearches();
     EXPECT_FALSE(Passes(creep.subPath, {0, 0, 1}));
@@ -634,17 +639,16 @@ TEST_F(UnitCreepRerouteTest, AWalledInCreepSaysSoAndWalksOnAlongItsLastRoute) {
 TEST_F(UnitCreepRerouteTest, NoTowerGoesUpBesideACreepOnThePlatform) {
     UnitCreep& creep = Spawn();
     scene.engine.RunFor(10, kStep, [&] { return creep.GetPosition().x > -0.85f; });
-    EXPECT_TRUE(platform->CheckForBlock({-1, 0, 0})) << "its own cell";
-    EXPECT_TRUE(platform->CheckForBlock({0, 0, 0})) << "the cell it is about to enter";
-    EXPECT_FALSE(platform->CheckForBlock({1, 0, 1})) << "further on";
+    EXPECT_TRUE(platform->CheckForBlock({-1, 0, 0}).blocked) << "its own cell";
+    EXPECT_TRUE(platform->CheckForBlock({0, 0, 0}).blocked) << "the cell it is about to enter";
+    EXPECT_FALSE(platform->CheckForBlock({1, 0, 1}).blocked) << "further on";
 }
 
 TEST_F(UnitCreepRerouteTest, CreepsPastThePlatformKeepTheirWay) {
     UnitCreep& creep = Spawn();
     scene.engine.RunFor(10, kStep, [&] { return creep.waypointID == 2; });
     const std::vector<glm::vec3> before = creep.subPath;
-    ASSERT_FALSE(platform->CheckForBlock({0, 0, 0}));
-    platform->OccupyNode({0, 0, 0});
+    ASSERT_TRUE(Build({0, 0, 0}));
     scene.RunSearches();
     EXPECT_EQ(creep.subPath, before);
     EXPECT_EQ(creep.subPath, (std::vector<glm::vec3>{{5, 0, 0}}));
@@ -654,9 +658,8 @@ TEST_F(UnitCreepRerouteTest, ARouteThatArrivesAfterTheCreepLeftThePlatformIsDrop
     UnitCreep& creep = Spawn();
     scene.engine.RunFor(10, kStep, [&] { return creep.GetPosition().x > 1.2f; });
     ASSERT_EQ(creep.waypointID, 1);
-    scene.finder.searching = true;  // busy with another platform: the creep's request waits in the queue
-    ASSERT_FALSE(platform->CheckForBlock({-1, 0, 0}));
-    platform->OccupyNode({-1, 0, 0});  // behind the creep: its sub-path still changes
+    scene.finder.searching = true;   // busy with another platform: the creep's request waits in the queue
+    ASSERT_TRUE(Build({-1, 0, 0}));  // behind the creep: its sub-path still changes
     ASSERT_EQ(scene.finder.searchQueueList.size(), 1u);
     scene.engine.RunFor(10, kStep, [&] { return creep.waypointID == 2; });
     scene.finder.searching = false;
