@@ -16,6 +16,7 @@
 #include "app/CampaignRunner.h"
 #include "app/GameWindowLoop.h"
 #include "app/HeadlessRunner.h"
+#include "app/SaveStringCommand.h"
 #include "app/Screenshot.h"
 #include "platform/engine/Engine.h"
 
@@ -85,7 +86,8 @@ std::string WriteProblem(const std::string& path) {
 
 int RunWindow(const HeadlessOptions& options) {
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
-    const std::string error = GameWindowLoop(scene, options.contentDir, options.dataDir, options.online).Run();
+    const std::string error =
+        GameWindowLoop(scene, options.contentDir, options.dataDir, options.cloudDir, options.online).Run();
     return error.empty() ? 0 : Failed(error);
 }
 
@@ -107,6 +109,16 @@ int RunScreenshot(HeadlessOptions options, const std::string& path) {
 
 int RunCampaign(const HeadlessOptions& options) {
     const std::string error = CampaignRunner(options).Run(std::cout);
+    return error.empty() ? 0 : Failed(error);
+}
+
+int RunExportSave(const HeadlessOptions& options) {
+    const std::string error = SaveStringCommand::Export(options, std::cout);
+    return error.empty() ? 0 : Failed(error);
+}
+
+int RunImportSave(const HeadlessOptions& options, const std::string& text) {
+    const std::string error = SaveStringCommand::Import(options, text, std::cout);
     return error.empty() ? 0 : Failed(error);
 }
 
@@ -138,7 +150,15 @@ int ParseCommandLine(int argc, char** argv, LaunchRequest& request) {
                    "the battle is over, at most 3600)");
     app.add_option("--seed", seed, "Seed of the game's random numbers, 0 to 18446744073709551615");
     app.add_option("--data-dir", options.dataDir, "Folder of the save database (default $XDG_DATA_HOME/citadel)");
+    app.add_option("--cloud-dir", options.cloudDir,
+                   "Folder that plays the cloud of saved games; installations sharing it are one player's devices "
+                   "(default: cloud in the data directory)");
     app.add_option("--content", options.contentDir, "Folder of the game's content files");
+    bool exportSave = false;
+    app.add_flag("--export-save", exportSave, "Print the data directory's cloud-save string");
+    CLI::Option* importSave = app.add_option("--import-save", request.saveString,
+                                             "Restore the data directory from a cloud-save string (refused as a "
+                                             "whole when it is not a valid one)");
     app.add_option("--bot", options.bot, "Who plays headless: basic builds and upgrades towers, none only calls waves")
         ->check(CLI::IsMember(BattleBot::Names()));
     app.add_option("--ads", options.ads,
@@ -159,6 +179,14 @@ int ParseCommandLine(int argc, char** argv, LaunchRequest& request) {
     for (const std::string& problem :
          {ParseSeconds(seconds, options.seconds), ParseSeed(seed, options.seed), ParseSize(size, options.screenSize)})
         if (!problem.empty()) return Failed(problem);
+    if (exportSave || importSave->count() > 0) {
+        if (exportSave && importSave->count() > 0) {
+            std::cerr << "citadel: --export-save and --import-save cannot be combined\n";
+            return 2;
+        }
+        request.mode = exportSave ? _LaunchMode::ExportSave : _LaunchMode::ImportSave;
+        return -1;
+    }
     if (screenshot->count() > 0) {
         if (request.screenshotPath.empty()) return Failed("--screenshot needs the name of the file to write");
         request.mode = _LaunchMode::Screenshot;
@@ -192,6 +220,10 @@ int RunCommandLine(int argc, char** argv) {
             return RunScreenshot(request.options, request.screenshotPath);
         case _LaunchMode::Campaign:
             return RunCampaign(request.options);
+        case _LaunchMode::ExportSave:
+            return RunExportSave(request.options);
+        case _LaunchMode::ImportSave:
+            return RunImportSave(request.options, request.saveString);
         case _LaunchMode::Window:
             break;
     }

@@ -68,7 +68,7 @@ std::string GameWindowLoop::Play(Window& window, Renderer& renderer, SqliteDatab
                                  const std::filesystem::path& folder) {
     MatchScreen(window);
     Engine engine;
-    LocalServices services(database, folder, engine.Scenes(), {_AdOutcome::Watch, online});
+    LocalServices services(database, folder, engine.Scenes(), {_AdOutcome::Watch, online, cloudDir});
     Application::urlOpener = [](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) spdlog::warn("Cannot open \"{}\": {}", url, SDL_GetError());
     };

@@ -21,9 +21,13 @@ class Window;
 class GameWindowLoop {
 public:
     // An empty `contentDir` keeps the built-in content folder; an empty `dataDir` the platform's data directory.
-    // `online` is what the online check answers.
-    GameWindowLoop(std::string scene, std::string contentDir, std::string dataDir, bool online)
-        : scene(std::move(scene)), contentDir(std::move(contentDir)), dataDir(std::move(dataDir)), online(online) {}
+    // An empty `cloudDir` keeps the cloud folder in the data directory. `online` is what the online check answers.
+    GameWindowLoop(std::string scene, std::string contentDir, std::string dataDir, std::string cloudDir, bool online)
+        : scene(std::move(scene)),
+          contentDir(std::move(contentDir)),
+          dataDir(std::move(dataDir)),
+          cloudDir(std::move(cloudDir)),
+          online(online) {}
 
     // Returns the reason the game could not run, or an empty string once the window was closed. A scene or database
     // that cannot be loaded is shown in the window until it is closed, and then returned.
@@ -39,6 +43,7 @@ private:
     std::string scene;
     std::string contentDir;
     std::string dataDir;
+    std::string cloudDir;
     bool online;
     FramePacer pacer;
 };

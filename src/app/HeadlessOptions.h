@@ -17,6 +17,7 @@ struct HeadlessOptions {
     double seconds = -1;  // game time to run, at 60 frames per second; negative: the default of `RunSeconds`
     uint64_t seed = 1;
     std::string dataDir;           // empty: the platform default
+    std::string cloudDir;          // the folder that plays the cloud of saved games; empty: "cloud" in dataDir
     std::string contentDir;        // empty: the source tree's content folder
     std::string bot;               // the player's stand-in, a name of `BattleBot::Names()`; empty: nobody plays
     glm::ivec2 screenSize{0};      // pixels the scene's `Screen` has (layouts, cameras); zero: Screen's default

@@ -12,6 +12,7 @@ namespace {
 LocalServices::Options ServiceOptions(const HeadlessOptions& options) {
     LocalServices::Options services;
     services.online = options.online;
+    services.cloudDir = options.cloudDir;
     if (options.ads == "skip") services.ads = _AdOutcome::Skip;
     if (options.ads == "unavailable") services.ads = _AdOutcome::Unavailable;
     return services;

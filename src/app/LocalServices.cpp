@@ -18,6 +18,11 @@ LevelList LoadLevelList() {
     return Content::LoadDatabase<LevelList>(LevelList::resourcePath);
 }
 
+std::filesystem::path CloudFolderOf(const std::filesystem::path& dataDir, const std::filesystem::path& cloudDir) {
+    if (!cloudDir.empty() || dataDir.empty()) return cloudDir;
+    return dataDir / LocalServices::defaultCloudFolder;
+}
+
 }  // namespace
 
 std::vector<StoreProduct> LocalServices::StoreCatalogue() {
@@ -42,7 +47,7 @@ LocalServices::LocalServices(SqliteDatabase& database, const std::filesystem::pa
                              Options options)
     : levels(database, scenes, LoadLevelList(), Content::SceneNames()),
       ads(options.ads),
-      play(database),
+      play(database, CloudFolderOf(dataDir, options.cloudDir)),
       purchases(database, StoreCatalogue()),
       events(dataDir),
       remoteConfig(dataDir.empty() ? std::filesystem::path() : dataDir / LocalRemoteConfig::fileName),

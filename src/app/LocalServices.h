@@ -25,7 +25,10 @@ public:
     struct Options {
         _AdOutcome ads = _AdOutcome::Watch;
         bool online = true;
+        // The folder that plays the cloud of saved games; empty: "cloud" in the data directory (none without one).
+        std::filesystem::path cloudDir;
     };
+    static constexpr const char* defaultCloudFolder = "cloud";
 
     // `dataDir` empty: nothing is written besides the database (which may be in memory).
     LocalServices(SqliteDatabase& database, const std::filesystem::path& dataDir, SceneManager& scenes,

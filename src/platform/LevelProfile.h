@@ -39,6 +39,9 @@ public:
     // Sets the completed flag and "star_1" up to "star_<stars>" in one write, all or nothing. Flags are only ever
     // set: a replay with fewer stars keeps what was won before.
     virtual void Complete(const std::string& level, int stars) = 0;
+    // Opens a locked level without its unlocking level being completed (progress carried from another device).
+    // Never locks anything; a level that is open already, or not in the list, is left as it is.
+    virtual void Unlock(const std::string& level) = 0;
     // `flag` is one of "star_1", "star_2", "star_3".
     virtual bool GetBool(const std::string& level, const std::string& flag) const = 0;
 };

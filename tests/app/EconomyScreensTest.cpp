@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessSession.h"
+#include "platform/SaveStore.h"
 #include "platform/ScratchDirectory.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
@@ -91,6 +92,24 @@ TEST_F(EconomyScreensTest, TheSpinMachineSpinsPaysAndLeadsBack) {
     EXPECT_EQ(TextAt("Canvas/TopBar/Gear/Text"), std::to_string(gear));
     EXPECT_EQ(TextAt("Canvas/Pool/Amount"), std::to_string(gear));
     EXPECT_NE(TextAt("Canvas/Machine/Prize/Text"), " ");
+    Click("Canvas/TopBar/ButtonBack");
+    ExpectScreen("Start");
+}
+
+TEST_F(EconomyScreensTest, TheSettingsScreenSavesToTheCloudFolderAndRestoresFromIt) {
+    session->Save().SaveInt(2, "GunRange");
+    session->Save().SaveInt(900, "Gear");
+    Click("Canvas/ButtonSettings");
+    ExpectScreen("Settings");
+    EXPECT_EQ(TextAt("Canvas/Cloud/Status"), "Open done");
+    Click("Canvas/Cloud/ButtonSave");
+    EXPECT_EQ(TextAt("Canvas/Cloud/Status"), "Saved to the cloud.");
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "cloud" / "TestingSameName.save"));
+    session->Save().SaveInt(0, "GunRange");
+    session->Save().SaveInt(5, "Gear");
+    Click("Canvas/Cloud/ButtonRestore");
+    EXPECT_EQ(TextAt("Canvas/Cloud/Status"), "Restored from the cloud: 900 Gear, the campaign open up to Level 1.");
+    EXPECT_EQ(session->Save().LoadInt("GunRange"), 2);
     Click("Canvas/TopBar/ButtonBack");
     ExpectScreen("Start");
 }

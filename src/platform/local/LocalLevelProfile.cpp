@@ -74,7 +74,12 @@ std::string LocalLevelProfile::NextLevelName() const {
 
 bool LocalLevelProfile::IsLocked(const std::string& level) const {
     const LevelEntry* entry = list.Find(level);
-    return entry != nullptr && !entry->unlockedBy.empty() && !IsCompleted(entry->unlockedBy);
+    return entry != nullptr && !entry->unlockedBy.empty() && !IsCompleted(entry->unlockedBy) &&
+           !GetBool(level, unlockedFlag);
+}
+
+void LocalLevelProfile::Unlock(const std::string& level) {
+    if (IsLocked(level)) progress.Write(Key(level, unlockedFlag), {SqliteValueTable::_ValueType::Bool, 1});
 }
 
 bool LocalLevelProfile::GetBool(const std::string& level, const std::string& flag) const {

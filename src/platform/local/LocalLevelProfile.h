@@ -15,10 +15,12 @@ class SceneManager;
 class SqliteDatabase;
 
 // The level list from the content and the progress in table level_progress of the save database, one row per set
-// flag ("Level 3/completed", "Level 3/star_2"). Loads go to the scene manager given.
+// flag ("Level 3/completed", "Level 3/star_2", "Level 3/unlocked" for a level opened by a restored save). Loads go to
+// the scene manager given.
 class LocalLevelProfile final : public LevelProfile {
 public:
     static constexpr const char* completedFlag = "completed";
+    static constexpr const char* unlockedFlag = "unlocked";
     static constexpr const char* notInListText = "\"{}\" is not in the level list";
     static constexpr const char* noSceneText = "\"{}\" has no scene yet";
 
@@ -41,6 +43,7 @@ public:
     bool IsLocked(const std::string& level) const override;
     bool IsCompleted(const std::string& level) const override { return GetBool(level, completedFlag); }
     void Complete(const std::string& level, int stars) override;
+    void Unlock(const std::string& level) override;
     bool GetBool(const std::string& level, const std::string& flag) const override;
 
     // Why the last write of progress did not reach the disk, or an empty string.

@@ -27,7 +27,8 @@ int NowUnixSeconds() {
 
 }  // namespace
 
-LocalPlayServices::LocalPlayServices(SqliteDatabase& database) : table(database, "play_services", playServicesSql) {}
+LocalPlayServices::LocalPlayServices(SqliteDatabase& database, std::filesystem::path cloudFolder)
+    : table(database, "play_services", playServicesSql), cloud(std::move(cloudFolder)) {}
 
 void LocalPlayServices::Initialize() {
     loggedIn = true;
@@ -84,6 +85,32 @@ std::vector<std::string> LocalPlayServices::UnlockedAchievements() const {
     for (const std::string& key : table.KeysStartingWith(achievementPrefix))
         names.push_back(key.substr(std::char_traits<char>::length(achievementPrefix)));
     return names;
+}
+
+void LocalPlayServices::OpenSavedGame(const std::string& name, OpenDone done) {
+    const std::string error = cloud.Open(name);
+    done(error, {name, error.empty()});
+}
+
+void LocalPlayServices::ShowSavedGamesPicker(const std::string& title, int shown, bool allowCreate, bool allowDelete,
+                                             PickDone done) {
+    (void)allowCreate, (void)allowDelete;
+    const std::vector<std::string> games = cloud.Newest(shown);
+    if (games.empty()) {
+        done("\"" + title + "\": no saved games in '" + cloud.Path().string() + "'", "");
+        return;
+    }
+    done("", games.front());
+}
+
+void LocalPlayServices::ReadSavedGame(const SavedGame& game, ReadDone done) {
+    std::vector<uint8_t> data;
+    const std::string error = game.isOpen ? cloud.Read(game.name, data) : "the saved game is not open";
+    done(error, data);
+}
+
+void LocalPlayServices::WriteSavedGame(const SavedGame& game, const std::vector<uint8_t>& data, WriteDone done) {
+    done(game.isOpen ? cloud.Write(game.name, data) : "the saved game is not open");
 }
 
 }  // namespace citadel
