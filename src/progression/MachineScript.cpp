@@ -10,6 +10,7 @@
 #include "platform/AudioController.h"
 #include "platform/LevelProfile.h"
 #include "platform/OnlineCheck.h"
+#include "platform/PurchaseKit.h"
 #include "platform/SaveStore.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
@@ -60,6 +61,8 @@ void MachineScript::Fields(FieldVisitor& visitor) {
     visitor.Field("CheckReadyReward", CheckReadyReward);
     visitor.Field("spinButton", spinButton);
     visitor.Field("collectButton", collectButton);
+    visitor.Field("removeAdsButton", removeAdsButton);
+    visitor.Field("buyButton", buyButton);
     visitor.Field("escapeButton", escapeButton);
 }
 
@@ -105,6 +108,10 @@ void MachineScript::OnEnable() {
     subs.push_back(MenuButton::OnClick(collectButton, [this] { ClickGetAddCoin(); }));
     subs.push_back(MenuButton::OnClick(VideoAdsBtn, [this] { showRewardAds(); }));
     subs.push_back(MenuButton::OnClick(escapeButton, [this] { EscapeBtn(); }));
+    subs.push_back(MenuButton::OnClick(removeAdsButton, [this] { PopupIapRemoveAds(); }));
+    subs.push_back(MenuButton::OnClick(buyButton, [this] { BuyIap(); }));
+    if (PurchaseKit* kit = PurchaseKit::Current())
+        subs.push_back(kit->onPurchaseSucceeded.Subscribe([this](const StoreTransaction&) { PurchaseDoneFc(); }));
     if (AdService* ads = AdService::Current()) {
         subs.push_back(
             ads->onRewardedCompleted.Subscribe([this](const std::string&, const std::string&) { RewardCompleted(); }));
@@ -244,6 +251,19 @@ void MachineScript::RewardCompleted() {
     addDiamond = 0;
     save->SaveInt(0, AddDiamonString);
     ShowPool();
+}
+
+void MachineScript::PopupIapRemoveAds() {
+    if (PurchaseKit* kit = PurchaseKit::Current()) kit->PurchaseProduct(removeAdsProduct);
+}
+
+void MachineScript::BuyIap() {
+    if (PurchaseKit* kit = PurchaseKit::Current()) kit->PurchaseProduct(gearPackProduct);
+}
+
+void MachineScript::PurchaseDoneFc() {
+    if (const SaveStore* save = SaveStore::Current(); save != nullptr && save->HasKey(SaveKeys::gear))
+        ShowGear(save->LoadInt(SaveKeys::gear));
 }
 
 void MachineScript::EscapeBtn() {

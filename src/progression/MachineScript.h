@@ -26,6 +26,8 @@ public:
     static constexpr int videoGear = 100;  // the video button's pay once advertisements are removed
     static constexpr int spinsBeforeVideo = 20;
     static constexpr float videoCheckSeconds = 60;
+    static constexpr const char* removeAdsProduct = "remove_ads";
+    static constexpr const char* gearPackProduct = "xl_pack";
     static constexpr const char* spinSound = "spin";
     static constexpr const char* coinSound = "Coin";
     static constexpr const char* onlineText = "Internet Ready! Free Spin Ready!!";
@@ -59,6 +61,8 @@ public:
     Ref<GameObject> CheckReadyReward;
     Ref<GameObject> spinButton;
     Ref<GameObject> collectButton;
+    Ref<GameObject> removeAdsButton;
+    Ref<GameObject> buyButton;
     Ref<GameObject> escapeButton;
 
     void Fields(FieldVisitor& visitor) override;
@@ -66,7 +70,12 @@ public:
     void SpinBtn();
     void ClickGetAddCoin();
     void showRewardAds();
+    // Buy through the store; what a purchase grants is the purchase listener's (IAPListener) to apply.
+    void PopupIapRemoveAds();
+    void BuyIap();
     void EscapeBtn();
+    // A purchase went through: the balance shown is read again.
+    void PurchaseDoneFc();
 
 private:
     void Awake() override;

@@ -96,6 +96,30 @@ TEST_F(EconomyScreensTest, TheSpinMachineSpinsPaysAndLeadsBack) {
     ExpectScreen("Start");
 }
 
+// The machine's purchase buttons go through the store's confirmation dialog; the grant shows in its balance.
+TEST_F(EconomyScreensTest, TheSpinMachineSellsTheGearPackAndTheRemovalOfAds) {
+    session->Save().SaveInt(10, "Gear");
+    Click("Canvas/ButtonSpin");
+    ExpectScreen("LuckySpin");
+    LocalPurchaseKit& kit = session->Services().Purchases();
+    Click("Canvas/ButtonBuyGear");
+    ASSERT_TRUE(kit.DialogShowing());
+    kit.AnswerDialog(true);
+    Run(0.1);
+    EXPECT_EQ(session->Save().LoadInt("Gear"), 26010);
+    EXPECT_EQ(TextAt("Canvas/TopBar/Gear/Text"), "26010");
+    Click("Canvas/ButtonRemoveAds");
+    ASSERT_TRUE(kit.DialogShowing());
+    kit.AnswerDialog(true);
+    Run(0.1);
+    EXPECT_EQ(session->Save().LoadInt("Ads"), 1);
+    EXPECT_EQ(TextAt("Canvas/TopBar/Gear/Text"), "27010");
+    Click("Canvas/ButtonBuyGear");
+    kit.AnswerDialog(false);
+    Run(0.1);
+    EXPECT_EQ(session->Save().LoadInt("Gear"), 27010) << "a cancelled purchase grants nothing";
+}
+
 TEST_F(EconomyScreensTest, TheSettingsScreenSavesToTheCloudFolderAndRestoresFromIt) {
     session->Save().SaveInt(2, "GunRange");
     session->Save().SaveInt(900, "Gear");
