@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "battle/core/RangeIndicatorControl.h"
+#include "battle/field/RangeIndicatorControl.h"
 #include "platform/engine/BlurEffect.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Content.h"

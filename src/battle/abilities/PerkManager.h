@@ -23,7 +23,9 @@ namespace citadel {
 // The battle's perks: the list the menu offers, whether one may be bought, its purchase and effect, the purchases
 // remembered across battles in the preference store, and the bonus queries through which units, resources, life,
 // energy and abilities read what was bought. Without a perk manager in the scene every query answers 0, an empty
-// list or its argument unchanged, so everything keeps its base values.
+// list or its argument unchanged, so everything keeps its base values. The queries are asked from the battle's
+// lower folders (the unit model, the field, the resources), the one way up they may take besides the energy gain:
+// perks are bought above everything they change, and the neutral answers keep those folders free of a manager.
 class PerkManager : public Component {
     CITADEL_COMPONENT(PerkManager)
 public:

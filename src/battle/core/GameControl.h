@@ -17,7 +17,8 @@ class UnitTower;
 // The battle controller of a battle scene: life, win or loss, pause and fast-forward, and the order in which the
 // scene's managers are initialised. Static entry points act on `instance`, the controller of the current scene;
 // without one (a scene that is no battle) queries answer as a freshly made controller would and commands do
-// nothing.
+// nothing. Its header stays within the core; its start-up, in GameControl.cpp, is the one place of the core that
+// knows the managers of the folders above.
 class GameControl : public Component {
     CITADEL_COMPONENT(GameControl)
 public:

@@ -1,4 +1,4 @@
-#include "battle/core/RangeIndicatorControl.h"
+#include "battle/field/RangeIndicatorControl.h"
 
 #include <algorithm>
 #include <cmath>
