@@ -16,6 +16,7 @@
 #include "battle/field/PathTD.h"
 #include "battle/field/UnitCreep.h"
 #include "battle/field/UnitTower.h"
+#include "platform/ScratchDirectory.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -55,10 +56,10 @@ class CreepScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedRoot = Content::Root();
-        // One folder per test: ctest runs the tests of this file side by side.
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root = std::filesystem::temp_directory_path() / ("citadel-creep-scenario-" + test);
-        std::filesystem::remove_all(root);
+        // A folder of its own for each run: ctest runs the tests side by side, the one-process run among them, and
+        // other checkouts on the machine may run the same tests at the same time.
+        ASSERT_FALSE(scratch.Path().empty());
+        root = scratch.Path();
         std::filesystem::create_directories(root / "scenes");
         for (const char* folder : {"prefabs", "DB_Citadel"})
             std::filesystem::copy(savedRoot / folder, root / folder, std::filesystem::copy_options::recursive);
@@ -70,10 +71,7 @@ protected:
         Random::InitState(11);
         engine.Scenes().SetSource(&Content::LoadScene);
     }
-    void TearDown() override {
-        Content::SetRoot(savedRoot);
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { Content::SetRoot(savedRoot); }
 
     void Load(const std::string& scene) {
         ASSERT_EQ(engine.Scenes().LoadSceneNow(scene), "");
@@ -99,6 +97,7 @@ protected:
     Engine engine;
     LogCapture log;
     std::filesystem::path savedRoot;
+    test::ScratchDirectory scratch;
     std::filesystem::path root;
     PathTD* path = nullptr;
     int nextID = 0;

@@ -14,6 +14,7 @@
 #include "battle/units/DamageTable.h"
 #include "battle/units/DamageTableDB.h"
 #include "battle/units/Unit.h"
+#include "platform/ScratchDirectory.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -56,7 +57,9 @@ class DamageScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedRoot = Content::Root();
-        root = std::filesystem::temp_directory_path() / "citadel-damage-scenario";
+        // A folder of its own: other checkouts on the machine may run the same test at the same time.
+        ASSERT_FALSE(scratch.Path().empty());
+        root = scratch.Path();
         std::filesystem::create_directories(root / "scenes");
         std::filesystem::create_directories(root / "prefabs" / "Targets");
         std::filesystem::create_directories(root / "DB_Citadel");
@@ -83,10 +86,7 @@ protected:
         coil->Init();
         dummy->Init();
     }
-    void TearDown() override {
-        Content::SetRoot(savedRoot);
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { Content::SetRoot(savedRoot); }
 
     Unit* FindUnit(const std::string& name) {
         GameObject* object = engine.Scenes().GetActiveScene()->FindByPath(name);
@@ -104,6 +104,7 @@ protected:
     Engine engine;
     LogCapture log;
     std::filesystem::path savedRoot;
+    test::ScratchDirectory scratch;
     std::filesystem::path root;
     Unit* coil = nullptr;
     Unit* dummy = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/units/DamageTableDB.h"
+#include "platform/ScratchDirectory.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -21,10 +22,7 @@ class DamageTableTest : public ::testing::Test {
 protected:
     void SetUp() override { engine.Scenes().CreateScene("Test"); }
     void TearDown() override {
-        if (!tempRoot.empty()) {
-            Content::SetRoot(savedRoot);
-            std::filesystem::remove_all(tempRoot);
-        }
+        if (!tempRoot.empty()) Content::SetRoot(savedRoot);
     }
 
     // The scene's table, made (and so loaded from the stored one) on first use.
@@ -43,9 +41,8 @@ protected:
 
     // A content root holding only the given damage table file.
     void UseTableFile(const std::string& text) {
-        tempRoot = std::filesystem::temp_directory_path() /
-                   ("citadel-damage-table-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_FALSE(scratch.Path().empty());
+        tempRoot = scratch.Path();
         std::filesystem::create_directories(tempRoot / "DB_Citadel");
         std::ofstream(tempRoot / "DB_Citadel" / "DamageTableDB.json") << text;
         savedRoot = Content::Root();
@@ -56,6 +53,7 @@ protected:
     LogCapture log;
     DamageTable* table = nullptr;
     std::filesystem::path savedRoot;
+    test::ScratchDirectory scratch;  // a folder of its own, whoever else runs the tests on the machine
     std::filesystem::path tempRoot;
 };
 

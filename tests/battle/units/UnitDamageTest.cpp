@@ -12,6 +12,7 @@
 #include "battle/units/TextOverlay.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitAnimation.h"
+#include "platform/ScratchDirectory.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -340,7 +341,9 @@ TEST_F(UnitDamageTest, DotWithoutAPositiveIntervalIsRefusedAtRunTime) {
 }
 
 TEST_F(UnitDamageTest, StatBlockWithAZeroDotIntervalIsRefusedWhenContentLoads) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "citadel-unit-damage-dot";
+    const test::ScratchDirectory scratch;
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path& root = scratch.Path();
     std::filesystem::create_directories(root / "DB_Citadel");
     std::ofstream(root / "DB_Citadel" / "DotStat.json") << R"({ "dot": { "duration": 3, "interval": 0, "value": 2 } })";
     const std::filesystem::path savedRoot = Content::Root();
@@ -348,7 +351,6 @@ TEST_F(UnitDamageTest, StatBlockWithAZeroDotIntervalIsRefusedWhenContentLoads) {
     UnitStat stat;
     const std::string error = Content::LoadRecord("DB_Citadel/DotStat", stat);
     Content::SetRoot(savedRoot);
-    std::filesystem::remove_all(root);
     EXPECT_NE(error.find("DotStat.json"), std::string::npos) << error;
     EXPECT_NE(error.find("dot.interval"), std::string::npos) << error;
     EXPECT_EQ(stat.dot.interval, 0);
