@@ -32,6 +32,9 @@ public:
     // Delivers every non-consumable product bought before, each under its own transaction, then succeeds with
     // `restoreId`.
     virtual void RestorePurchases() = 0;
+    // Reports again, oldest first, every purchase that was paid for and never marked as granted: the game was
+    // closed between the payment and the grant, or nothing that could grant it was listening.
+    virtual void DeliverUngranted() = 0;
 
     virtual int GetFunds(const std::string& currency) const = 0;
     // Both raise `onDataUpdated`.

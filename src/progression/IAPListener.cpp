@@ -34,6 +34,10 @@ void IAPListener::OnEnable() {
     });
 }
 
+void IAPListener::Start() {
+    if (PurchaseKit* kit = PurchaseKit::Current()) kit->DeliverUngranted();
+}
+
 void IAPListener::OnDisable() {
     succeeded.Reset();
     failed.Reset();

@@ -38,6 +38,9 @@ public:
     void ShowMessage(const std::string& text);
 
 private:
+    // Purchases paid for in an earlier visit and never granted are granted when the shop opens. The listener comes
+    // before the funds display in its scene, so the balance the display copies into the store already has them.
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 

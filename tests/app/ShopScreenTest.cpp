@@ -146,6 +146,26 @@ TEST_F(ShopScreenTest, TheMessageWindowShowsTheOutcomeAndItsButtonClosesIt) {
     EXPECT_EQ(session->Save().LoadInt(SaveKeys::gear), 2050);
 }
 
+// Paid for on a screen without a listener (or with the game closed before the grant): the shop grants it once.
+TEST_F(ShopScreenTest, APurchaseNeverGrantedIsGrantedOnceWhenTheShopOpens) {
+    LocalPurchaseKit& kit = session->Services().Purchases();
+    kit.SetFunds("gear", 1000);
+    for (const char* id : {"GunRange1", "small_pack"}) {
+        kit.PurchaseProduct(id);
+        kit.AnswerDialog(true);
+    }
+    ASSERT_EQ(session->Save().LoadInt("GunRange"), 0);
+    OpenShop(1000);
+    EXPECT_EQ(session->Save().LoadInt("GunRange"), 1);
+    EXPECT_EQ(session->Save().LoadInt(SaveKeys::gear), 1000 - 100 + 2000);
+    EXPECT_EQ(kit.GetFunds("gear"), 2900);
+    ASSERT_EQ(GetEngine().Scenes().LoadSceneNow("Start"), "");
+    Run(0.1f);
+    OpenShop(session->Save().LoadInt(SaveKeys::gear));
+    EXPECT_EQ(session->Save().LoadInt(SaveKeys::gear), 2900);
+    EXPECT_EQ(kit.GetFunds("gear"), 2900);
+}
+
 // The tower database lives as long as the process, so the upgrade must be written again at each battle's start.
 TEST_F(ShopScreenTest, UpgradeLevelsBoughtReachTheTowersOfTheNextBattle) {
     ASSERT_EQ(GetEngine().Scenes().LoadSceneNow("Level 1"), "");

@@ -127,6 +127,11 @@ void LocalPurchaseKit::RestorePurchases() {
     onPurchaseSucceeded.Raise(StoreTransaction{restoreId, "", false});
 }
 
+void LocalPurchaseKit::DeliverUngranted() {
+    for (const LedgerEntry& entry : Ledger())
+        if (!entry.granted) onPurchaseSucceeded.Raise(StoreTransaction{entry.productId, entry.transactionId, false});
+}
+
 int LocalPurchaseKit::GetFunds(const std::string& currency) const {
     const SqliteValueTable::Value* funds = table.Find(FundsKey(currency));
     return funds != nullptr ? funds->number : 0;

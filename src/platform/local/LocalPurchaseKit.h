@@ -40,6 +40,7 @@ public:
 
     void PurchaseProduct(const std::string& productId) override;
     void RestorePurchases() override;
+    void DeliverUngranted() override;
     int GetFunds(const std::string& currency) const override;
     void SetFunds(const std::string& currency, int amount) override;
     void IncreaseFunds(const std::string& currency, int amount) override;
