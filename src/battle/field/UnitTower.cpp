@@ -236,6 +236,13 @@ int UnitTower::ReadyToBeUpgrade() const {
     return !nextLevelTowerList.empty() && nextLevelTowerList[0] ? 1 : 0;
 }
 
+const UnitStat* UnitTower::NextLevelStat(int ID) const {
+    if (!AtLastLevel()) return &stats[static_cast<size_t>(currentActiveStat) + 1];
+    if (ID < 0 || static_cast<size_t>(ID) >= nextLevelTowerList.size()) return nullptr;
+    const UnitTower* next = Of(nextLevelTowerList[static_cast<size_t>(ID)]);
+    return next != nullptr && !next->stats.empty() ? &next->stats.front() : nullptr;
+}
+
 std::string UnitTower::Upgrade(int ID) {
     if (nextLevelTowerList.empty() && AtLastLevel()) return maxLevelText;
     std::vector<int> price = GetCost(ID);

@@ -75,6 +75,11 @@ public:
     // "" on success, otherwise the reason. `ID` picks the next-level tower once the tower's own levels are spent.
     std::string Upgrade(int ID = 0);
     int ReadyToBeUpgrade() const;
+    // The stat block upgrade `ID` leads to: the tower's own next level, else the first level of next-level tower
+    // `ID`; nullptr at the top. For previews: the upgrade itself goes through `Upgrade`.
+    const UnitStat* NextLevelStat(int ID = 0) const;
+    // The block in force, beside the next one for comparisons.
+    const UnitStat& CurrentStat() const { return ActiveStat(); }
 
     // The build price for a preview copy, the upgrade price (option `ID`) for a built tower; a new list each call.
     std::vector<int> GetCost(int ID = 0) const;

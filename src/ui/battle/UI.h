@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -13,6 +14,10 @@ namespace citadel {
 
 class UI {
 public:
+    // Prices on buttons: gold while the resources pay them, red while they do not.
+    static constexpr glm::vec4 kPriceColor{1, 0.84f, 0.3f, 1};
+    static constexpr glm::vec4 kUnpaidPriceColor{1, 0.36f, 0.32f, 1};
+
     // `inputID` -1 is the mouse, 0 the first touch.
     static bool IsCursorOnUI(int inputID = -1);
     // A copy under the same parent, named `name` (the source's name when empty), moved by `posOffset`.

@@ -36,6 +36,7 @@ namespace {
 
 const glm::vec3 kOutOfSight{0, 99999, 0};
 constexpr int kFrameRate = 60;
+constexpr float kUnpaidIconAlpha = 0.4f;
 constexpr const char* kLevelMarkerKey = "GoldMine";  // a save without it has bought no upgrade yet
 constexpr const char* noTemplateText = "UIBuildButton has no buttonObj: the build bar shows no towers";
 
@@ -194,12 +195,18 @@ void UIBuildButton::checkPriceui(const std::vector<int>& valueChangedList) {
             marker->GetGameObject().SetActive(gold < kPriceThresholds[i]);
 }
 
-// Each button's label shows what its tower costs in gold now, perk discounts included.
+// Each button's label shows what its tower costs in gold now, perk discounts included, in red with the icon dimmed
+// while the resources cannot pay it. Unlike the fixed markers, this holds for every button of any tower list.
 void UIBuildButton::ShowBuildCosts() {
     for (size_t i = 0; i < buttonList.size(); ++i) {
-        Text* label = buttonList[i].label.Get();
         const std::vector<int> price = BuildPrice(static_cast<int>(i));
-        if (label != nullptr && !price.empty()) label->text = std::to_string(price.front());
+        if (price.empty()) continue;
+        const bool unpaid = ResourceManager::HasSufficientResource(price) != -1;
+        if (Text* label = buttonList[i].label.Get()) {
+            label->text = std::to_string(price.front());
+            label->color = unpaid ? UI::kUnpaidPriceColor : UI::kPriceColor;
+        }
+        if (Image* icon = buttonList[i].imgIcon.Get()) icon->color.a = unpaid ? kUnpaidIconAlpha : 1.0f;
     }
 }
 

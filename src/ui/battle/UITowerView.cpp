@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+
+#include <spdlog/fmt/fmt.h>
 
 #include "battle/core/Citadel.h"
 #include "battle/core/NumberFormat.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/UnitTower.h"
+#include "battle/units/TargetPriority.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/CanvasGroup.h"
@@ -21,6 +25,7 @@
 #include "platform/engine/Transform.h"
 #include "ui/battle/TowerUpgradeTable.h"
 #include "ui/battle/UI.h"
+#include "ui/battle/UIButton.h"
 #include "ui/battle/UIMainControl.h"
 #include "ui/battle/UIMessage.h"
 
@@ -116,6 +121,10 @@ void UITowerView::Fields(FieldVisitor& visitor) {
     visitor.Field("lbTowerLevel", lbTowerLevel);
     visitor.Field("lbTowerDesp1", lbTowerDesp1);
     visitor.Field("lbTowerDesp2", lbTowerDesp2);
+    visitor.Field("lbTowerRange", lbTowerRange);
+    visitor.Field("lbNextLevel", lbNextLevel);
+    visitor.Field("butTargetPriorityObj", butTargetPriorityObj);
+    visitor.Field("lbTargetPriority", lbTargetPriority);
     visitor.Field("butUpgradeObj1", butUpgradeObj1);
     visitor.Field("butUpgradeObj2", butUpgradeObj2);
     visitor.Field("butSellObj", butSellObj);
@@ -152,12 +161,17 @@ void UITowerView::OnEnable() {
     upgradingSub = Citadel::onTowerUpgradingE.Subscribe([this](UnitTower& tower) { _Show(tower); });
     destroyedSub = Citadel::onTowerDestroyedE.Subscribe([this](UnitTower& tower) { RemoveTower(tower); });
     soldSub = Citadel::onTowerSoldE.Subscribe([this](UnitTower& tower) { RemoveTower(tower); });
+    // What the gold can pay changes the upgrade buttons' look while the panel is open.
+    resourceSub = Citadel::onResourceE.Subscribe([this](const std::vector<int>&) {
+        if (currentTower) UpdateDisplay();
+    });
 }
 
 void UITowerView::OnDisable() {
     upgradingSub.Reset();
     destroyedSub.Reset();
     soldSub.Reset();
+    resourceSub.Reset();
 }
 
 void UITowerView::ConnectControls() {
@@ -190,6 +204,9 @@ void UITowerView::ConnectControls() {
     if (butFPSObj)
         if (Button* button = butFPSObj->GetComponent<Button>())
             controlSubs.push_back(button->onClick.Subscribe([this] { OnFPSButton(); }));
+    if (butTargetPriorityObj)
+        if (Button* button = butTargetPriorityObj->GetComponent<Button>())
+            controlSubs.push_back(button->onClick.Subscribe([this] { OnTargetPriorityButton(); }));
     if (sliderDrection)
         controlSubs.push_back(sliderDrection->onValueChanged.Subscribe([this](float) { OnDirectionSlider(); }));
 }
@@ -261,10 +278,25 @@ void UITowerView::FollowTowerSide(const UnitTower& tower) {
     const Camera* camera = Camera::main();
     if (!towerPanelRectT || camera == nullptr) return;
     const float towerX = camera->WorldToScreenPoint(tower.GetPosition()).x;
+    const bool left = towerX > static_cast<float>(Screen::Width() / 2);
     Transform& panel = towerPanelRectT->GetTransform();
     glm::vec3 position = panel.GetLocalPosition();
-    position.x = towerX > static_cast<float>(Screen::Width() / 2) ? -towerPanelPosX : towerPanelPosX;
+    position.x = left ? -towerPanelPosX : towerPanelPosX;
     panel.SetLocalPosition(position);
+    PlacePanelOnLeft(left);
+}
+
+// The panel is authored against the right side of the screen, so that it stays at the side on every screen width;
+// on the left it is the mirror image of that: anchors, pivot and offset turned about the screen's middle.
+void UITowerView::PlacePanelOnLeft(bool left) {
+    if (left == panelOnLeft) return;
+    panelOnLeft = left;
+    RectTransform& rect = *towerPanelRectT.Get();
+    const glm::vec2 anchorMin = rect.anchorMin;
+    rect.anchorMin.x = 1 - rect.anchorMax.x;
+    rect.anchorMax.x = 1 - anchorMin.x;
+    rect.pivot.x = 1 - rect.pivot.x;
+    rect.anchoredPosition.x = -rect.anchoredPosition.x;
 }
 
 void UITowerView::UpdateDisplay() {
@@ -284,6 +316,55 @@ void UITowerView::UpdateDisplay() {
     }
     if (directionControlObj) directionControlObj->SetActive(tower->directionalTargeting);
     UpdateButtons(*tower);
+    UpdateFeedback(*tower);
+}
+
+namespace {
+
+// A stat of the next level as the tower would have it: buffs and perks scale a stat by the same factor at every
+// level, so the factor in force now carries over.
+float AsItWouldBe(float nextBase, float currentBase, float currentEffective) {
+    return currentBase > 0 ? nextBase * currentEffective / currentBase : nextBase;
+}
+
+std::string NextLevelText(const UnitTower& tower) {
+    const UnitStat* next = tower.NextLevelStat(0);
+    if (next == nullptr) return tower.ReadyToBeUpgrade() == 0 ? "Top level" : "";
+    const UnitStat& now = tower.CurrentStat();
+    std::string text = "Next level:";
+    if (tower.DealDamage() && next->damageMax > 0)
+        text += " Damage " + G(std::round(AsItWouldBe(next->damageMin, now.damageMin, tower.GetDamageMin()))) + "-" +
+                G(std::round(AsItWouldBe(next->damageMax, now.damageMax, tower.GetDamageMax())));
+    if (next->range > 0) text += "\nRange " + G(AsItWouldBe(next->range, now.range, tower.GetRange()));
+    if (next->cooldown > 0)
+        text += "  Cooldown " + fmt::format("{:.1f}s", AsItWouldBe(next->cooldown, now.cooldown, tower.GetCooldown()));
+    return text;
+}
+
+}  // namespace
+
+void UITowerView::UpdateFeedback(const UnitTower& tower) {
+    SetText(lbTowerRange, tower.GetRange() > 0 ? "Range: " + G(tower.GetRange()) : "");
+    SetText(lbNextLevel, NextLevelText(tower));
+    const int choices = tower.ReadyToBeUpgrade();
+    MarkUnpaid(butUpgradeObj1, tower.GetCost(0), choices >= 1);
+    MarkUnpaid(butUpgradeObj2, tower.GetCost(1), choices >= 2);
+    // Only towers that pick one target among many have a choice to make.
+    const bool picksTargets = tower.type == _TowerType::Turret;
+    if (butTargetPriorityObj) butTargetPriorityObj->SetActive(picksTargets);
+    const auto names = EnumNames(_TargetPriority{});
+    const size_t priority = static_cast<size_t>(tower.targetPriority);
+    SetText(lbTargetPriority, priority < names.size() ? names[priority] : "");
+}
+
+// The button's "DisableHighlight" covers it and its price turns red while the gold cannot pay the upgrade; a tap
+// still asks the tower, which answers with the refusal.
+void UITowerView::MarkUnpaid(const Ref<GameObject>& button, const std::vector<int>& price, bool offered) {
+    if (!button) return;
+    const bool unpaid = offered && ResourceManager::HasSufficientResource(price) != -1;
+    const UIButton wrapped(*button);
+    if (wrapped.imgDisHighlight) wrapped.imgDisHighlight->GetGameObject().SetActive(unpaid);
+    if (wrapped.labelAlt) wrapped.labelAlt->color = unpaid ? UI::kUnpaidPriceColor : UI::kPriceColor;
 }
 
 void UITowerView::UpdateButtons(const UnitTower& tower) {
@@ -311,6 +392,13 @@ void UITowerView::OnUpgradeButton(int index) {
 void UITowerView::OnSellButton() {
     if (UnitTower* tower = currentTower.Get()) tower->Sell();
     _Hide();
+}
+
+void UITowerView::OnTargetPriorityButton() {
+    UnitTower* tower = currentTower.Get();
+    if (tower == nullptr) return;
+    tower->IterateTargetPriority(1);
+    UpdateDisplay();
 }
 
 // Entering first-person mode needs its controller, which no battle has; the button only closes the panel.

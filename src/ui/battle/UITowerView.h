@@ -37,6 +37,10 @@ public:
     Ref<Text> lbTowerLevel;
     Ref<Text> lbTowerDesp1;  // the stat text
     Ref<Text> lbTowerDesp2;  // the tower's own description
+    Ref<Text> lbTowerRange;  // the range as a number
+    Ref<Text> lbNextLevel;   // what the (first) upgrade brings
+    Ref<GameObject> butTargetPriorityObj;
+    Ref<Text> lbTargetPriority;  // the name of the priority in force
     Ref<GameObject> butUpgradeObj1;
     Ref<GameObject> butUpgradeObj2;
     Ref<GameObject> butSellObj;
@@ -71,6 +75,8 @@ public:
     void OnUpgradeButton(int index);
     void OnSellButton();
     void OnFPSButton();
+    // Moves the tower on to its next target priority, wrapping after the last.
+    void OnTargetPriorityButton();
     void OnDirectionSlider();
     void OnHoverUpgradeButton(int index);
     void OnExitUpgradeButton();
@@ -92,6 +98,9 @@ private:
     void ConnectControls();
     void CreateCostItems();
     void FollowTowerSide(const UnitTower& tower);
+    void PlacePanelOnLeft(bool left);
+    void UpdateFeedback(const UnitTower& tower);
+    void MarkUnpaid(const Ref<GameObject>& button, const std::vector<int>& price, bool offered);
     void UpdateStatText(const UnitTower& tower);
     void UpdateButtons(const UnitTower& tower);
     void Fade(bool fadeIn);
@@ -101,9 +110,11 @@ private:
     Subscription upgradingSub;
     Subscription destroyedSub;
     Subscription soldSub;
+    Subscription resourceSub;
     std::vector<Subscription> controlSubs;  // the buttons' and the slider's, for the panel's whole life
     RoutineId moveOutRoutine = 0;
     bool writingDisplay = false;  // the slider reports the value the display writes; that is not the player
+    bool panelOnLeft = false;     // the authored side is the right; the left is its mirror image
 };
 
 }  // namespace citadel

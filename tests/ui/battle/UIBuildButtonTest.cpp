@@ -1,3 +1,4 @@
+#include "ui/battle/UI.h"
 #include "ui/battle/UIBuildButton.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,23 @@ TEST_F(UIBuildButtonTest, MarkersShowWhileTheGoldIsBelowTheFirstTowersPrices) {
     SetGold(29);
     UIBuildButton::Show(&point);
     EXPECT_TRUE(MarkerOn(0)) << "showing the bar keeps the markers";
+}
+
+// Every button, whatever its place in the list, shows its price in red and its icon dimmed while the gold falls
+// short of its own price.
+TEST_F(UIBuildButtonTest, APriceTheGoldCannotPayShowsRedOnItsButton) {
+    Start();
+    for (size_t i = 0; i < bar->buttonList.size(); ++i) {
+        const UIButton& button = bar->buttonList[i];
+        SCOPED_TRACE(button.label->text);
+        const int price = std::stoi(button.label->text);
+        SetGold(price);
+        EXPECT_EQ(button.label->color, UI::kPriceColor);
+        EXPECT_EQ(button.imgIcon->color.a, 1.0f);
+        SetGold(price - 1);
+        EXPECT_EQ(button.label->color, UI::kUnpaidPriceColor);
+        EXPECT_LT(button.imgIcon->color.a, 1.0f);
+    }
 }
 
 TEST_F(UIBuildButtonTest, ShowOffersTheTowersOfThePointAndAnEmptyPointHidesTheBar) {

@@ -26,6 +26,7 @@
 #include "platform/engine/SphereCollider.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
+#include "ui/battle/UIButton.h"
 #include "ui/battle/UIMainControl.h"
 #include "ui/battle/UIMessage.h"
 #include "ui/battle/UITowerView.h"
@@ -128,7 +129,7 @@ TEST_F(UITowerViewTest, TheAuthoredPanelStartsClosedWithOneCostItemPerResource) 
     EXPECT_FALSE(UITowerView::IsOn());
     EXPECT_EQ(view->canvasGroup->alpha, 0.0f);
     EXPECT_EQ(ViewY(), UITowerView::kOutOfSightY);
-    EXPECT_EQ(view->towerPanelPosX, 460.0f);
+    EXPECT_EQ(view->towerPanelPosX, 0.0f) << "the panel is anchored to the screen's side instead";
     EXPECT_FALSE(view->rscPanelObj->IsActiveSelf());
     ASSERT_EQ(view->rscItemList.size(), 2u);
     EXPECT_EQ(view->rscItemList[1].rootObj->name, "Rsc2");
@@ -195,19 +196,28 @@ TEST_F(UITowerViewTest, ClosingAnInactivePanelDoesNothing) {
     EXPECT_EQ(view->currentTower.Get(), &tower);
 }
 
+// Anchored to the right side of the screen and mirrored onto the left, it keeps to the side on every width.
 TEST_F(UITowerViewTest, ThePanelSitsOnTheSideAwayFromTheTower) {
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(camera->WorldToScreenPoint({0, 0, 0}).x, 640.0f) << "the origin is the screen's middle";
     const struct {
         float worldX;
-        float panelX;
-    } cases[] = {{3, -460}, {0, 460}, {-3, 460}};
+        bool onLeft;
+    } cases[] = {{3, true}, {0, false}, {-3, false}, {3, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.worldX);
         UITowerView::Show(MakeTower({10}, {}, {c.worldX, 0, 0}));
         scene.engine.Frame(kFrame);
-        EXPECT_EQ(PanelX(), c.panelX);
-        EXPECT_EQ(view->towerPanelRectT->GetTransform().GetLocalPosition().y, 20.0f) << "height unchanged";
+        scene.engine.Frame(kFrame);
+        const RectTransform::Rect panel = view->towerPanelRectT->GetWorldRect();
+        if (c.onLeft) {
+            EXPECT_LT(panel.max.x, 640.0f);
+            EXPECT_LT(panel.min.x, 40.0f) << "at the left side";
+        } else {
+            EXPECT_GT(panel.min.x, 640.0f);
+            EXPECT_GT(panel.max.x, 1240.0f) << "at the right side";
+        }
+        EXPECT_EQ(PanelX(), 0.0f) << "the authored offset is mirrored, not moved";
     }
 }
 
@@ -464,6 +474,63 @@ TEST_F(UITowerViewTest, HoveringWritesPricesIntoTheHiddenCostItems) {
     view->rscPanelObj->SetActive(true);
     view->OnExitUpgradeButton();
     EXPECT_FALSE(view->rscPanelObj->IsActiveSelf());
+}
+
+// What the player decides an upgrade by: the range as a number, the next level's stats as the tower would have
+// them, and whether the gold pays for it, kept current as the gold changes while the panel is open.
+TEST_F(UITowerViewTest, TheViewShowsTheRangeTheNextLevelAndWhetherTheUpgradeIsPaid) {
+    ASSERT_NE(view, nullptr);
+    UnitTower& tower = MakeTower({10, 40}, [](UnitTower& t) {
+        t.type = _TowerType::Turret;
+        t.stats[0].range = 4;
+        t.stats[0].damageMin = 6;
+        t.stats[0].damageMax = 8;
+        t.stats[0].cooldown = 1;
+        t.stats[1].range = 4.5f;
+        t.stats[1].damageMin = 12;
+        t.stats[1].damageMax = 16;
+        t.stats[1].cooldown = 0.8f;
+    });
+    UITowerView::Show(tower);
+    EXPECT_EQ(Label(view->lbTowerRange), "Range: 4");
+    EXPECT_EQ(Label(view->lbNextLevel), "Next level: Damage 12-16\nRange 4.5  Cooldown 0.8s");
+    const UIButton upgrade(*view->butUpgradeObj1);
+    ASSERT_TRUE(upgrade.imgDisHighlight);
+    EXPECT_FALSE(upgrade.imgDisHighlight->GetGameObject().IsActiveSelf()) << "1000 gold pays 40";
+
+    std::vector<int> spend{970, 0};
+    ResourceManager::SpendResource(spend);
+    EXPECT_TRUE(upgrade.imgDisHighlight->GetGameObject().IsActiveSelf()) << "30 gold does not pay 40";
+    EXPECT_NE(upgrade.labelAlt->color, UIButton(*view->butSellObj).labelAlt->color) << "the price shows red";
+    std::vector<int> gain{10, 0};
+    ResourceManager::GainResource(gain);
+    EXPECT_FALSE(upgrade.imgDisHighlight->GetGameObject().IsActiveSelf()) << "40 gold pays it again";
+
+    ASSERT_EQ(tower.Upgrade(0), "");
+    RunReal(2);
+    UITowerView::Show(tower);
+    EXPECT_EQ(Label(view->lbTowerRange), "Range: 4.5");
+    EXPECT_EQ(Label(view->lbNextLevel), "Top level");
+}
+
+// The five priorities in their order, round and round, each named on the button and in force on the tower.
+TEST_F(UITowerViewTest, TheTargetButtonStepsThroughTheFivePriorities) {
+    ASSERT_NE(view, nullptr);
+    UnitTower& tower = MakeTower({10}, [](UnitTower& t) {
+        t.type = _TowerType::Turret;
+        t.targetPriority = _TargetPriority::Nearest;
+    });
+    UITowerView::Show(tower);
+    RunReal(0.5f);
+    ASSERT_TRUE(view->butTargetPriorityObj->IsActive());
+    EXPECT_EQ(Label(view->lbTargetPriority), "Nearest");
+    for (const char* name : {"Weakest", "Toughest", "First", "Random", "Nearest"}) {
+        Click(*view->butTargetPriorityObj);
+        EXPECT_EQ(Label(view->lbTargetPriority), name);
+    }
+    EXPECT_EQ(tower.targetPriority, _TargetPriority::Nearest);
+    UITowerView::Show(MakeTower({10}));
+    EXPECT_FALSE(view->butTargetPriorityObj->IsActiveSelf()) << "a wall has no target to choose";
 }
 
 }  // namespace

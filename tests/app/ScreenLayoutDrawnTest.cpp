@@ -1,0 +1,283 @@
+// The interface at the smallest, a middling and the largest landscape screen the game supports, on a battle (with
+// its build bar, then its tower view open) and on the main menu, the window resized between them while the scene
+// runs. Checked from the layout (every panel whole on the screen, no two overlapping, buttons a finger wide, texts
+// large enough to read) and from the picture (the panels are drawn where the layout put them, and nothing of the
+// interface is drawn outside them).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRunner.h"
+#include "app/Screenshot.h"
+#include "battle/field/BuildManager.h"
+#include "battle/field/PlatformTD.h"
+#include "battle/field/UnitTower.h"
+#include "platform/ScratchDirectory.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/UILayout.h"
+#include "ui/battle/UIBuildButton.h"
+#include "ui/battle/UITowerView.h"
+
+namespace citadel {
+namespace {
+
+using Rect = RectTransform::Rect;
+
+constexpr float kFrame = 1.0f / 60.0f;
+const glm::ivec2 kSizes[] = {{800, 360}, {1280, 720}, {2400, 1080}};
+// The smallest side of a button and the smallest font, in canvas units: the layouts are made for a canvas of at
+// least 1280 x 720 units, so a finger of a twelfth of the reference height and a sixteenth-unit font stay that
+// large on every screen, 30 and 8 pixels at the smallest.
+constexpr float kFingerUnits = 60;
+constexpr float kReadableFontUnits = 16;
+// Sub-pixel edges and the one-pixel outline the front end may draw around a panel.
+constexpr float kEdgeTolerance = 1.5f;
+
+bool DisplayRequired() {
+    const char* required = std::getenv("CITADEL_REQUIRE_DISPLAY");
+    return required && std::string(required) == "1";
+}
+
+// One panel of a canvas: a top element and the box around everything of it that shows.
+struct Panel {
+    GameObject* object = nullptr;
+    Rect box;
+};
+
+bool Shows(const UILayout::Element& element) {
+    if (element.alpha < 0.02f) return false;
+    const GameObject& object = *element.object;
+    if (const Image* image = object.GetComponent<Image>(); image && image->IsActiveAndEnabled() && image->color.a > 0)
+        return true;
+    const Text* text = object.GetComponent<Text>();
+    return text && text->IsActiveAndEnabled() && !text->text.empty();
+}
+
+Rect Union(const Rect& a, const Rect& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
+
+bool Overlap(const Rect& a, const Rect& b) {
+    const Rect both = a.Intersect(b);
+    return both.Size().x > kEdgeTolerance && both.Size().y > kEdgeTolerance;
+}
+
+// The panels of every canvas: its direct children that show something. A child that fills the screen is the
+// canvas's backdrop (the menu's background, a dimmer), which panels lie on by design. World-anchored displays
+// (health bars, damage numbers) follow units over the map and are no panels.
+std::vector<Panel> Panels() {
+    std::vector<Panel> panels;
+    const Rect screen = Canvas::ScreenRect();
+    for (Canvas* canvas : Canvas::InDrawOrder()) {
+        const std::vector<UILayout::Element> elements = UILayout::Collect(*canvas);
+        const Transform& root = canvas->GetTransform();
+        for (size_t i = 0; i < root.ChildCount(); ++i) {
+            GameObject& top = root.GetChild(i).GetGameObject();
+            if (!top.IsActive() || top.name == "Overlays") continue;
+            bool any = false;
+            Rect box;
+            for (const UILayout::Element& element : elements) {
+                const bool inPanel =
+                    element.object == &top || element.object->GetTransform().IsChildOf(top.GetTransform());
+                if (!Shows(element) || !inPanel) continue;
+                const Rect shown = element.rect.Intersect(element.clip);
+                box = any ? Union(box, shown) : shown;
+                any = true;
+            }
+            const bool backdrop = any && box.Size().x >= screen.Size().x - 1 && box.Size().y >= screen.Size().y - 1;
+            if (any && !backdrop) panels.push_back({&top, box});
+        }
+    }
+    return panels;
+}
+
+void ExpectLaidOut(const std::vector<Panel>& panels) {
+    const Rect screen = Canvas::ScreenRect();
+    for (const Panel& panel : panels) {
+        SCOPED_TRACE(panel.object->name);
+        EXPECT_GE(panel.box.min.x, screen.min.x - kEdgeTolerance);
+        EXPECT_GE(panel.box.min.y, screen.min.y - kEdgeTolerance);
+        EXPECT_LE(panel.box.max.x, screen.max.x + kEdgeTolerance);
+        EXPECT_LE(panel.box.max.y, screen.max.y + kEdgeTolerance);
+    }
+    for (size_t a = 0; a < panels.size(); ++a)
+        for (size_t b = a + 1; b < panels.size(); ++b)
+            EXPECT_FALSE(Overlap(panels[a].box, panels[b].box))
+                << panels[a].object->name << " overlaps " << panels[b].object->name;
+}
+
+// Sizes in canvas units: a layout made for the reference must keep them on every screen.
+void ExpectFingersAndReadableTexts() {
+    for (Canvas* canvas : Canvas::InDrawOrder()) {
+        const float scale = canvas->ScaleFactor();
+        for (const UILayout::Element& element : UILayout::Collect(*canvas)) {
+            if (element.alpha < 0.02f) continue;
+            const GameObject& object = *element.object;
+            if (const Button* button = object.GetComponent<Button>(); button && element.interactable) {
+                const glm::vec2 size = element.rect.Size() / scale;
+                EXPECT_GE(std::min(size.x, size.y), kFingerUnits - 0.5f) << object.name << " is no finger wide";
+            }
+            if (const Text* text = object.GetComponent<Text>(); text && !text->text.empty()) {
+                EXPECT_GE(text->fontSize * object.GetTransform().GetLocalScale().y, kReadableFontUnits - 0.5f)
+                    << object.name << " \"" << text->text << "\" is too small to read";
+            }
+        }
+    }
+}
+
+class ScreenLayoutDrawnTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        screenshot = Screenshot::Open(error);
+        if (screenshot) return;
+        if (DisplayRequired()) FAIL() << error;
+        GTEST_SKIP() << error;
+    }
+    void TearDown() override {
+        Input::Reset();
+        Screen::Reset();
+    }
+
+    Picture Take(Engine& engine) {
+        std::string error;
+        Picture picture = screenshot->Take(engine.Scenes(), error);
+        EXPECT_EQ(error, "");
+        return picture;
+    }
+
+    // Drawn where the layout put them: a panel's box changes when its panel is hidden, and nothing outside the boxes
+    // does, so no element is drawn away from its panel, no text runs out of it.
+    void ExpectDrawnWhereLaidOut(Engine& engine, const std::vector<Panel>& panels) {
+        const Picture shown = Take(engine);
+        for (const Panel& panel : panels) panel.object->SetActive(false);
+        const Picture hidden = Take(engine);
+        for (const Panel& panel : panels) panel.object->SetActive(true);
+        const glm::ivec2 size = shown.Size();
+        std::vector<size_t> changedInside(panels.size(), 0);
+        size_t changedOutside = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const glm::vec4 d = glm::abs(shown.At({x, y}) - hidden.At({x, y}));
+                if (std::max({d.r, d.g, d.b}) <= 0.02f) continue;
+                const glm::vec2 point{x + 0.5f, y + 0.5f};
+                bool inside = false;
+                for (size_t i = 0; i < panels.size(); ++i) {
+                    const Rect grown{panels[i].box.min - kEdgeTolerance, panels[i].box.max + kEdgeTolerance};
+                    if (!grown.Contains(point)) continue;
+                    inside = true;
+                    ++changedInside[i];
+                }
+                if (!inside) ++changedOutside;
+            }
+        EXPECT_EQ(changedOutside, 0u) << "the interface draws outside its panels";
+        for (size_t i = 0; i < panels.size(); ++i) {
+            const glm::vec2 box = panels[i].box.Size();
+            // A text box holds more air than ink: a line of small print marks a few hundredth of its box.
+            EXPECT_GT(changedInside[i], std::max<size_t>(4, static_cast<size_t>(box.x * box.y / 400)))
+                << panels[i].object->name << " is not drawn where it is laid out";
+        }
+    }
+
+    void CheckAtEverySize(Engine& engine, const std::string& view, const std::string& expectedPanel) {
+        for (const glm::ivec2 size : kSizes) {
+            SCOPED_TRACE(view + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
+            Screen::SetSize(size.x, size.y);
+            for (int i = 0; i < 3; ++i) engine.Frame(kFrame);
+            const std::vector<Panel> panels = Panels();
+            EXPECT_TRUE(std::any_of(panels.begin(), panels.end(),
+                                    [&](const Panel& panel) { return panel.object->name == expectedPanel; }))
+                << expectedPanel << " does not show";
+            ExpectLaidOut(panels);
+            ExpectFingersAndReadableTexts();
+            ExpectDrawnWhereLaidOut(engine, panels);
+            if (const char* dump = std::getenv("CITADEL_DUMP_LAYOUT"))
+                (void)Take(engine).WritePng(std::string(dump) + "-" + view + "-" + std::to_string(size.x) + ".png");
+        }
+    }
+
+    std::unique_ptr<Screenshot> screenshot;
+};
+
+void Click(Engine& engine, glm::vec2 at) {
+    Input::SetMousePosition(at);
+    Input::PressMouseButton(0);
+    engine.Frame(kFrame);
+    Input::ReleaseMouseButton(0);
+    for (float t = 0; t < 0.5f; t += kFrame) engine.Frame(kFrame);
+}
+
+glm::vec2 OnScreen(glm::vec3 world) {
+    const glm::vec3 point = Camera::main()->WorldToScreenPoint(world);
+    return {point.x, point.y};
+}
+
+TEST_F(ScreenLayoutDrawnTest, TheBattleFitsEveryScreenWithItsBuildBarAndItsTowerView) {
+    test::ScratchDirectory data;
+    HeadlessOptions options;
+    options.scene = "Level 1";
+    options.seconds = 0.5;
+    options.dataDir = data.Path().string();
+    options.screenSize = {1280, 720};
+    BattleSummary summary;
+    const std::string error = HeadlessRunner(options).Run(summary, [&](Engine& engine) {
+        const PlatformTD* platform = engine.Scenes().FindObjectOfType<PlatformTD>();
+        EXPECT_NE(platform, nullptr);
+        const glm::vec3 tile = platform->GetTransform().GetPosition();
+        Click(engine, OnScreen(tile));
+        EXPECT_TRUE(UIBuildButton::GetInstance()->buildInfo.has_value());
+        CheckAtEverySize(engine, "build-bar", "BuildBar");
+
+        Screen::SetSize(1280, 720);
+        engine.Frame(kFrame);
+        const BuildInfo info = BuildManager::instance->CheckBuildPoint(glm::vec3(OnScreen(tile), 0));
+        int gun = 0;
+        while (gun + 1 < BuildManager::instance->GetTowerListCount() &&
+               BuildManager::instance->GetSampleTower(gun)->type != _TowerType::Turret)
+            ++gun;
+        EXPECT_EQ(BuildManager::instance->BuildTower(gun, &info), "");
+        for (float t = 0; t < 3; t += kFrame) engine.Frame(kFrame);
+        Click(engine, OnScreen(tile));
+        EXPECT_TRUE(UITowerView::IsOn());
+        CheckAtEverySize(engine, "tower-view", "TowerView");
+        // The panel stands beside the tower it shows, never over it.
+        for (const glm::ivec2 size : kSizes) {
+            Screen::SetSize(size.x, size.y);
+            for (int i = 0; i < 3; ++i) engine.Frame(kFrame);
+            const Rect panel = UITowerView::instance->towerPanelRectT->GetWorldRect();
+            EXPECT_FALSE(panel.Contains(OnScreen(UITowerView::instance->currentTower->GetPosition())))
+                << size.x << "x" << size.y;
+        }
+        return "";
+    });
+    ASSERT_EQ(error, "");
+}
+
+TEST_F(ScreenLayoutDrawnTest, TheMainMenuFitsEveryScreen) {
+    test::ScratchDirectory data;
+    HeadlessOptions options;
+    options.scene = "Start";
+    options.seconds = 0.5;
+    options.dataDir = data.Path().string();
+    options.screenSize = {1280, 720};
+    BattleSummary summary;
+    const std::string error = HeadlessRunner(options).Run(summary, [&](Engine& engine) {
+        CheckAtEverySize(engine, "main-menu", "ButtonPlay");
+        return "";
+    });
+    ASSERT_EQ(error, "");
+}
+
+}  // namespace
+}  // namespace citadel
