@@ -9,6 +9,7 @@
 #include "battle/field/TowerDB.h"
 #include "battle/field/UnitTower.h"
 #include "platform/ScratchDirectory.h"
+#include "platform/engine/Content.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/RectTransform.h"
@@ -43,6 +44,9 @@ protected:
         session.reset();
         Input::Reset();
         Screen::Reset();
+        // The upgrades bought here were written into the tower and ability databases, which outlive the session;
+        // a later battle in this process, with a save of its own, must start from the shipped values.
+        Content::SetRoot(CITADEL_CONTENT_DIR);
     }
 
     Engine& GetEngine() { return session->GetEngine(); }
