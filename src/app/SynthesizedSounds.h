@@ -6,37 +6,27 @@
 
 namespace citadel {
 
-// The game's sound effects, made from oscillators when the program starts so that no sound files ship with it.
-// Every clip is mono float PCM in -1..1 at `kSampleRate`, short, and fades to silence at its end.
+// The game's sound effects and music, synthesized when the program starts so that no sound files ship with it.
+// Every clip is mono float PCM in -1..1 at `Synth::kSampleRate`. Effects are short, start and end in silence; music
+// tracks are loops whose last sample leads into their first.
 class SynthesizedSounds {
 public:
-    static constexpr int kSampleRate = 44100;
-
-    enum class _Wave { Sine, Square, Noise };
-
-    // One note: a wave gliding from `startHz` to `endHz`, rising over `attack` seconds and then decaying.
-    struct Note {
-        _Wave wave;
-        float startHz;
-        float endHz;
-        float seconds;
-        float gain = 0.5f;
-        float attack = 0.005f;
-    };
+    static constexpr const char* menuMusic = "MenuMusic";
+    static constexpr const char* battleMusic = "BattleMusic";
 
     SynthesizedSounds();
+    // Made on first use and kept for the process: synthesis takes a moment, and the samples never change.
+    static const SynthesizedSounds& Shared();
 
-    // The samples of the named clip, or nullptr when there is no clip of that name.
+    // The samples of the named effect or music track, or nullptr when there is none of that name.
     const std::vector<float>* Find(const std::string& name) const;
-    const std::map<std::string, std::vector<float>>& Clips() const { return clips; }
-
-    // Notes played one after another.
-    static std::vector<float> Render(const std::vector<Note>& notes);
+    const std::vector<float>* FindMusic(const std::string& name) const;
+    const std::map<std::string, std::vector<float>>& Effects() const { return effects; }
+    const std::map<std::string, std::vector<float>>& Music() const { return music; }
 
 private:
-    static void AppendNote(const Note& note, std::vector<float>& samples);
-
-    std::map<std::string, std::vector<float>> clips;
+    std::map<std::string, std::vector<float>> effects;
+    std::map<std::string, std::vector<float>> music;
 };
 
 }  // namespace citadel

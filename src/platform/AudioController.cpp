@@ -20,19 +20,21 @@ AudioController::~AudioController() {
     if (CurrentController() == this) CurrentController() = nullptr;
 }
 
-void AudioController::SetVolume(float value) {
+void AudioController::SetSFXVolume(float value) { Store(sfxVolume, value); }
+
+void AudioController::SetMusicVolume(float value) { Store(musicVolume, value); }
+
+void AudioController::Store(std::atomic<float>& volume, float value) {
     if (std::isnan(value)) return;
     volume.store(std::clamp(value, 0.0f, 1.0f));
 }
 
 void AudioController::FollowAudioSetting(const SaveStore& save) {
     const char* key = "Audio";
-    if (!save.HasKey(key)) {
-        SetVolume(1);
-        return;
-    }
-    const int setting = save.LoadInt(key);
-    if (setting == 1 || setting == 0) SetVolume(static_cast<float>(setting));
+    const int setting = save.HasKey(key) ? save.LoadInt(key) : 1;
+    if (setting != 1 && setting != 0) return;
+    SetSFXVolume(static_cast<float>(setting));
+    SetMusicVolume(static_cast<float>(setting));
 }
 
 AudioController* AudioController::Current() { return CurrentController(); }

@@ -7,8 +7,8 @@ namespace citadel {
 
 class SaveStore;
 
-// Plays short sound effects by name. The game talks to whichever controller the front end made current, so the
-// battle code never knows whether a device, a recorder or nothing at all is behind it.
+// Plays sound effects and a looping music track by name. The game talks to whichever controller the front end made
+// current, so the battle code never knows whether a device, a recorder or nothing at all is behind it.
 class AudioController {
 public:
     AudioController() = default;
@@ -16,14 +16,19 @@ public:
     AudioController& operator=(const AudioController&) = delete;
     virtual ~AudioController();
 
-    // Starts the named sound at the current volume; a name the controller has no sound for plays nothing.
+    // Starts the named sound effect at the current effect volume; a name without a sound plays nothing.
     virtual void Play(const std::string& name) = 0;
+    // Loops the named music, taking over from what played before; asking for the track already playing changes
+    // nothing, so that screens sharing a track hand it on without a restart. An empty name lets the music end.
+    virtual void PlayMusic(const std::string& name) = 0;
 
-    // Clamped to 0..1; a value that is not a number leaves the volume as it was.
-    void SetVolume(float value);
-    float GetVolume() const { return volume.load(); }
-    // The saved "Audio" switch: 1 is full volume, 0 silence, any other saved value leaves the volume alone.
-    // A player who never touched the switch hears sound.
+    // Each clamped to 0..1; a value that is not a number leaves the volume as it was.
+    void SetSFXVolume(float value);
+    void SetMusicVolume(float value);
+    float GetSFXVolume() const { return sfxVolume.load(); }
+    float GetMusicVolume() const { return musicVolume.load(); }
+    // The saved "Audio" switch sets both volumes: 1 is full volume, 0 silence, any other saved value leaves them
+    // alone. A player who never touched the switch hears sound.
     void FollowAudioSetting(const SaveStore& save);
 
     // The controller the game plays through, or nullptr when the process has none.
@@ -32,8 +37,11 @@ public:
     static void SetCurrent(AudioController* controller);
 
 private:
-    // Read by a device's mixing thread while the game thread may change it.
-    std::atomic<float> volume{1.0f};
+    static void Store(std::atomic<float>& volume, float value);
+
+    // Read by a device's mixing thread while the game thread may change them.
+    std::atomic<float> sfxVolume{1.0f};
+    std::atomic<float> musicVolume{1.0f};
 };
 
 }  // namespace citadel

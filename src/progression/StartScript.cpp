@@ -109,10 +109,12 @@ void StartScript::AudioControlFc() {
     ShowSound(audio == 0);
 }
 
-// The game has no music yet: the one volume is that of the sound effects.
 void StartScript::ShowSound(bool on) {
     if (AudioText) AudioText->text = on ? soundOnText : soundOffText;
-    if (AudioController* audio = AudioController::Current()) audio->SetVolume(on ? 1.0f : 0.0f);
+    AudioController* audio = AudioController::Current();
+    if (audio == nullptr) return;
+    audio->SetSFXVolume(on ? 1.0f : 0.0f);
+    audio->SetMusicVolume(on ? 1.0f : 0.0f);
 }
 
 }  // namespace citadel

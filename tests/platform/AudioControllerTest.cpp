@@ -1,5 +1,6 @@
 #include "platform/AudioController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -38,11 +39,17 @@ TEST(AudioControllerTest, VolumeStaysWithinSilenceAndFull) {
                           {-0.5f, 0},   {3, 1}, {std::numeric_limits<float>::infinity(), 1}};
     RecordingAudio audio;
     for (const Case& c : cases) {
-        audio.SetVolume(c.set);
-        EXPECT_FLOAT_EQ(audio.GetVolume(), c.expected) << c.set;
+        audio.SetSFXVolume(c.set);
+        audio.SetMusicVolume(1 - c.set);
+        EXPECT_FLOAT_EQ(audio.GetSFXVolume(), c.expected) << c.set;
+        EXPECT_FLOAT_EQ(audio.GetMusicVolume(), std::clamp(1 - c.set, 0.0f, 1.0f)) << "music apart from " << c.set;
     }
-    audio.SetVolume(std::nanf(""));
-    EXPECT_FLOAT_EQ(audio.GetVolume(), 1) << "not a number keeps the last volume";
+    audio.SetSFXVolume(1);
+    audio.SetMusicVolume(1);
+    audio.SetSFXVolume(std::nanf(""));
+    audio.SetMusicVolume(std::nanf(""));
+    EXPECT_FLOAT_EQ(audio.GetSFXVolume(), 1) << "not a number keeps the last volume";
+    EXPECT_FLOAT_EQ(audio.GetMusicVolume(), 1) << "not a number keeps the last volume";
 }
 
 TEST(AudioControllerTest, VolumeFollowsTheSavedSwitch) {
@@ -61,9 +68,11 @@ TEST(AudioControllerTest, VolumeFollowsTheSavedSwitch) {
     };
     for (const Case& c : cases) {
         RecordingAudio audio;
-        audio.SetVolume(c.before);
+        audio.SetSFXVolume(c.before);
+        audio.SetMusicVolume(c.before);
         audio.FollowAudioSetting(AudioSave(c.saved));
-        EXPECT_FLOAT_EQ(audio.GetVolume(), c.expected) << c.what;
+        EXPECT_FLOAT_EQ(audio.GetSFXVolume(), c.expected) << c.what;
+        EXPECT_FLOAT_EQ(audio.GetMusicVolume(), c.expected) << c.what;
     }
 }
 
@@ -91,6 +100,10 @@ TEST(AudioControllerTest, RecorderKeepsNamesInOrder) {
     EXPECT_EQ(audio.Played(), (std::vector<std::string>{"a", "b", "a"}));
     audio.Clear();
     EXPECT_TRUE(audio.Played().empty());
+    audio.PlayMusic("menu");
+    audio.PlayMusic("battle");
+    EXPECT_EQ(audio.Music(), "battle");
+    EXPECT_TRUE(audio.Played().empty()) << "music is no effect";
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TEST(StartScriptTest, AFirstRunWritesEveryKeyWithItsFirstValue) {
     }
     EXPECT_EQ(save.store.LoadInt("Audio"), 1);
     EXPECT_EQ(menu.Label(), "Sound On");
-    EXPECT_EQ(menu.audio.GetVolume(), 1.0f);
+    EXPECT_EQ(menu.audio.GetSFXVolume(), 1.0f);
+    EXPECT_EQ(menu.audio.GetMusicVolume(), 1.0f);
     EXPECT_FALSE(save.store.HasKey("AtomBomb")) << "only the older initialisation writes it";
     EXPECT_TRUE(menu.OfferShown()) << "a first run leaves the offer as the scene has it";
 }
@@ -115,7 +116,8 @@ TEST(StartScriptTest, TheSavedSwitchesDecideLabelVolumeAndOffer) {
         save.store.SaveInt(c.ads, "Ads");
         const MainMenu menu;
         EXPECT_EQ(menu.Label(), c.label);
-        EXPECT_EQ(menu.audio.GetVolume(), c.volume);
+        EXPECT_EQ(menu.audio.GetSFXVolume(), c.volume);
+        EXPECT_EQ(menu.audio.GetMusicVolume(), c.volume);
         EXPECT_EQ(menu.OfferShown(), c.offer);
         EXPECT_EQ(save.store.LoadInt("Audio"), c.audio);
     }
@@ -126,11 +128,13 @@ TEST(StartScriptTest, TheSoundButtonFlipsTheSwitchBothWays) {
     MainMenu menu;
     menu.start->AudioControlFc();
     EXPECT_EQ(menu.Label(), "Sound Off");
-    EXPECT_EQ(menu.audio.GetVolume(), 0.0f);
+    EXPECT_EQ(menu.audio.GetSFXVolume(), 0.0f);
+    EXPECT_EQ(menu.audio.GetMusicVolume(), 0.0f);
     EXPECT_EQ(save.store.LoadInt("Audio"), 0);
     menu.start->AudioControlFc();
     EXPECT_EQ(menu.Label(), "Sound On");
-    EXPECT_EQ(menu.audio.GetVolume(), 1.0f);
+    EXPECT_EQ(menu.audio.GetSFXVolume(), 1.0f);
+    EXPECT_EQ(menu.audio.GetMusicVolume(), 1.0f);
     EXPECT_EQ(save.store.LoadInt("Audio"), 1);
 }
 

@@ -27,12 +27,12 @@ void SoundListener::Fields(FieldVisitor& visitor) {
     visitor.Field("fpsModeSound", fpsModeSound);
     visitor.Field("fpsReloadSound", fpsReloadSound);
     visitor.Field("fpsSwitchWeaponSound", fpsSwitchWeaponSound);
+    visitor.Field("fpsShootSound", fpsShootSound);
     visitor.Field("perkPurchasedSound", perkPurchasedSound);
 }
 
 void SoundListener::OnEnable() {
-    subscriptions.push_back(
-        Citadel::onGameOverE.Subscribe([this](bool playerWon) { Play(playerWon ? gameWonSound : gameLostSound); }));
+    subscriptions.push_back(Citadel::onGameOverE.Subscribe([this](bool playerWon) { OnGameOver(playerWon); }));
     subscriptions.push_back(Citadel::onLifeE.Subscribe([this](int value) { OnLife(value); }));
     PlayOn(Citadel::onNewWaveE, newWaveSound);
     PlayOn(Citadel::onWaveClearedE, waveClearedSound);
@@ -47,6 +47,7 @@ void SoundListener::OnEnable() {
     PlayOn(Citadel::onFPSModeE, fpsModeSound);
     PlayOn(Citadel::onFPSReloadE, fpsReloadSound);
     PlayOn(Citadel::onFPSSwitchWeaponE, fpsSwitchWeaponSound);
+    PlayOn(Citadel::onFPSShootE, fpsShootSound);
     PlayOn(Citadel::onPerkPurchasedE, perkPurchasedSound);
 }
 
@@ -60,6 +61,11 @@ void SoundListener::Play(const std::string& clip) const {
 
 void SoundListener::OnLife(int value) const {
     if (value < 0) Play(lostLifeSound);
+}
+
+void SoundListener::OnGameOver(bool playerWon) const {
+    if (AudioController* audio = AudioController::Current()) audio->PlayMusic("");
+    Play(playerWon ? gameWonSound : gameLostSound);
 }
 
 }  // namespace citadel

@@ -10,7 +10,8 @@
 namespace citadel {
 
 // Plays one clip through the current audio controller for each battle event a player should hear. A clip left
-// empty keeps its event silent. The defaults name the clips the game synthesizes at start-up.
+// empty keeps its event silent. The defaults name the clips the game synthesizes at start-up. When the battle ends
+// the music lets go, so that the won or lost clip is heard alone.
 class SoundListener : public Component {
     CITADEL_COMPONENT(SoundListener)
 public:
@@ -30,6 +31,7 @@ public:
     std::string fpsModeSound = "FpsMode";
     std::string fpsReloadSound = "FpsReload";
     std::string fpsSwitchWeaponSound = "FpsSwitchWeapon";
+    std::string fpsShootSound = "FpsShoot";
     std::string perkPurchasedSound = "PerkPurchased";
 
     void Fields(FieldVisitor& visitor) override;
@@ -44,6 +46,7 @@ private:
     }
     void Play(const std::string& clip) const;
     void OnLife(int value) const;
+    void OnGameOver(bool playerWon) const;
 
     std::vector<Subscription> subscriptions;
 };

@@ -55,6 +55,7 @@ protected:
             {"first-person mode", [] { Citadel::OnFPSMode(true); }, &SoundListener::fpsModeSound},
             {"first-person reload", [] { Citadel::OnFPSReload(false); }, &SoundListener::fpsReloadSound},
             {"weapon switched", [] { Citadel::OnFPSSwitchWeapon(); }, &SoundListener::fpsSwitchWeaponSound},
+            {"first-person shot", [] { Citadel::OnFPSShoot(); }, &SoundListener::fpsShootSound},
             {"perk purchased", [] { Citadel::OnPerkPurchased(AnyPerk()); }, &SoundListener::perkPurchasedSound},
         };
     }
@@ -93,6 +94,16 @@ TEST_F(SoundListenerTest, OnlyLosingLifeIsHeard) {
     EXPECT_TRUE(audio.Played().empty());
     Citadel::OnLife(-1);
     EXPECT_EQ(audio.Played(), std::vector<std::string>{"LostLife"});
+}
+
+TEST_F(SoundListenerTest, TheMusicLetsGoWhenTheBattleEnds) {
+    AddListener();
+    audio.PlayMusic("BattleMusic");
+    Citadel::OnNewWave(1);
+    EXPECT_EQ(audio.Music(), "BattleMusic");
+    Citadel::OnGameOver(true);
+    EXPECT_EQ(audio.Music(), "");
+    EXPECT_EQ(audio.Played(), (std::vector<std::string>{"NewWave", "GameWon"}));
 }
 
 TEST_F(SoundListenerTest, DisabledListenerHearsNothingAndHearsAgainOnceEnabled) {

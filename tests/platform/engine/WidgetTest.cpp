@@ -22,6 +22,7 @@
 #include "platform/engine/Toggle.h"
 #include "platform/engine/UILayout.h"
 #include "platform/engine/content/TempContent.h"
+#include "platform/local/RecordingAudio.h"
 
 namespace citadel {
 namespace {
@@ -85,13 +86,31 @@ TEST_F(WidgetTest, ButtonClicksOnlyWhileItAndItsGroupsAreInteractable) {
     }
 }
 
+TEST_F(WidgetTest, AClickThatDoesSomethingIsHeard) {
+    RecordingAudio audio;
+    AudioController::SetCurrent(&audio);
+    Button& button = Element("Button", {100, 100}, {100, 50}).AddComponent<Button>();
+    Click({150, 120});
+    EXPECT_EQ(audio.Played(), std::vector<std::string>{"Click"});
+    audio.Clear();
+    button.interactable = false;
+    Click({150, 120});
+    button.interactable = true;
+    button.clickSound = "";
+    Click({150, 120});
+    EXPECT_TRUE(audio.Played().empty()) << "a refused click and a silent button play nothing";
+    AudioController::SetCurrent(nullptr);
+}
+
 TEST_F(WidgetTest, CopiedButtonKeepsItsSettingsButNotItsHandlers) {
     Button& button = Element("Button", {0, 0}, {100, 100}).AddComponent<Button>();
     button.interactable = false;
+    button.clickSound = "Tap";
     int clicks = 0;
     Subscription sub = button.onClick.Subscribe([&] { ++clicks; });
     Button& copy = *Instantiate(button.GetGameObject(), &canvas->GetTransform()).GetComponent<Button>();
     EXPECT_FALSE(copy.interactable);
+    EXPECT_EQ(copy.clickSound, "Tap");
     EXPECT_EQ(copy.onClick.Count(), 0u);
 }
 
