@@ -14,7 +14,9 @@ std::string SaveStringCommand::Export(const HeadlessOptions& options, std::ostre
     if (!session.Error().empty()) return session.Error();
     int scanEnd = 0;
     const int highest = SaveGameControl::HighestUnlockedLevel(&session.Services().Levels(), scanEnd);
-    out << SaveString::FromStore(session.Save(), highest).Text() << '\n';
+    const SaveString saved = SaveString::FromStore(session.Save(), highest);
+    if (std::string refusal = saved.Refusal(); !refusal.empty()) return refusal;
+    out << saved.Text() << '\n';
     return "";
 }
 

@@ -126,7 +126,12 @@ void NewSave::Restore(const std::string& text) {
 void NewSave::SaveToCloud() {
     SaveGameControl* control = saveGameControl.Get();
     if (control == nullptr) return;
+    // A value no shop sells (a save edited by hand) would make a string that no device can restore.
     const std::string text = control->SaveGameData();
+    if (std::string refusal = control->Refusal(); !refusal.empty()) {
+        ShowLog("Not saved to the cloud. " + refusal);
+        return;
+    }
     Writesavegame(MySaveGame, std::vector<uint8_t>(text.begin(), text.end()));
 }
 

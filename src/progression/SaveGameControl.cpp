@@ -33,7 +33,8 @@ int SaveGameControl::ComputeLevel() {
 std::string SaveGameControl::SaveGameData() {
     const SaveStore* save = SaveStore::Current();
     if (save == nullptr) return "";
-    const std::string text = SaveString::FromStore(*save, ComputeLevel()).Text();
+    built = SaveString::FromStore(*save, ComputeLevel());
+    const std::string text = built.Text();
     allSaveGun = text.substr(SaveString::levelsAt, SaveKeys::cloudUpgradeCount);
     spdlog::info("{}", allSaveGun);
     spdlog::info("{} {}", LoadUserLevel, text.substr(text.size() - 12));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "progression/SaveString.h"
 
 namespace citadel {
 
@@ -26,6 +27,8 @@ public:
 
     // The string of what the save store holds now; empty without a store.
     std::string SaveGameData();
+    // Why the string built last could be restored nowhere (values of a save edited by hand), or an empty string.
+    std::string Refusal() const { return built.Refusal(); }
     // Restores the save store from `LoadedString`. Returns why the string is refused, in which case nothing was
     // saved, or an empty string once it is restored.
     std::string LoadUserGameData(const std::string& LoadedString);
@@ -34,6 +37,8 @@ private:
     void Awake() override { ComputeLevel(); }
     // Returns V.
     int ComputeLevel();
+
+    SaveString built;
 };
 
 }  // namespace citadel

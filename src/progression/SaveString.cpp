@@ -32,12 +32,7 @@ std::string ParseLevels(const std::string& text, SaveString& parsed) {
         if (!IsDigit(c))
             return fmt::format("The level of \"{}\" (character {}) must be a digit, not {}.", SaveKeys::upgrades[i],
                                i + 1, Shown(c));
-        const int level = c - '0';
-        const int sold = ShopCatalog::Upgrades()[i].MaxLevel();
-        if (level > sold)
-            return fmt::format("The level of \"{}\" is {}, but the shop sells only {} level{} of it.",
-                               SaveKeys::upgrades[i], level, sold, sold == 1 ? "" : "s");
-        parsed.levels[i] = level;
+        parsed.levels[i] = c - '0';
     }
     return "";
 }
@@ -49,9 +44,6 @@ std::string ParseHighestLevel(const std::string& text, SaveString& parsed) {
         return fmt::format("The highest level (characters {} and {}) must be two digits, not {} and {}.",
                            SaveString::highestLevelAt + 1, SaveString::highestLevelAt + 2, Shown(tens), Shown(ones));
     parsed.highestLevel = (tens - '0') * 10 + (ones - '0');
-    if (parsed.highestLevel > SaveString::campaignLevels)
-        return fmt::format("The highest level is {}, but the campaign ends with Level {}.", parsed.highestLevel,
-                           SaveString::campaignLevels);
     return "";
 }
 
@@ -101,7 +93,21 @@ std::string SaveString::Parse(const std::string& text, SaveString& parsed) {
     if (refusal.empty()) refusal = ParseHighestLevel(text, parsed);
     if (refusal.empty()) refusal = ExpectSpace(text, secondSpaceAt);
     if (refusal.empty()) refusal = ParseGear(text, parsed);
-    return refusal;
+    return refusal.empty() ? parsed.Refusal() : refusal;
+}
+
+std::string SaveString::Refusal() const {
+    for (size_t i = 0; i < SaveKeys::cloudUpgradeCount; ++i) {
+        const int sold = ShopCatalog::Upgrades()[i].MaxLevel();
+        if (levels[i] < 0 || levels[i] > sold)
+            return fmt::format("The level of \"{}\" is {}, but the shop sells only {} level{} of it.",
+                               SaveKeys::upgrades[i], levels[i], sold, sold == 1 ? "" : "s");
+    }
+    if (highestLevel < 0 || highestLevel > campaignLevels)
+        return fmt::format("The highest level is {}, but the campaign ends with Level {}.", highestLevel,
+                           campaignLevels);
+    if (gear < 0) return fmt::format("The Gear amount {} is below zero.", gear);
+    return "";
 }
 
 void SaveString::Restore(SaveStore& save, LevelProfile* levelProfile) const {

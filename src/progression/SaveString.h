@@ -28,7 +28,7 @@ struct SaveString {
     int highestLevel = 0;  // V, 0 to 40
     int gear = 0;
 
-    // The string of what `save` holds now, with `highestLevel` as V.
+    // What `save` holds now, with `highestLevel` as V; see `Refusal` before writing it anywhere.
     static SaveString FromStore(const SaveStore& save, int highestLevel);
     std::string Text() const;
 
@@ -36,6 +36,9 @@ struct SaveString {
     // a string that breaks the layout, an upgrade level beyond the levels the shop sells for its key, a V past the
     // campaign's end, and a Gear amount larger than the save store holds.
     static std::string Parse(const std::string& text, SaveString& parsed);
+    // Why these values make no save string the game restores (a level no shop sells, a V past the campaign, Gear
+    // below zero: values of a save edited by hand), or an empty string.
+    std::string Refusal() const;
     // Saves the levels, Gear and the finished tutorial in one group, then unlocks "Level 1" to "Level V" (it never
     // locks a level that is open). The four tree-tower keys, "Ads" and every other key stay as they are.
     void Restore(SaveStore& save, LevelProfile* levelProfile) const;

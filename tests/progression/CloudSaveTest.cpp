@@ -8,6 +8,7 @@
 #include "platform/ScratchDirectory.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/Text.h"
 #include "platform/local/LocalLevelProfile.h"
 #include "platform/local/LocalPlayServices.h"
@@ -85,6 +86,9 @@ TEST_F(CloudSaveTest, ProgressSavedOnOneDeviceIsRestoredOnTheOther) {
     onPhone.SaveToCloud();
     EXPECT_EQ(Log(onPhone), "Saved to the cloud.");
     EXPECT_TRUE(std::filesystem::exists(cloud.Path() / "cloud" / "TestingSameName.save"));
+    const LogCapture log;
+    onPhone.ShowSaveGameui();
+    EXPECT_TRUE(log.Contains("select done!TestingSameName")) << log.Text();
 
     NewSave& onTablet = OpenSettings(tablet);
     onTablet.RestoreFromCloud();
@@ -107,9 +111,23 @@ TEST_F(CloudSaveTest, ProgressSavedOnOneDeviceIsRestoredOnTheOther) {
     EXPECT_EQ(Log(backOnPhone), "Restored from the cloud: 6100 Gear, the campaign open up to Level 8.");
 }
 
+TEST_F(CloudSaveTest, ProgressThatDoesNotFitTheStringIsNotSaved) {
+    phone.save.SaveInt(12, "GunRange");  // edited by hand: no shop sells it
+    NewSave& onPhone = OpenSettings(phone);
+    onPhone.SaveToCloud();
+    EXPECT_EQ(Log(onPhone),
+              "Not saved to the cloud. The level of \"GunRange\" is 12, but the shop sells only 4 levels of it.");
+    EXPECT_FALSE(std::filesystem::exists(cloud.Path() / "cloud" / "TestingSameName.save"));
+}
+
 TEST_F(CloudSaveTest, AnEmptyCloudRestoresNothing) {
     tablet.save.SaveInt(80, "Gear");
     NewSave& onTablet = OpenSettings(tablet);
+    const LogCapture log;
+    onTablet.ShowSaveGameui();
+    EXPECT_TRUE(
+        log.Contains("select false\"select save\": no saved games in '" + (cloud.Path() / "cloud").string() + "'"))
+        << log.Text();
     onTablet.RestoreFromCloud();
     EXPECT_EQ(Log(onTablet), "no save data");
     EXPECT_EQ(tablet.save.LoadInt("Gear"), 80);

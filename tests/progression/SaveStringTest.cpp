@@ -94,6 +94,18 @@ TEST(SaveStringTest, AStringThatBreaksTheLayoutOrTheShopIsRefusedAsAWhole) {
     }
 }
 
+// A save edited by hand can hold values no string carries; they are named before any string is written.
+TEST(SaveStringTest, ValuesNoStringCarriesAreNamed) {
+    test::ProgressionScene scene("Settings");
+    EXPECT_EQ(SaveString::FromStore(scene.save, 3).Refusal(), "");
+    scene.save.SaveInt(12, "GunRange");
+    EXPECT_EQ(SaveString::FromStore(scene.save, 3).Refusal(),
+              "The level of \"GunRange\" is 12, but the shop sells only 4 levels of it.");
+    scene.save.SaveInt(0, "GunRange");
+    scene.save.SaveInt(-5, "Gear");
+    EXPECT_EQ(SaveString::FromStore(scene.save, 3).Refusal(), "The Gear amount -5 is below zero.");
+}
+
 // A campaign of all forty levels, won up to `completed`.
 struct FullCampaign {
     explicit FullCampaign(int completed) {

@@ -85,9 +85,11 @@ std::vector<std::string> CloudFolder::Newest(int count) const {
     std::vector<std::pair<std::filesystem::file_time_type, std::string>> games;
     std::error_code error;
     if (folder.empty() || !std::filesystem::is_directory(folder, error)) return {};
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.path().extension() != extension || !entry.is_regular_file(error)) continue;
-        games.emplace_back(entry.last_write_time(error), entry.path().stem().string());
+    // Stepped with error codes: a file vanishing while the folder is listed ends the list instead of throwing.
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->path().extension() != extension || !entry->is_regular_file(error)) continue;
+        games.emplace_back(entry->last_write_time(error), entry->path().stem().string());
     }
     std::sort(games.begin(), games.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::string> names;
