@@ -1,8 +1,13 @@
 #include "services/RemoteConfig.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -62,6 +67,41 @@ TEST(RemoteConfigTest, TheFlagIsOnOnlyForTheExactStringTrueAndStaysOffWithoutAGo
         }
         EXPECT_NE(log.Text().find("Fetching data..."), std::string::npos);
         RemoteConfigService::SetCurrent(nullptr);
+    }
+}
+
+// The fetch runs on a worker that the service joins when it goes: a file that blocks or never ends would hang the
+// game's exit. Such files are a failed fetch, as a broken one is.
+TEST(RemoteConfigTest, AFileThatCannotBeReadToItsEndIsAFailedFetchNotAHang) {
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* problem;
+    } cases[] = {
+        {"a FIFO", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a link to a device",
+         [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         "not a regular file"},
+        {"nested too deep",
+         [](const std::filesystem::path& file) {
+             std::ofstream(file) << std::string(100000, '[') << std::string(100000, ']');
+         },
+         "nested more than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScratchDirectory scratch;
+        const std::filesystem::path file = scratch.Path() / LocalRemoteConfig::fileName;
+        c.make(file);
+        LogCapture log;
+        LocalRemoteConfig service(file);
+        std::promise<_FetchOutcome> outcome;
+        service.Fetch(0, [&outcome](_FetchOutcome done) { outcome.set_value(done); });
+        std::future<_FetchOutcome> fetched = outcome.get_future();
+        ASSERT_EQ(fetched.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_EQ(fetched.get(), _FetchOutcome::Faulted);
+        EXPECT_NE(log.Text().find(c.problem), std::string::npos) << log.Text();
     }
 }
 

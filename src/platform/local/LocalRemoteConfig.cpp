@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 
 #include <spdlog/spdlog.h>
-#include <nlohmann/json.hpp>
+
+#include "platform/engine/JsonDocument.h"
 
 namespace citadel {
 namespace {
@@ -48,25 +48,23 @@ void LocalRemoteConfig::Fetch(double cacheExpirationSeconds, std::function<void(
     workers.emplace_back([this, done = std::move(done)] { done(ReadFile()); });
 }
 
+// Read as content files are: a FIFO there would block the worker, and so the game's exit that joins it, for ever;
+// a link to a device or a huge file would never end; deep nesting is refused before it is parsed.
 _FetchOutcome LocalRemoteConfig::ReadFile() {
     std::map<std::string, std::string> values;
-    std::string problem;
-    std::ifstream in(file);
-    if (!in) {
-        problem = "cannot read the file";
-    } else {
-        const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-        if (!document.is_object()) problem = "expected one JSON object of strings";
-        for (auto it = document.begin(); problem.empty() && it != document.end(); ++it) {
-            if (it->is_string())
-                values[it.key()] = it->get<std::string>();
-            else
-                problem = "\"" + it.key() + "\" must be a string";
-        }
+    JsonDocument document;
+    const std::string label = file.string();
+    std::string problem = JsonDocument::Load(file, label, document);  // names the file, and the line where it can
+    if (problem.empty() && !document.root.is_object()) problem = label + ": expected one JSON object of strings";
+    for (auto it = document.root.begin(); problem.empty() && it != document.root.end(); ++it) {
+        if (it->is_string())
+            values[it.key()] = it->get<std::string>();
+        else
+            problem = label + ": \"" + it.key() + "\" must be a string";
     }
     const std::lock_guard lock(mutex);
     if (!problem.empty()) {
-        spdlog::warn("Remote configuration \"{}\": {}; keeping the values in use", file.string(), problem);
+        spdlog::warn("Remote configuration {}; keeping the values in use", problem);
         info.lastFetchStatus = _LastFetchStatus::Failure;
         info.failureReason = _FetchFailureReason::Error;
         return _FetchOutcome::Faulted;
