@@ -3,10 +3,13 @@
 #include <cstdint>
 
 #include "FuzzContent.h"
+#include "battle/abilities/AbilityDB.h"
+#include "battle/abilities/PerkDB.h"
 #include "battle/core/ResourceDB.h"
 #include "battle/field/CreepDB.h"
 #include "battle/field/TowerDB.h"
 #include "battle/units/DamageTableDB.h"
+#include "platform/LevelList.h"
 #include "platform/engine/Content.h"
 
 namespace {
@@ -33,5 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Read<citadel::CreepDB>();
     Read<citadel::ResourceDB>();
     Read<citadel::DamageTableDB>();
+    Read<citadel::AbilityDB>();
+    Read<citadel::PerkDB>();
+    Read<citadel::LevelList>();
     return 0;
 }
