@@ -36,6 +36,8 @@ std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::Build(_PrimitiveShape shape) {
             return Pyramid();
         case _PrimitiveShape::Prism:
             return Prism();
+        case _PrimitiveShape::Shadow:
+            return Disc();
     }
     return Cube();
 }
@@ -89,6 +91,19 @@ std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::FlatRing() {
         for (const glm::vec3& corner : {outerA, outerB, innerB, outerA, innerB, innerA})
             vertices.push_back({corner, up});
     }
+    return vertices;
+}
+
+// A fan around the centre, fine enough that its rim reads round when the shader fades it out there.
+std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::Disc() {
+    const glm::vec3 up{0.0f, 1.0f, 0.0f};
+    const auto at = [](int side) {
+        const float angle = glm::two_pi<float>() * static_cast<float>(side) / kRingSides;
+        return glm::vec3(0.5f * std::cos(angle), 0.0f, 0.5f * std::sin(angle));
+    };
+    std::vector<Vertex> vertices;
+    for (int side = 0; side < kRingSides; ++side)
+        for (const glm::vec3& corner : {glm::vec3(0.0f), at(side), at(side + 1)}) vertices.push_back({corner, up});
     return vertices;
 }
 

@@ -11,8 +11,8 @@ namespace citadel {
 // The triangles of each primitive shape, one normal per face so that the world looks flat-shaded and low-poly.
 // Sizes: the cube and the quad are 1 across, the sphere 1 in diameter, the cylinder and the capsule 1 across and 2
 // high, the cone and the pyramid 1 across and 1 high, the prism a triangle 1 wide and 1 high across x and y (its
-// ridge on top) drawn 1 long along z, the ring 1 across with its hole 0.9 of that; all centred on their origin, the
-// quad facing -z and the ring lying flat in the xz plane, facing up.
+// ridge on top) drawn 1 long along z, the ring 1 across with its hole 0.9 of that, the shadow a disc 1 across; all
+// centred on their origin, the quad facing -z, the ring and the shadow lying flat in the xz plane, facing up.
 class PrimitiveMesh {
 public:
     struct Vertex {
@@ -37,6 +37,7 @@ private:
                                           const std::vector<std::vector<int>>& faces);
     static std::vector<Vertex> Quad();
     static std::vector<Vertex> FlatRing();
+    static std::vector<Vertex> Disc();
     static std::vector<Vertex> Lathe(const std::vector<Ring>& profile);
     // Half a circle of radius 0.5 from the bottom pole to the top one, its two halves pushed `stretch` apart.
     static std::vector<Ring> RoundProfile(float stretch);

@@ -115,6 +115,7 @@ void RenderBatch::SetView(const Camera* camera, float aspect) {
     hasCamera = camera != nullptr;
     if (!camera) return;
     viewProjection = CameraViewProjection(*camera, aspect);
+    eye = camera->GetTransform().GetPosition();
     const BlurEffect* blur = camera->GetGameObject().GetComponent<BlurEffect>();
     if (blur && blur->IsEnabled()) blurSize = std::max(blur->blurSize, 0.0f);
 }

@@ -5,6 +5,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "app/InterfaceQuad.h"
@@ -30,7 +31,7 @@ class Transform;
 // is one draw. Filled with no graphics calls.
 class RenderBatch {
 public:
-    static constexpr int kShapeCount = 9;
+    static constexpr int kShapeCount = 10;
 
     struct Instance {
         glm::mat4 model{1.0f};
@@ -49,6 +50,8 @@ public:
     bool HasCamera() const { return hasCamera; }
     // World to clip space of OpenGL (x right, y up, depth -1..1).
     const glm::mat4& ViewProjection() const { return viewProjection; }
+    // Where the main camera stands, in world space.
+    glm::vec3 Eye() const { return eye; }
     // The screen the quads are placed on, in pixels (`Screen` when collected).
     glm::vec2 ScreenSize() const { return screenSize; }
     // The main camera's blur in pixels of a 1080-pixel-high screen; 0 draws the world sharp.
@@ -78,6 +81,7 @@ private:
     std::vector<InterfaceQuad> quads;
     std::vector<InterfaceQuad> glyphs;  // scratch for one label, kept to reuse its memory
     glm::mat4 viewProjection{1.0f};
+    glm::vec3 eye{0.0f};
     bool hasCamera = false;
     float blurSize = 0;
     glm::vec2 screenSize{1.0f};

@@ -16,6 +16,8 @@ namespace citadel {
 namespace {
 
 constexpr glm::vec3 kSkyColor{0.55f, 0.7f, 0.85f};
+// The sun: high, from the right and behind the usual view, so that the faces the camera sees are lit.
+const glm::vec3 kLightDirection = glm::normalize(glm::vec3(0.4f, 1.0f, -0.3f));
 // The blur size is given in pixels of a 1080-pixel-high screen; this many of them make one standard deviation,
 // so that the perk menu's size of 2 leaves the battle clearly soft behind it.
 constexpr float kBlurSpread = 3.0f;
@@ -165,20 +167,34 @@ void Renderer::DrawWorld(const RenderBatch& batch) {
     glUseProgram(worldProgram);
     glUniformMatrix4fv(glGetUniformLocation(worldProgram, "uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(batch.ViewProjection()));
-    const glm::vec3 light = glm::normalize(glm::vec3(0.4f, 1.0f, -0.3f));
-    glUniform3fv(glGetUniformLocation(worldProgram, "uLightDirection"), 1, glm::value_ptr(light));
+    glUniform3fv(glGetUniformLocation(worldProgram, "uLightDirection"), 1, glm::value_ptr(kLightDirection));
+    glUniform3fv(glGetUniformLocation(worldProgram, "uEye"), 1, glm::value_ptr(batch.Eye()));
+    glUniform1i(glGetUniformLocation(worldProgram, "uShadow"), 0);
     DrawShapes(batch, false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    DrawShadows(batch);
     DrawShapes(batch, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
 
+// Shadows lie on the ground under everything else that is see-through, and darken it whatever their alpha.
+void Renderer::DrawShadows(const RenderBatch& batch) {
+    const std::vector<RenderBatch::Instance>& instances = batch.Instances(_PrimitiveShape::Shadow);
+    if (instances.empty()) return;
+    glUniform1i(glGetUniformLocation(worldProgram, "uShadow"), 1);
+    const Shape& shape = shapes[static_cast<size_t>(_PrimitiveShape::Shadow)];
+    Upload(shape.instanceBuffer, instances);
+    DrawInstances(shape, static_cast<GLsizei>(instances.size()));
+    glUniform1i(glGetUniformLocation(worldProgram, "uShadow"), 0);
+}
+
 void Renderer::DrawShapes(const RenderBatch& batch, bool seeThrough) {
     for (size_t i = 0; i < shapes.size(); ++i) {
+        if (static_cast<_PrimitiveShape>(i) == _PrimitiveShape::Shadow) continue;
         const std::vector<RenderBatch::Instance>& instances = batch.Instances(static_cast<_PrimitiveShape>(i));
         selected.clear();
         std::copy_if(

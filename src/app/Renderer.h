@@ -49,6 +49,7 @@ private:
     void DrawWorld(const RenderBatch& batch);
     // The batch's solid instances, or its see-through ones, one draw per shape.
     void DrawShapes(const RenderBatch& batch, bool seeThrough);
+    void DrawShadows(const RenderBatch& batch);
     void DrawInstances(const Shape& shape, GLsizei count);
     // The world drawn sharp into `sharp`, then blurred across into `across` and down into the target.
     void DrawBlurredWorld(const RenderBatch& batch, GLuint target, glm::ivec2 targetSize);

@@ -21,6 +21,7 @@ std::string InfoLog(GLuint object, bool isProgram) {
 }  // namespace
 
 // Each instance brings its model matrix and colour; the normal follows the model's scale the way a normal must.
+// The shape's own position goes along for the shadow's fade from its centre.
 const char* const Shaders::kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -28,24 +29,46 @@ layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
+out vec3 vWorld;
+out vec3 vLocal;
 out vec4 vColor;
 void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vWorld = world.xyz;
+    vLocal = aPosition;
     vColor = aColor;
-    gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
 }
 )";
 
-// One light from above and aside, with enough ambient that faces turned away stay readable.
+// Lit per pixel by a warm sun, a hemisphere (faces turned up take the cool sky, faces turned down the warm bounce of
+// the ground) and a rim that lights the edges seen at a grazing angle, so that models stand out from the ground
+// behind them; the rim fades on faces turned up, which keeps the ground itself as it is. A shadow is not lit: its
+// colour darkens what is under it, fading from the centre of its disc to nothing at the rim.
 const char* const Shaders::kWorldFragment = R"(
 precision mediump float;
 in vec3 vNormal;
+in vec3 vWorld;
+in vec3 vLocal;
 in vec4 vColor;
 uniform vec3 uLightDirection;
+uniform vec3 uEye;
+uniform bool uShadow;
 out vec4 fragColor;
 void main() {
-    float light = max(dot(normalize(vNormal), uLightDirection), 0.0);
-    fragColor = vec4(vColor.rgb * (0.45 + 0.55 * light), vColor.a);
+    if (uShadow) {
+        float fade = 1.0 - smoothstep(0.15, 0.5, length(vLocal.xz));
+        fragColor = vec4(vColor.rgb, vColor.a * fade);
+        return;
+    }
+    vec3 normal = normalize(vNormal);
+    vec3 toEye = normalize(uEye - vWorld);
+    float sun = max(dot(normal, uLightDirection), 0.0);
+    vec3 hemisphere = mix(vec3(0.33, 0.31, 0.29), vec3(0.46, 0.48, 0.52), normal.y * 0.5 + 0.5);
+    vec3 light = hemisphere + vec3(0.6, 0.58, 0.55) * sun;
+    float rim = pow(1.0 - max(dot(normal, toEye), 0.0), 3.0) * (1.0 - smoothstep(0.5, 0.9, normal.y));
+    fragColor = vec4(vColor.rgb * light + 0.45 * rim * (vColor.rgb * 0.5 + 0.5), vColor.a);
 }
 )";
 

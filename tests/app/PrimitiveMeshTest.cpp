@@ -28,6 +28,7 @@ const ShapeCase kShapes[] = {
     {_PrimitiveShape::Ring, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, {0.0f, 1.0f, 0.0f}},
     {_PrimitiveShape::Pyramid, glm::vec3(-0.5f), glm::vec3(0.5f)},
     {_PrimitiveShape::Prism, glm::vec3(-0.5f), glm::vec3(0.5f)},
+    {_PrimitiveShape::Shadow, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, {0.0f, 1.0f, 0.0f}},
 };
 
 bool IsSolid(const ShapeCase& c) { return c.facing == glm::vec3(0.0f); }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/CitadelProcess.h"
 #include "app/HeadlessRunner.h"
@@ -29,6 +31,8 @@ namespace citadel {
 namespace {
 
 constexpr glm::ivec2 kSize{640, 360};
+// The window's default size: what a player sees at the battle's default zoom.
+constexpr glm::ivec2 kLookSize{1280, 720};
 
 bool DisplayRequired() {
     const char* required = std::getenv("CITADEL_REQUIRE_DISPLAY");
@@ -40,12 +44,12 @@ float Difference(glm::vec4 a, glm::vec4 b) {
     return std::max({d.r, d.g, d.b});
 }
 
-// Whether the pixel shows a flat-shaded face of `color`: the colour scaled by some light between the shader's
-// ambient and full light, within the rounding of 8-bit channels.
+// Whether the pixel shows a face of `color` under the shader's light: each channel the colour's own times a light
+// between the darkest hemisphere and full sun with a rim, the channels lit alike but for the light's slight tint.
 bool ShowsLitColor(glm::vec4 pixel, glm::vec4 color) {
     const glm::vec3 c(color), p(pixel);
     const float light = glm::dot(p, c) / glm::dot(c, c);
-    return light > 0.4f && light < 1.05f && Difference(pixel, glm::vec4(c * light, 1.0f)) < 0.05f;
+    return light > 0.3f && light < 1.3f && Difference(pixel, glm::vec4(c * light, 1.0f)) < 0.08f;
 }
 
 // True when some mesh of some unit of type T lies on the screen where the main camera projects it.
@@ -135,6 +139,119 @@ TEST_F(ScreenshotTest, LevelOneShowsTowersCreepsAndTheInterfaceWhereTheyAre) {
     });
     ASSERT_EQ(error, "");
     EXPECT_GT(summary.towersBuilt, 0);
+}
+
+// Luminance as the eye weighs the channels.
+float Luminance(glm::vec4 color) { return 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b; }
+
+// Switches off every drawn part of `unit` named `part` (every part when empty) for as long as it lives.
+class HiddenParts {
+public:
+    HiddenParts(const GameObject& unit, const std::string& part) {
+        for (MeshRenderer* mesh : unit.GetComponentsInChildren<MeshRenderer>())
+            if (mesh->IsEnabled() && (part.empty() || mesh->GetGameObject().name == part)) {
+                mesh->SetEnabled(false);
+                hidden.push_back(mesh);
+            }
+    }
+    ~HiddenParts() {
+        for (MeshRenderer* mesh : hidden) mesh->SetEnabled(true);
+    }
+    bool Any() const { return !hidden.empty(); }
+
+private:
+    std::vector<MeshRenderer*> hidden;
+};
+
+// What a unit's parts change on screen, against the same frame without them: the pixels they cover, how far they
+// stand out from what is behind them, and how much darker or lighter they leave the ground.
+struct Footprint {
+    int pixels = 0;
+    float colour = 0;     // mean of the largest channel difference over the covered pixels
+    float luminance = 0;  // mean luminance difference over the covered pixels
+    int darkened = 0;
+    int lightened = 0;
+};
+
+Footprint Compare(const Picture& with, const Picture& without, glm::ivec2 centre, int reach) {
+    Footprint footprint;
+    for (int y = std::max(0, centre.y - reach); y < std::min(with.Size().y, centre.y + reach); ++y)
+        for (int x = std::max(0, centre.x - reach); x < std::min(with.Size().x, centre.x + reach); ++x) {
+            const glm::vec4 a = with.At({x, y}), b = without.At({x, y});
+            if (Difference(a, b) <= 0.02f) continue;
+            ++footprint.pixels;
+            footprint.colour += Difference(a, b);
+            footprint.luminance += std::abs(Luminance(a) - Luminance(b));
+            (Luminance(a) < Luminance(b) ? footprint.darkened : footprint.lightened) += 1;
+        }
+    if (footprint.pixels > 0) {
+        footprint.colour /= static_cast<float>(footprint.pixels);
+        footprint.luminance /= static_cast<float>(footprint.pixels);
+    }
+    return footprint;
+}
+
+// The units of type T on screen whose body's centre projects inside the picture, as many as `most`.
+template <class T>
+std::vector<const T*> UnitsOnScreen(const SceneManager& scenes, glm::ivec2 size, size_t most) {
+    std::vector<const T*> units;
+    const Camera* camera = Camera::main();
+    for (const T* unit : scenes.FindObjectsOfType<T>()) {
+        if (unit->IsDestroyed() || units.size() == most) continue;
+        const glm::vec3 screen = camera->WorldToScreenPoint(unit->GetPosition());
+        if (screen.z > 0 && screen.x > 80 && screen.y > 80 && screen.x < size.x - 80 && screen.y < size.y - 160)
+            units.push_back(unit);
+    }
+    return units;
+}
+
+glm::ivec2 PictureAt(const Unit& unit) {
+    const glm::vec3 screen = Camera::main()->WorldToScreenPoint(unit.GetPosition() + glm::vec3(0, 0.5f, 0));
+    return {static_cast<int>(screen.x), static_cast<int>(screen.y)};
+}
+
+// At the default zoom of a battle a creep is a shape of its own: large enough to make out, standing clear of the
+// ground in colour and light, and laying a soft shadow that darkens the ground beside it; so do the towers.
+TEST_F(ScreenshotTest, UnitsStandOutFromTheGroundAndShadowIt) {
+    test::ScratchDirectory data;
+    HeadlessOptions options;
+    options.scene = "Level 1";
+    options.seconds = 22;
+    options.bot = "basic";
+    options.dataDir = data.Path().string();
+    options.screenSize = kLookSize;
+    BattleSummary summary;
+    const std::string error = HeadlessRunner(options).Run(summary, [&](Engine& engine) {
+        // Only the map: a panel over a unit would hide what is measured here.
+        for (Canvas* canvas : Canvas::InDrawOrder()) canvas->GetGameObject().SetActive(false);
+        const Picture picture = Take(engine.Scenes());
+        const auto creeps = UnitsOnScreen<UnitCreep>(engine.Scenes(), kLookSize, 6);
+        const auto towers = UnitsOnScreen<UnitTower>(engine.Scenes(), kLookSize, 3);
+        EXPECT_GE(creeps.size(), 2u) << "the battle should have creeps on screen by now";
+        std::vector<const Unit*> units(creeps.begin(), creeps.end());
+        units.insert(units.end(), towers.begin(), towers.end());
+        for (const Unit* unit : units) {
+            SCOPED_TRACE(unit->GetGameObject().name);
+            const GameObject& object = unit->GetGameObject();
+            Picture withoutShadow, without;
+            {
+                const HiddenParts shadow(object, "Shadow");
+                EXPECT_TRUE(shadow.Any()) << "no shadow under the unit";
+                withoutShadow = Take(engine.Scenes());
+                const HiddenParts all(object, "");
+                without = Take(engine.Scenes());
+            }
+            const Footprint body = Compare(withoutShadow, without, PictureAt(*unit), 90);
+            EXPECT_GE(body.pixels, 120) << "too small to make out";
+            EXPECT_GT(body.colour, 0.2f) << "blends into the ground";
+            EXPECT_GT(body.luminance, 0.08f) << "as light as the ground";
+            const Footprint shade = Compare(picture, withoutShadow, PictureAt(*unit), 90);
+            EXPECT_GE(shade.darkened, 40) << "the shadow darkens too little of the ground";
+            EXPECT_EQ(shade.lightened, 0) << "a shadow never lightens";
+        }
+        return "";
+    });
+    ASSERT_EQ(error, "");
 }
 
 // A small scene: a red cube in front of the camera, and a canvas with a dark panel holding a white label.

@@ -75,10 +75,10 @@ void ExpectRecorded(const Played& played, const char* summary, uint64_t stateHas
 }
 
 constexpr char kLevel1Summary[] =
-    R"({"scene":"Level 1","state":"Over","playerWon":true,"life":10,"resources":[38],"wave":5,"creepsKilled":56,)"
+    R"({"scene":"Level 1","state":"Over","playerWon":true,"life":10,"resources":[44],"wave":5,"creepsKilled":56,)"
     R"("creepsArrived":0,"towersBuilt":23,"resourcesSpent":408,"energy":100.0,"abilitiesUsed":1,"perksPurchased":1,)"
-    R"("frames":3734,"gameSeconds":62.233})";
-constexpr uint64_t kLevel1Hash = 0xd7f7da6ddb43fb64ull;
+    R"("frames":3299,"gameSeconds":54.983})";
+constexpr uint64_t kLevel1Hash = 0x99d479628b960527ull;
 
 TEST(GoldenBattleScenarioTest, Level1WithTheBasicBotIsTheRecordedBattleBeforeAndAfterOtherScenes) {
     ExpectRecorded(Play("Level 1", 1), kLevel1Summary, kLevel1Hash);

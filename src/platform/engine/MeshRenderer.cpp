@@ -9,8 +9,8 @@ namespace citadel {
 CITADEL_REGISTER_COMPONENT(MeshRenderer);
 
 std::span<const char* const> EnumNames(_PrimitiveShape) {
-    static constexpr std::array<const char*, 9> names{"Cube", "Sphere", "Cylinder", "Capsule", "Cone",
-                                                      "Quad", "Ring",   "Pyramid",  "Prism"};
+    static constexpr std::array<const char*, 10> names{"Cube", "Sphere", "Cylinder", "Capsule", "Cone",
+                                                       "Quad", "Ring",   "Pyramid",  "Prism",   "Shadow"};
     return names;
 }
 

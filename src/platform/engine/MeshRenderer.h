@@ -10,7 +10,9 @@
 namespace citadel {
 
 // The low-poly shapes the front end can draw; a model is built from several of them on child objects. The ring is
-// a flat band lying on the ground, drawn for range circles and shock waves; the prism is a wedge for roofs and fins.
+// a flat band lying on the ground, drawn for range circles and shock waves; the prism is a wedge for roofs and fins;
+// the shadow is a flat disc on the ground that fades out towards its rim, the soft shadow under a unit (drawn in its
+// colour, unlit, its alpha the darkness at the centre).
 enum class _PrimitiveShape : int32_t {
     Cube = 0,
     Sphere = 1,
@@ -21,6 +23,7 @@ enum class _PrimitiveShape : int32_t {
     Ring = 6,
     Pyramid = 7,
     Prism = 8,
+    Shadow = 9,
 };
 
 std::span<const char* const> EnumNames(_PrimitiveShape);

@@ -67,7 +67,9 @@ bool ModelRaycast::Raycast(const GameObject& model, const Ray& ray, float& dista
     distance = std::numeric_limits<float>::infinity();
     for (const MeshRenderer* part : model.GetComponentsInChildren<MeshRenderer>()) {
         float partDistance = 0;
-        if (!part->IsEnabled() || !HitPart(*part, unit, partDistance) || partDistance >= distance) continue;
+        // A shadow lies on the ground around the model, often over the next tile: it is nothing to tap.
+        if (!part->IsEnabled() || part->shape == _PrimitiveShape::Shadow) continue;
+        if (!HitPart(*part, unit, partDistance) || partDistance >= distance) continue;
         distance = partDistance;
         hit = true;
     }
