@@ -11,6 +11,7 @@
 #include "platform/engine/BlurEffect.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/Content.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/LineRenderer.h"
@@ -179,6 +180,12 @@ void RenderBatch::AddInterface() {
 
 void RenderBatch::AddImage(const Image& image, const RectTransform::Rect& rect, const RectTransform::Rect& clip,
                            float alpha) {
+    if (const GameObject* model = ModelOf(image.sprite)) {
+        glm::vec4 tint = image.color;
+        tint.a *= alpha;
+        AddModel(*model, tint, CentredSquare(rect), clip);
+        return;
+    }
     const bool icon = !image.sprite.empty();
     InterfaceQuad quad;
     const RectTransform::Rect area = icon ? CentredSquare(rect) : rect;
@@ -195,6 +202,86 @@ void RenderBatch::AddImage(const Image& image, const RectTransform::Rect& rect, 
     RectTransform::Rect fill = area;
     fill.max.x = area.min.x + area.Size().x * std::clamp(image.fillAmount, 0.0f, 1.0f);
     AddQuad(quad, fill.Intersect(clip));
+}
+
+// A template is never active in a scene, so its parts are those its authored flags show.
+std::vector<const MeshRenderer*> RenderBatch::ModelIconParts(const GameObject& model) {
+    std::vector<const MeshRenderer*> parts;
+    for (const MeshRenderer* mesh : model.GetComponentsInChildren<MeshRenderer>(true)) {
+        bool shown =
+            mesh->IsEnabled() && mesh->shape != _PrimitiveShape::Ring && mesh->shape != _PrimitiveShape::Shadow;
+        for (const Transform* at = &mesh->GetTransform(); shown && at != nullptr; at = at->GetParent())
+            shown = at->GetGameObject().IsActiveSelf();
+        if (shown) parts.push_back(mesh);
+    }
+    return parts;
+}
+
+const GameObject* RenderBatch::ModelOf(const std::string& sprite) {
+    if (!sprite.starts_with(modelSprite)) return nullptr;
+    auto found = models.find(sprite);
+    if (found == models.end())
+        found = models.emplace(sprite, Content::GetTemplate(sprite.substr(std::string(modelSprite).size()))).first;
+    return found->second.Get();
+}
+
+// The model seen from the front, each drawn part the box of its shape flattened to the rectangle it covers (a disc
+// for a sphere, a triangle for a cone or a pyramid), farther parts first, the whole fitted into the icon's square.
+// Parts on the ground (rings, shadows) are left out. Each part is drawn over a darker copy of itself a little larger,
+// so that parts of one colour stay apart and the model reads on any panel.
+void RenderBatch::AddModel(const GameObject& model, glm::vec4 tint, const RectTransform::Rect& area,
+                           const RectTransform::Rect& clip) {
+    struct Part {
+        float depth;
+        glm::vec2 min, max;
+        float kind;
+        glm::vec4 color;
+    };
+    std::vector<Part> parts;
+    glm::vec2 low(1e9f), high(-1e9f);
+    const glm::mat4 toModel = glm::inverse(WorldMatrix(model.GetTransform()));
+    for (const MeshRenderer* mesh : ModelIconParts(model)) {
+        const glm::mat4 matrix = toModel * WorldMatrix(mesh->GetTransform());
+        const bool tall = mesh->shape == _PrimitiveShape::Cylinder || mesh->shape == _PrimitiveShape::Capsule;
+        const glm::vec3 half(0.5f, tall ? 1.0f : 0.5f, 0.5f);
+        Part part{glm::vec3(matrix[3]).z, glm::vec2(1e9f), glm::vec2(-1e9f), InterfaceQuad::kPlain, mesh->color * tint};
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 local((corner & 1 ? 1 : -1) * half.x, (corner & 2 ? 1 : -1) * half.y,
+                                  (corner & 4 ? 1 : -1) * half.z);
+            const glm::vec2 seen(matrix * glm::vec4(local, 1.0f));
+            part.min = glm::min(part.min, seen);
+            part.max = glm::max(part.max, seen);
+        }
+        if (mesh->shape == _PrimitiveShape::Sphere) part.kind = InterfaceQuad::kFirstIcon;
+        if (mesh->shape == _PrimitiveShape::Cone || mesh->shape == _PrimitiveShape::Pyramid)
+            part.kind = InterfaceQuad::kFirstIcon + 3;
+        low = glm::min(low, part.min);
+        high = glm::max(high, part.max);
+        parts.push_back(part);
+    }
+    if (parts.empty()) return;
+    std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.depth > b.depth; });
+    const glm::vec2 size = glm::max(high - low, glm::vec2(1e-4f));
+    const float scale = 0.9f * std::min(area.Size().x / size.x, area.Size().y / size.y);
+    const glm::vec2 offset = area.Center() - (low + high) * 0.5f * scale;
+    const float edge = std::max(1.0f, 0.02f * area.Size().x);
+    for (const Part& part : parts) {
+        InterfaceQuad quad;
+        quad.kind = part.kind;
+        quad.uvMin = glm::vec2(part.kind == InterfaceQuad::kPlain ? 0.0f : -1.0f);
+        quad.uvMax = glm::vec2(1.0f);
+        quad.min = offset + part.min * scale;
+        quad.max = offset + part.max * scale;
+        if (part.kind == InterfaceQuad::kPlain) {
+            InterfaceQuad outline = quad;
+            outline.min -= edge;
+            outline.max += edge;
+            outline.color = glm::vec4(glm::vec3(part.color) * 0.45f, part.color.a);
+            AddQuad(outline, clip);
+        }
+        quad.color = part.color;
+        AddQuad(quad, clip);
+    }
 }
 
 void RenderBatch::AddText(const Text& text, const RectTransform::Rect& rect, const RectTransform::Rect& clip,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -10,6 +12,7 @@
 
 #include "app/InterfaceQuad.h"
 #include "platform/engine/MeshRenderer.h"
+#include "platform/engine/Ref.h"
 
 namespace citadel {
 
@@ -59,8 +62,12 @@ public:
 
     static glm::mat4 WorldMatrix(const Transform& transform);
     static glm::mat4 CameraViewProjection(const Camera& camera, float aspect);
+    // A sprite naming a template this way ("prefab:Towers/Gun1") draws that model: the parts seen from the front.
+    static constexpr const char* modelSprite = "prefab:";
     // The icon an image's sprite is drawn as: a shape and a colour that follow from its name alone.
     static float IconKind(const std::string& sprite);
+    // The parts a model sprite draws: those its template shows, but for what lies on the ground (rings, shadows).
+    static std::vector<const MeshRenderer*> ModelIconParts(const GameObject& model);
     static glm::vec4 IconColor(const std::string& sprite);
 
 private:
@@ -73,13 +80,18 @@ private:
     void AddParticles(const ParticleSystem& particles);
     void AddInterface();
     void AddImage(const Image& image, const RectTransform::Rect& rect, const RectTransform::Rect& clip, float alpha);
+    // The template a model sprite names, or nullptr; a name found missing is looked up (and logged) once.
+    const GameObject* ModelOf(const std::string& sprite);
+    void AddModel(const GameObject& model, glm::vec4 tint, const RectTransform::Rect& area,
+                  const RectTransform::Rect& clip);
     void AddText(const Text& text, const RectTransform::Rect& rect, const RectTransform::Rect& clip, float alpha,
                  float scale);
     void AddQuad(const InterfaceQuad& quad, const RectTransform::Rect& clip);
 
     std::array<std::vector<Instance>, kShapeCount> instances;
     std::vector<InterfaceQuad> quads;
-    std::vector<InterfaceQuad> glyphs;  // scratch for one label, kept to reuse its memory
+    std::vector<InterfaceQuad> glyphs;              // scratch for one label, kept to reuse its memory
+    std::map<std::string, Ref<GameObject>> models;  // model sprites by name; an empty handle: no such template
     glm::mat4 viewProjection{1.0f};
     glm::vec3 eye{0.0f};
     bool hasCamera = false;

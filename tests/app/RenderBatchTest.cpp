@@ -2,15 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/FontAtlas.h"
+#include "battle/field/TowerDB.h"
+#include "battle/field/UnitTower.h"
 #include "platform/engine/BlurEffect.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/LineRenderer.h"
+#include "platform/engine/LogCapture.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
@@ -298,6 +307,70 @@ TEST_F(RenderBatchTest, ATrailRunsFromItsOldestPointToItsObjectNarrowingAway) {
     ExpectNear(glm::vec3(cubes.back().model * glm::vec4(0, 0, 0.5f, 1)), {0, 0, 3});
     EXPECT_LT(glm::length(glm::vec3(cubes.front().model[0])), glm::length(glm::vec3(cubes.back().model[0])));
     EXPECT_LE(glm::length(glm::vec3(cubes.back().model[0])), trail.width);
+}
+
+// A build button's icon names its tower's template: the icon is that model's parts in their colours, inside the
+// image's square, a different tower a different picture; a name without a template falls back to a plain icon.
+TEST_F(RenderBatchTest, AModelSpriteDrawsTheTowersPartsInsideItsImage) {
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& icon = GameObject::Create("Icon", &canvas.GetTransform());
+    icon.AddComponent<RectTransform>().PlaceInParent({100, 100}, {80, 60});
+    Image& image = icon.AddComponent<Image>();
+    const auto collect = [&](const std::string& sprite) {
+        image.sprite = sprite;
+        RenderBatch batch;
+        batch.Collect(engine.Scenes(), 800.0f / 600.0f);
+        return batch.Quads();
+    };
+    std::vector<std::vector<InterfaceQuad>> pictures;
+    for (const char* tower : {"Towers/Gun1", "Towers/Laser1", "Towers/Fire1"}) {
+        SCOPED_TRACE(tower);
+        const GameObject* model = Content::GetTemplate(tower);
+        ASSERT_NE(model, nullptr);
+        const std::vector<InterfaceQuad> quads = collect(std::string("prefab:") + tower);
+        const std::vector<const MeshRenderer*> parts = RenderBatch::ModelIconParts(*model);
+        EXPECT_GE(parts.size(), 5u);
+        EXPECT_GE(quads.size(), parts.size());
+        for (const InterfaceQuad& quad : quads) {
+            EXPECT_GE(quad.min.x, 110.0f - 1.0f);  // the 60-pixel square centred in the 80-pixel-wide image
+            EXPECT_LE(quad.max.x, 170.0f + 1.0f);
+            EXPECT_GE(quad.min.y, 100.0f - 1.0f);
+            EXPECT_LE(quad.max.y, 160.0f + 1.0f);
+        }
+        for (const MeshRenderer* part : parts)
+            EXPECT_TRUE(std::any_of(quads.begin(), quads.end(),
+                                    [&](const InterfaceQuad& quad) { return quad.color == part->color; }))
+                << part->GetGameObject().name << " is not in the icon";
+        pictures.push_back(quads);
+    }
+    EXPECT_NE(pictures[0].size(), 0u);
+    for (size_t a = 0; a < pictures.size(); ++a)
+        for (size_t b = a + 1; b < pictures.size(); ++b) {
+            const bool same = pictures[a].size() == pictures[b].size() &&
+                              std::equal(pictures[a].begin(), pictures[a].end(), pictures[b].begin(),
+                                         [](const InterfaceQuad& x, const InterfaceQuad& y) {
+                                             return x.color == y.color && x.min == y.min && x.max == y.max;
+                                         });
+            EXPECT_FALSE(same) << "two towers, one icon";
+        }
+    LogCapture log;
+    const std::vector<InterfaceQuad> missing = collect("prefab:Towers/NoSuchTower");
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_GE(missing[0].kind, InterfaceQuad::kFirstIcon) << "a missing model is an icon like any other";
+}
+
+// Every button of the shipped build bar shows the tower it builds.
+TEST(BuildBarIcons, EveryTowerInTheDatabaseNamesItsOwnModel) {
+    for (const Ref<GameObject>& entry : TowerDB::Get().towerList) {
+        const UnitTower* tower = UnitTower::Of(entry);
+        ASSERT_NE(tower, nullptr);
+        SCOPED_TRACE(tower->unitName);
+        ASSERT_TRUE(tower->iconSprite.starts_with(RenderBatch::modelSprite)) << tower->iconSprite;
+        const GameObject* model =
+            Content::GetTemplate(tower->iconSprite.substr(std::string(RenderBatch::modelSprite).size()));
+        EXPECT_EQ(model, &tower->GetGameObject());
+    }
 }
 
 }  // namespace
