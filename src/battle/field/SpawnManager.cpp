@@ -341,6 +341,13 @@ int SpawnManager::GetActiveUnitCount() {
     return manager ? manager->activeUnitCount : 0;
 }
 
+const Wave* SpawnManager::GetNextWave() {
+    const SpawnManager* manager = instance.Get();
+    if (manager == nullptr || manager->spawnLimit != _SpawnLimit::Finite) return nullptr;
+    const size_t next = static_cast<size_t>(manager->currentWaveID + 1);
+    return next < manager->waveList.size() ? &manager->waveList[next] : nullptr;
+}
+
 bool SpawnManager::AutoStart() {
     const SpawnManager* manager = instance.Get();
     return manager != nullptr && manager->autoStart;

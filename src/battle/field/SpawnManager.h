@@ -81,6 +81,9 @@ public:
     static float GetTimeToNextSpawn();
     static int GetActiveUnitCount();
     static bool AutoStart();
+    // The wave the next start will send, when it is known ahead: the next of an authored list; nullptr after the last
+    // one has started and in endless battles, whose waves are made as they start.
+    static const Wave* GetNextWave();
     static float GetAutoStartDelay();
     bool IsSpawningStarted() const { return currentWaveID >= 0; }
 

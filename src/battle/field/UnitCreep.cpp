@@ -374,6 +374,7 @@ void UnitCreep::Fields(FieldVisitor& visitor) {
     const FieldRange nonNegative = FieldRange::AtLeast(0);
     visitor.Field("creepType", type);
     visitor.Field("flying", flying);
+    visitor.Field("boss", boss);
     visitor.Field("stopToAttack", stopToAttack);
     visitor.Field("rotateSpd", rotateSpd, nonNegative);
     visitor.Field("moveSpeed", moveSpeed, nonNegative);

@@ -33,6 +33,7 @@ public:
     _CreepType type = _CreepType::Default;  // authored as "creepType": "type" names the component in content
     int32_t waveID = 0;                     // 0-based
     bool flying = false;
+    bool boss = false;          // announced when its wave starts and marked in the wave preview
     bool stopToAttack = false;  // an `Offense` creep stands still while it has a target
     float rotateSpd = 12;
     float moveSpeed = 3;  // world units per second before slows

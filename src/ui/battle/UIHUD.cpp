@@ -1,6 +1,10 @@
 #include "ui/battle/UIHUD.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+
+#include <glm/common.hpp>
 
 #include <spdlog/fmt/fmt.h>
 
@@ -16,12 +20,21 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
 #include "ui/battle/UI.h"
 #include "ui/battle/UIMainControl.h"
+#include "ui/battle/UIMessage.h"
+#include "ui/battle/UIWavePreview.h"
 
 namespace citadel {
 
 CITADEL_REGISTER_COMPONENT(UIHUD);
+
+namespace {
+constexpr glm::vec4 kLifeFlashColor{1, 0.25f, 0.25f, 1};
+constexpr float kLifeFlashScale = 1.35f;
+}  // namespace
 
 void UIHUD::Fields(FieldVisitor& visitor) {
     visitor.Field("txtLife", txtLife);
@@ -33,6 +46,7 @@ void UIHUD::Fields(FieldVisitor& visitor) {
     visitor.Field("butFFObj", butFFObj);
     visitor.Field("butPerkMenuObj", butPerkMenuObj);
     visitor.Field("butMenuObj", butMenuObj);
+    visitor.Field("txtCountdown", txtCountdown);
 }
 
 void UIHUD::Awake() { instance.Set(*this); }
@@ -42,7 +56,11 @@ void UIHUD::OnDestroy() { instance.Clear(*this); }
 void UIHUD::OnEnable() {
     subs.push_back(Citadel::onLifeE.Subscribe([this](int value) { OnLife(value); }));
     subs.push_back(Citadel::onFastForwardE.Subscribe([this](bool ff) { OnFastForward(ff); }));
-    subs.push_back(Citadel::onNewWaveE.Subscribe([this](int waveID) { OnNewWave(waveID); }));
+    subs.push_back(Citadel::onNewWaveE.Subscribe([this](int waveID) {
+        OnNewWave(waveID);
+        Announce(waveID);
+    }));
+    subs.push_back(Citadel::onWaveClearedE.Subscribe([this](int waveID) { OnWaveCleared(waveID); }));
     subs.push_back(Citadel::onEnableSpawnE.Subscribe([this] { OnEnableSpawn(); }));
     subs.push_back(Citadel::onResourceE.Subscribe([this](const std::vector<int>&) { OnResourceChanged(); }));
     subs.push_back(SubscribeClick(butSpawnObj, [this] { OnSpawnButton(); }));
@@ -71,6 +89,8 @@ void UIHUD::Start() {
     }
     if (butFFObj) butFF.emplace(*butFFObj);
     if (butPerkMenuObj) butPerkMenuObj->SetActive(static_cast<bool>(PerkManager::instance));
+    if (txtLife) lifeColor = txtLife->color;
+    bossAhead = HasBoss(SpawnManager::GetNextWave());
     OnLife(0);
     OnNewWave(0);
     OnEnableSpawn();
@@ -94,8 +114,12 @@ void UIHUD::OnResourceChanged() {
 }
 
 void UIHUD::OnLife(int value) {
-    (void)value;  // the label shows the life that is left, not the change
     if (!txtLife || !GameControl::instance) return;
+    // The label shows the life that is left; a loss also flashes it (the sound listener plays the loss's clip).
+    if (value < 0) {
+        StopRoutine(lifeFlash);
+        lifeFlash = StartRoutine(FlashLife());
+    }
     const int cap = GameControl::GetPlayerLifeCap();
     txtLife->text = std::to_string(GameControl::GetPlayerLife()) + (cap > 0 ? "/" + std::to_string(cap) : "");
 }
@@ -107,6 +131,41 @@ void UIHUD::OnNewWave(int waveID) {
     }
     HideSpawnButton();
     if (waveID > 0 && butSpawn && butSpawn->label) butSpawn->label->text = kNextWaveText;
+}
+
+// Real time, so that a life lost just before a pause still flashes out.
+Routine UIHUD::FlashLife() {
+    const Ref<Text> label = txtLife;
+    for (float progress = 0; progress < 1; progress += Time::UnscaledDeltaTime() / kLifeFlashDuration) {
+        if (!label) co_return;
+        label->color = glm::mix(kLifeFlashColor, lifeColor, progress);
+        label->GetTransform().SetLocalScale(glm::vec3(glm::mix(kLifeFlashScale, 1.0f, progress)));
+        co_await NextFrame{};
+    }
+    if (!label) co_return;
+    label->color = lifeColor;
+    label->GetTransform().SetLocalScale(glm::vec3(1.0f));
+}
+
+// The final wave and a boss are announced as their wave starts; what the next start sends is known only for an
+// authored list.
+void UIHUD::Announce(int waveID) {
+    const int total = SpawnManager::GetTotalWaveCount();
+    if (waveID > 0 && total > 1 && waveID == total) UIMessage::DisplayMessage(kFinalWaveText);
+    if (waveID > 0 && bossAhead) UIMessage::DisplayMessage(kBossText);
+    bossAhead = HasBoss(SpawnManager::GetNextWave());
+}
+
+bool UIHUD::HasBoss(const Wave* wave) {
+    if (wave == nullptr) return false;
+    const std::vector<UIWavePreview::Entry> entries = UIWavePreview::EntriesOf(*wave);
+    return std::any_of(entries.begin(), entries.end(), [](const UIWavePreview::Entry& entry) { return entry.boss; });
+}
+
+// The last wave's clearing is the victory, which the result screen shows.
+void UIHUD::OnWaveCleared(int waveID) {
+    if (SpawnManager::IsAllWaveCleared() || GameControl::IsGameOver()) return;
+    UIMessage::DisplayMessage(fmt::format(kWaveClearedText, waveID + 1));
 }
 
 void UIHUD::OnEnableSpawn() {
@@ -138,6 +197,18 @@ void UIHUD::OnMenuButton() { UIMainControl::TogglePause(); }
 
 void UIHUD::Update() {
     if (txtTimer) txtTimer->text = TimerText(SpawnManager::GetTimeToNextSpawn());
+    if (txtCountdown) txtCountdown->text = CountdownText(SecondsToAutomaticStart());
+}
+
+// The automatic first wave counts down before the spawn manager's own timer, which starts with the waves.
+float UIHUD::SecondsToAutomaticStart() {
+    if (SpawnManager::AutoStart() && SpawnManager::GetCurrentWaveID() < 0) return SpawnManager::GetAutoStartDelay();
+    return SpawnManager::GetTimeToNextSpawn();
+}
+
+std::string UIHUD::CountdownText(float secondsToStart) {
+    if (secondsToStart <= 0 || secondsToStart > kCountdownFrom) return "";
+    return std::to_string(static_cast<int>(std::ceil(secondsToStart)));
 }
 
 std::string UIHUD::TimerText(float timeToNextSpawn) {

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/SceneSingleton.h"
 #include "platform/engine/Subscription.h"
 #include "ui/battle/UIButton.h"
@@ -18,6 +20,7 @@ namespace citadel {
 
 class GameObject;
 class Text;
+class Wave;
 
 // The battle's top bar: life, wave, resources and the time to the next wave, with the buttons that call the
 // next wave, switch fast-forward, open the perk menu and ask for the pause menu.
@@ -26,6 +29,11 @@ class UIHUD : public Component {
 public:
     static constexpr const char* kNextWaveText = "Next Wave";
     static constexpr glm::vec3 kOutOfSight{0, 99999, 0};
+    static constexpr const char* kFinalWaveText = "Final wave!";
+    static constexpr const char* kBossText = "A boss is coming!";
+    static constexpr const char* kWaveClearedText = "Wave {} cleared!";
+    static constexpr float kCountdownFrom = 3;         // seconds before a wave that starts by itself
+    static constexpr float kLifeFlashDuration = 0.6f;  // real seconds
 
     static inline SceneSingleton<UIHUD> instance;
 
@@ -38,6 +46,7 @@ public:
     Ref<GameObject> butFFObj;
     Ref<GameObject> butPerkMenuObj;
     Ref<GameObject> butMenuObj;
+    Ref<Text> txtCountdown;  // the last seconds before a wave that starts by itself
 
     std::vector<UIObject> rscItemList;
     std::optional<UIButton> butSpawn;
@@ -48,6 +57,8 @@ public:
 
     // "Next Wave in 1m" from a minute on, "Next Wave in 59.9s" below it, nothing once no timed wave is ahead.
     static std::string TimerText(float timeToNextSpawn);
+    // "3", "2", "1" over the last seconds before a wave starts by itself (a timed wave or the automatic first one).
+    static std::string CountdownText(float secondsToStart);
 
     void OnSpawnButton();
     void OnFFButton();
@@ -65,6 +76,11 @@ private:
     void InitResourceItems();
     void OnLife(int value);
     void OnNewWave(int waveID);
+    void Announce(int waveID);
+    void OnWaveCleared(int waveID);
+    static bool HasBoss(const Wave* wave);
+    static float SecondsToAutomaticStart();
+    Routine FlashLife();
     void OnEnableSpawn();
     void OnFastForward(bool ff);
     void OnResourceChanged();
@@ -72,6 +88,9 @@ private:
     static Subscription SubscribeClick(const Ref<GameObject>& buttonObj, std::function<void()> handler);
 
     std::vector<Subscription> subs;
+    bool bossAhead = false;  // the wave the next start sends has a boss
+    glm::vec4 lifeColor{1.0f};
+    RoutineId lifeFlash = 0;
 };
 
 }  // namespace citadel
