@@ -56,7 +56,7 @@ std::string Phrase(const std::string& key, _Stat stat, const LineValues& values,
         case _Stat::SlowDuration:
             return "Slows for " + Span(values, 1, " s");
         case _Stat::AoeRadius:
-            return "Slows every creep within " + Span(values, 1, "") + " of the target";
+            return "Slows every creep near the target (radius " + Span(values, 1, ")");
         case _Stat::InstantKillChance:
             return Span(values, 100, "%") + " chance to destroy a creep outright";
     }
