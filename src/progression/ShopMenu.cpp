@@ -149,16 +149,18 @@ void ShopMenu::Refresh() {
 }
 
 void ShopMenu::Buy(const std::string& productId) {
-    PurchaseKit* kit = PurchaseKit::Current();
-    if (kit == nullptr) {
-        if (IAPListener* shopListener = listener.Get()) shopListener->ShowMessage(noStoreText);
-        return;
-    }
-    kit->PurchaseProduct(productId);
+    if (PurchaseKit* kit = Store()) kit->PurchaseProduct(productId);
 }
 
 void ShopMenu::Restore() {
-    if (PurchaseKit* kit = PurchaseKit::Current()) kit->RestorePurchases();
+    if (PurchaseKit* kit = Store()) kit->RestorePurchases();
+}
+
+PurchaseKit* ShopMenu::Store() const {
+    PurchaseKit* kit = PurchaseKit::Current();
+    if (kit == nullptr)
+        if (IAPListener* shopListener = listener.Get()) shopListener->ShowMessage(noStoreText);
+    return kit;
 }
 
 std::vector<ShopUpgradeItem*> ShopMenu::Rows() const {

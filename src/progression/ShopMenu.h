@@ -11,6 +11,7 @@ namespace citadel {
 
 class GameObject;
 class IAPListener;
+class PurchaseKit;
 class ShopUpgradeItem;
 class Text;
 
@@ -64,6 +65,8 @@ private:
     void WireMade();
     void LabelProducts();
     void Refresh();
+    // The store, or nullptr after telling the player it cannot be reached.
+    PurchaseKit* Store() const;
 
     std::vector<Ref<ShopUpgradeItem>> rows;
     std::vector<Ref<GameObject>> tabs;

@@ -8,6 +8,7 @@
 #include "battle/abilities/AbilityManager.h"
 #include "battle/field/TowerDB.h"
 #include "battle/field/UnitTower.h"
+#include "platform/PurchaseKit.h"
 #include "platform/ScratchDirectory.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/GameObject.h"
@@ -148,6 +149,11 @@ TEST_F(ShopScreenTest, TheMessageWindowShowsTheOutcomeAndItsButtonClosesIt) {
     Click(*shop.restoreButton);
     EXPECT_EQ(listener->messageText->text, "Restored transactions!");
     EXPECT_EQ(session->Save().LoadInt(SaveKeys::gear), 2050);
+    PurchaseKit::SetCurrent(nullptr);
+    Click(*shop.messageCloseButton);
+    Click(*shop.productButtons.front().button);
+    EXPECT_EQ(listener->messageText->text, "The store cannot be reached.");
+    PurchaseKit::SetCurrent(&session->Services().Purchases());
 }
 
 // Paid for on a screen without a listener (or with the game closed before the grant): the shop grants it once.
