@@ -37,8 +37,11 @@ void FlashFade::OnEnable() {
 // Each use from the pool is a new life that empties the last one's handles: the meshes are taken again, in the
 // order found when created, and keep the colours read then.
 void FlashFade::TakeMeshes() {
-    const std::vector<MeshRenderer*> meshes = GetGameObject().GetComponentsInChildren<MeshRenderer>(true);
-    for (size_t i = 0; i < tints.size() && i < meshes.size(); ++i) tints[i].mesh = meshes[i];
+    size_t next = 0;
+    GetGameObject().ForEachComponentInChildren<MeshRenderer>(true, [&](MeshRenderer& mesh) {
+        if (next < tints.size()) tints[next++].mesh = &mesh;
+        return next < tints.size();
+    });
 }
 
 void FlashFade::Update() {

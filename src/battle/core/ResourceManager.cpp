@@ -92,10 +92,11 @@ void ResourceManager::ChangeResource(std::vector<int>& rscL, int sign, const std
 // Rates are per second; the fraction below one unit carries over, so a rate of 0.4 pays 1 after 3 s, then 5 s.
 Routine ResourceManager::RegenerationRoutine() {
     std::vector<RegenAccumulator> accumulated(rscList.size());
+    std::vector<int> gains;  // kept from one second to the next: a list made each time would allocate
     while (true) {
         co_await Seconds(1.0f);
         const std::vector<float> perkRegen = PerkManager::GetRscRegen();
-        std::vector<int> gains(rscList.size(), 0);
+        gains.assign(rscList.size(), 0);
         bool any = false;
         for (size_t i = 0; i < rscList.size(); ++i) {
             const float rate = i < rscGenRateList.size() ? rscGenRateList[i] : 0.0f;

@@ -69,7 +69,7 @@ Routine PathIndicator::EmitRoutine() {
 void PathIndicator::ResetToSpawn() {
     waypointID = 1;
     subWaypointID = 0;
-    subPath = path->GetWPSectionPath(1);
+    path->CopyWPSectionPath(1, subPath);
     if (const GameObject* spawn = path->GetSpawnPoint().Get())
         pSystem->GetTransform().SetPosition(spawn->GetTransform().GetPosition());
 }
@@ -95,10 +95,10 @@ void PathIndicator::AdvancePoint() {
     subWaypointID = 0;
     PathTD& walked = *path.Get();
     if (++waypointID < walked.GetPathWPCount()) {
-        subPath = walked.GetWPSectionPath(waypointID);
+        walked.CopyWPSectionPath(waypointID, subPath);
     } else if (walked.loop) {
         waypointID = walked.GetLoopPoint();
-        subPath = walked.GetWPSectionPath(waypointID);
+        walked.CopyWPSectionPath(waypointID, subPath);
     } else {
         ResetToSpawn();
     }

@@ -96,18 +96,27 @@ void PathTD::RefreshPathLine() {
     if (LineRenderer* line = pathLine.Get()) line->positions = AllPoints();
 }
 
-std::vector<glm::vec3> PathTD::GetWPSectionPath(int ID) const {
+std::span<const glm::vec3> PathTD::GetWPSectionPath(int ID) const {
     if (ID < 0 || static_cast<size_t>(ID) >= wpSectionList.size()) {
         spdlog::warn(badSectionText, GetGameObject().name, ID);
         return {};
     }
     const WPSection& section = wpSectionList[static_cast<size_t>(ID)];
     if (section.isPlatform) {
-        if (const PlatformTD* platform = section.platform.Get())
-            return platform->GetSubPathPath(section.pathIDOnPlatform);
+        if (PlatformTD* platform = section.platform.Get()) {
+            const SubPath* crossing = platform->GetSubPath(section.pathIDOnPlatform);
+            return crossing ? std::span<const glm::vec3>(crossing->path) : std::span<const glm::vec3>();
+        }
     }
     const GameObject* waypoint = section.waypointT.Get();
-    return waypoint ? std::vector<glm::vec3>{waypoint->GetTransform().GetPosition()} : std::vector<glm::vec3>{};
+    if (!waypoint) return {};
+    section.point = waypoint->GetTransform().GetPosition();
+    return {&section.point, 1};
+}
+
+void PathTD::CopyWPSectionPath(int ID, std::vector<glm::vec3>& into) const {
+    const std::span<const glm::vec3> points = GetWPSectionPath(ID);
+    into.assign(points.begin(), points.end());
 }
 
 float PathTD::GetPathDistance(int wpID) const {
@@ -127,7 +136,7 @@ float PathTD::GetPathDistance(int wpID) const {
 
 // A platform without a route yet ends where its waypoint stands.
 glm::vec3 PathTD::SectionEnd(int ID) const {
-    const std::vector<glm::vec3> points = GetWPSectionPath(ID);
+    const std::span<const glm::vec3> points = GetWPSectionPath(ID);
     if (!points.empty()) return points.back();
     const GameObject* waypoint = wpSectionList[static_cast<size_t>(ID)].waypointT.Get();
     return waypoint ? waypoint->GetTransform().GetPosition() : glm::vec3(0.0f);
@@ -136,7 +145,7 @@ glm::vec3 PathTD::SectionEnd(int ID) const {
 std::vector<glm::vec3> PathTD::AllPoints() const {
     std::vector<glm::vec3> points;
     for (int i = 0; i < static_cast<int>(wpSectionList.size()); ++i) {
-        const std::vector<glm::vec3> section = GetWPSectionPath(i);
+        const std::span<const glm::vec3> section = GetWPSectionPath(i);
         points.insert(points.end(), section.begin(), section.end());
     }
     return points;

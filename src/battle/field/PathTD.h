@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -44,9 +45,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // A platform section's current route, or the waypoint's position for a plain section. A copy: a creep
-    // re-reads it when the route changes (`SubPath::onPathChangedE`).
-    std::vector<glm::vec3> GetWPSectionPath(int ID) const;
+    // A platform section's current route, or the waypoint's position for a plain section. Valid until the route
+    // changes (`SubPath::onPathChangedE`) or the section is asked for again: walkers keep a copy
+    // (`CopyWPSectionPath`) and re-read it when the route changes. Empty for an unknown section.
+    std::span<const glm::vec3> GetWPSectionPath(int ID) const;
+    // The same points into `into`, which keeps its memory: creeps take a section at every waypoint.
+    void CopyWPSectionPath(int ID, std::vector<glm::vec3>& into) const;
     int GetPathWPCount() const { return static_cast<int>(wpList.size()); }
     bool IsLinearPath() const { return isLinearPath; }
     Ref<GameObject> GetSpawnPoint() const { return wpList.empty() ? Ref<GameObject>() : wpList.front(); }

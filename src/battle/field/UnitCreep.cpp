@@ -202,7 +202,7 @@ void UnitCreep::PlaceOnPath() {
         spdlog::error(kShortPath, unitName, walked.GetGameObject().name, walked.GetPathWPCount());
         return;
     }
-    subPath = walked.GetWPSectionPath(waypointID);
+    walked.CopyWPSectionPath(waypointID, subPath);
 }
 
 // A plain waypoint's section is its one point, so plain and platform sections walk alike. A creep without points
@@ -216,7 +216,7 @@ void UnitCreep::Walk() {
     subWaypointID = 0;
     waypointID += 1;
     if (waypointID < walked->GetPathWPCount())
-        subPath = walked->GetWPSectionPath(waypointID);
+        walked->CopyWPSectionPath(waypointID, subPath);
     else
         ReachDestination();
 }
@@ -268,7 +268,7 @@ void UnitCreep::ReturnToLoopPoint() {
     const PathTD& walked = *path.Get();
     waypointID = walked.GetLoopPoint();
     subWaypointID = 0;
-    subPath = walked.GetWPSectionPath(waypointID);
+    walked.CopyWPSectionPath(waypointID, subPath);
     distFromDestination = CalculateDistFromDestination();
 }
 

@@ -14,6 +14,9 @@ struct WPSection {
     bool isPlatform = false;
     Ref<PlatformTD> platform;   // set for a platform section
     int pathIDOnPlatform = -1;  // index of this path's sub-path in the platform's list
+    // A plain section's one point, read from the waypoint whenever the section is asked for, so that its points
+    // can be handed out without a list made for each question.
+    mutable glm::vec3 point{0.0f};
 };
 
 }  // namespace citadel

@@ -21,11 +21,7 @@ void Collider::ShapeChanged() {
 
 glm::vec3 Collider::WorldCenter() const { return GetTransform().TransformPoint(center); }
 
-glm::vec3 Collider::WorldScale() const {
-    glm::vec3 scale(1.0f);
-    for (const Transform* t = &GetTransform(); t; t = t->GetParent()) scale *= t->GetLocalScale();
-    return glm::abs(scale);
-}
+glm::vec3 Collider::WorldScale() const { return glm::abs(GetTransform().GetWorldScale()); }
 
 void Collider::OnEnable() {
     worldSlot = Engine::Current().GetPhysicsWorld().Add(*this);

@@ -87,9 +87,13 @@ void Component::StopRoutine(RoutineId id) {
 
 void Component::StopAllRoutines() {
     // Stopping may destroy frames whose locals unsubscribe or stop other routines of this component.
+    if (routines.empty()) return;
     std::vector<std::shared_ptr<RoutineState>> stopping;
     stopping.swap(routines);
     for (const auto& state : stopping) state->Stop();
+    // The list's memory serves the next life: a pooled object stops its routines at every return.
+    stopping.clear();
+    if (routines.empty()) routines.swap(stopping);
 }
 
 }  // namespace citadel

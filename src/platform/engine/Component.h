@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/ComponentCast.h"
@@ -13,6 +16,12 @@ namespace citadel {
 class Collider;
 class GameObject;
 class Transform;
+
+// The hooks the engine calls on every live component that has them, each step or frame, in the order the
+// components became live.
+enum class _Hook : uint8_t { FixedUpdate = 0, Update = 1, LateUpdate = 2 };
+constexpr size_t kHookCount = 3;
+constexpr uint8_t HookBit(_Hook hook) { return static_cast<uint8_t>(1u << static_cast<uint8_t>(hook)); }
 
 // Behaviour attached to a game object. The engine calls, in this order: `Awake` once when the object first becomes
 // active, `OnEnable` each time the component becomes active and enabled, `Start` once before its first `Update`,
@@ -35,6 +44,9 @@ public:
     std::unique_ptr<Component> Clone() const;
     // The concrete class's id, which component searches match on instead of walking the type information.
     virtual ComponentTypeId TypeId() const = 0;
+    // Which of the per-step hooks (`_Hook`) the concrete class overrides: the engine calls only those, so that the
+    // thousands of components with nothing to do each frame (colliders, meshes) cost nothing.
+    virtual uint8_t Hooks() const = 0;
     // Declares the authored fields; derived components call their base's `Fields` first. A walk's shape (which
     // fields, how many list elements) may depend only on fields visited before it, as copying replays it.
     virtual void Fields(FieldVisitor& visitor) { (void)visitor; }
@@ -83,9 +95,15 @@ private:
     bool started = false;
     bool live = false;  // counted by the engine's update lists
     bool destroyCalled = false;
-    size_t liveIndex = 0;
+    std::array<size_t, kHookCount> hookIndex{};  // places in the engine's hook lists
     std::vector<std::shared_ptr<RoutineState>> routines;
 };
+
+// The mask of hooks from whether each is overridden, in `_Hook` order (see CITADEL_COMPONENT).
+constexpr uint8_t HookMask(bool fixedUpdate, bool update, bool lateUpdate) {
+    return static_cast<uint8_t>((fixedUpdate ? HookBit(_Hook::FixedUpdate) : 0) |
+                                (update ? HookBit(_Hook::Update) : 0) | (lateUpdate ? HookBit(_Hook::LateUpdate) : 0));
+}
 
 template <class T>
 T* ComponentCast<T>::From(Component* component) {
@@ -113,6 +131,13 @@ public:                                                                         
         return id;                                                                                        \
     }                                                                                                     \
     ::citadel::ComponentTypeId TypeId() const override { return StaticTypeId(); }                         \
+    /* A hook inherited unchanged from Component has the type of a pointer to a member of Component. */   \
+    uint8_t Hooks() const override {                                                                      \
+        using Hook = void (::citadel::Component::*)();                                                    \
+        return ::citadel::HookMask(!std::is_same_v<decltype(&Type::FixedUpdate), Hook>,                   \
+                                   !std::is_same_v<decltype(&Type::Update), Hook>,                        \
+                                   !std::is_same_v<decltype(&Type::LateUpdate), Hook>);                   \
+    }                                                                                                     \
                                                                                                           \
 private:                                                                                                  \
     std::unique_ptr<::citadel::Component> MakeBlank() const override { return std::make_unique<Type>(); } \

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/BlockPool.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -51,12 +52,9 @@ void Engine::Frame(float realDeltaTime) {
     RunPendingStarts();
     RunFixedSteps();
     RunPendingStarts();
-    const size_t count = live.size();
-    for (size_t i = 0; i < count; ++i)
-        if (Component* component = live[i]; component && component->started) component->Update();
+    RunHook(_Hook::Update);
     ResumeRoutines(false);
-    for (size_t i = 0; i < count; ++i)
-        if (Component* component = live[i]; component && component->started) component->LateUpdate();
+    RunHook(_Hook::LateUpdate);
     RunPendingDestroys();
     scenes.ApplyPendingLoad();
     CompactLists();
@@ -76,9 +74,31 @@ uint64_t Engine::RunFor(double gameSeconds, float frameTime, const std::function
     return frames;
 }
 
+// Components that become live during the pass wait for the next one; those that leave it are skipped.
+void Engine::RunHook(_Hook hook) {
+    std::vector<Component*>& list = hooked[static_cast<size_t>(hook)];
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = list[i];
+        if (!component || !component->started) continue;
+        switch (hook) {
+            case _Hook::FixedUpdate:
+                component->FixedUpdate();
+                break;
+            case _Hook::Update:
+                component->Update();
+                break;
+            case _Hook::LateUpdate:
+                component->LateUpdate();
+                break;
+        }
+    }
+}
+
 void Engine::RunPendingStarts() {
+    // Starts may queue more starts; each round takes what the previous one queued. The two lists trade places
+    // instead of making a new one per round, so their memory is reused from frame to frame.
     while (!pendingStart.empty()) {
-        std::vector<Ref<Component>> starting;
         starting.swap(pendingStart);
         for (const Ref<Component>& ref : starting) {
             Component* component = ref.Get();
@@ -86,6 +106,7 @@ void Engine::RunPendingStarts() {
             component->started = true;
             component->Start();
         }
+        starting.clear();
     }
 }
 
@@ -97,9 +118,7 @@ void Engine::RunFixedSteps() {
         ++Time::fixedStepCount;
         Time::fixedTime += step;
         Time::inFixedStep = true;
-        const size_t count = live.size();
-        for (size_t i = 0; i < count; ++i)
-            if (Component* component = live[i]; component && component->started) component->FixedUpdate();
+        RunHook(_Hook::FixedUpdate);
         // Contacts come from where FixedUpdate moved things; routines waiting for the step see their effects.
         physicsWorld.RunTriggerPass();
         ResumeRoutines(true);
@@ -135,7 +154,7 @@ void Engine::ResumeRoutines(bool fixedStep) {
 std::shared_ptr<RoutineState> Engine::Start(Component& owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return nullptr;
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(BlockPoolAllocator<RoutineState>());
     state->id = ++lastRoutineId;
     state->owner = &owner;
     state->top = handle;
@@ -146,14 +165,21 @@ std::shared_ptr<RoutineState> Engine::Start(Component& owner, Routine routine) {
 }
 
 void Engine::Track(Component& component) {
-    component.liveIndex = live.size();
-    live.push_back(&component);
+    const uint8_t hooks = component.Hooks();
+    for (size_t hook = 0; hook < kHookCount; ++hook) {
+        if (!(hooks & HookBit(static_cast<_Hook>(hook)))) continue;
+        component.hookIndex[hook] = hooked[hook].size();
+        hooked[hook].push_back(&component);
+    }
     if (!component.started) pendingStart.emplace_back(&component);
 }
 
 void Engine::Untrack(Component& component) {
-    if (component.liveIndex < live.size() && live[component.liveIndex] == &component)
-        live[component.liveIndex] = nullptr;
+    for (size_t hook = 0; hook < kHookCount; ++hook) {
+        std::vector<Component*>& list = hooked[hook];
+        const size_t index = component.hookIndex[hook];
+        if (index < list.size() && list[index] == &component) list[index] = nullptr;
+    }
 }
 
 void Engine::Destroy(Object& object) {
@@ -175,7 +201,6 @@ void Engine::DestroyImmediate(Component& component) {
 void Engine::RunPendingDestroys() {
     // OnDestroy handlers may destroy more; each round handles what the previous one queued.
     while (!pendingDestroy.empty()) {
-        std::vector<RefBase> destroying;
         destroying.swap(pendingDestroy);
         for (const RefBase& ref : destroying) {
             Object* object = ref.GetObject();
@@ -184,13 +209,19 @@ void Engine::RunPendingDestroys() {
             else if (auto* component = dynamic_cast<Component*>(object))
                 DestroyImmediate(*component);
         }
+        destroying.clear();
     }
 }
 
 void Engine::CompactLists() {
-    if (std::find(live.begin(), live.end(), nullptr) != live.end()) {
-        std::erase(live, nullptr);
-        for (size_t i = 0; i < live.size(); ++i) live[i]->liveIndex = i;
+    for (size_t hook = 0; hook < kHookCount; ++hook) {
+        std::vector<Component*>& list = hooked[hook];
+        const auto firstGap = std::find(list.begin(), list.end(), nullptr);
+        if (firstGap == list.end()) continue;
+        // Only the entries behind the first gap move.
+        const auto from = static_cast<size_t>(firstGap - list.begin());
+        std::erase(list, nullptr);
+        for (size_t i = from; i < list.size(); ++i) list[i]->hookIndex[hook] = i;
     }
     std::erase_if(routines, [](const auto& state) { return state->done; });
 }

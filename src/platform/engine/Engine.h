@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/PhysicsWorld.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -63,6 +65,7 @@ private:
 
     void Track(Component& component);
     void Untrack(Component& component);
+    void RunHook(_Hook hook);
     void RunPendingStarts();
     void RunFixedSteps();
     void ResumeRoutines(bool fixedStep);
@@ -73,8 +76,11 @@ private:
 
     PhysicsWorld physicsWorld;  // declared first: colliders leave it while the scenes are torn down
     SceneManager scenes;
-    std::vector<Component*> live;  // active and enabled components, in the order they became so
+    // Per hook, the active and enabled components that override it, in the order they became so.
+    std::array<std::vector<Component*>, kHookCount> hooked;
     std::vector<Ref<Component>> pendingStart;
+    std::vector<Ref<Component>> starting;  // the round of starts being run
+    std::vector<RefBase> destroying;       // the round of destroys being run
     std::vector<std::shared_ptr<RoutineState>> routines;
     std::vector<RefBase> pendingDestroy;
     double fixedAccumulator = 0.0;

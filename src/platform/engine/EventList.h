@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/BlockPool.h"
 #include "platform/engine/Subscription.h"
 
 namespace citadel {
@@ -25,10 +26,7 @@ public:
     [[nodiscard]] Subscription Subscribe(Handler handler) {
         const uint64_t id = ++state->lastId;
         state->entries.push_back(std::make_unique<Entry>(Entry{id, std::move(handler), false}));
-        std::weak_ptr<State> weak = state;
-        return Subscription([weak, id] {
-            if (auto alive = weak.lock()) alive->Remove(id);
-        });
+        return Subscription(std::weak_ptr<void>(state), &State::RemoveFrom, id);
     }
 
     void Raise(Args... args) {
@@ -60,11 +58,16 @@ private:
         uint64_t id;
         Handler handler;
         bool removed;
+
+        // Entries come and go with every enable and disable: their memory is reused through the block pool.
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* entry, std::size_t size) noexcept { BlockPool::Release(entry, size); }
     };
     struct State {
         std::vector<std::unique_ptr<Entry>> entries;
         uint64_t lastId = 0;
         int raiseDepth = 0;
+        static void RemoveFrom(void* list, uint64_t id) { static_cast<State*>(list)->Remove(id); }
         void Remove(uint64_t id) {
             for (auto& entry : entries)
                 if (entry->id == id) entry->removed = true;

@@ -88,17 +88,17 @@ void GameObject::RefreshActive(bool parentActive) {
 
 void GameObject::Renew() {
     // Pools renew at every return, hundreds of times a second in a battle, and a pooled tree holds a handful of
-    // members: room for a usual tree up front and a plain search over it spare the allocations of a set.
-    constexpr size_t kUsualMembers = 16;
-    std::vector<Object*> members;
-    members.reserve(kUsualMembers);
+    // members: lists kept from one renewal to the next and a plain search over them spare any allocation. Nothing
+    // below can renew another tree, so one pair of lists serves every call.
+    static std::vector<Object*> members;
+    static std::vector<std::pair<RefBase*, Object*>> inside;
+    members.clear();
+    inside.clear();
     CollectMembers(members);
     auto inTree = [&](const Object* target) {
         return target && std::find(members.begin(), members.end(), target) != members.end();
     };
     // Taken before the lives change: afterwards these references no longer resolve.
-    std::vector<std::pair<RefBase*, Object*>> inside;
-    inside.reserve(kUsualMembers);
     for (Object* member : members) {
         auto* component = dynamic_cast<Component*>(member);
         if (!component) continue;

@@ -79,12 +79,21 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
-        VisitTree(includeInactive, [&](const GameObject& object) {
-            for (const auto& component : object.components)
-                if (auto* typed = ComponentCast<T>::From(component.get())) found.push_back(typed);
+        ForEachComponentInChildren<T>(includeInactive, [&](T& typed) {
+            found.push_back(&typed);
             return true;
         });
         return found;
+    }
+    // The same components, handed to `visit` in the same order until it returns false, with no list made: for
+    // what runs at every use of a pooled object.
+    template <class T, class Visit>
+    void ForEachComponentInChildren(bool includeInactive, Visit&& visit) const {
+        VisitTree(includeInactive, [&](const GameObject& object) {
+            for (const auto& component : object.components)
+                if (auto* typed = ComponentCast<T>::From(component.get()); typed && !visit(*typed)) return false;
+            return true;
+        });
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 

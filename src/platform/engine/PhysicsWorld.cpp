@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 #include <glm/geometric.hpp>
@@ -62,7 +63,8 @@ void PhysicsWorld::SetCellSize(float size) {
         if (entries[slot].binned) Unbin(slot);
     cellSize = size;
     occupied = {};
-    table.clear();
+    cellStart.clear();
+    layoutStale = true;
     for (uint32_t slot = 0; slot < entries.size(); ++slot)
         if (entries[slot].collider) MarkDirty(slot);
 }
@@ -130,6 +132,49 @@ void PhysicsWorld::Refresh() {
         Bin(slot);
     }
     dirtySlots.clear();
+    if (layoutStale) LayOutCells();
+}
+
+// The cells hold their colliders in one list, cell after cell: a query reads each cell's colliders from one run of
+// memory, and the whole layout is rebuilt in two passes over the colliders whenever one of them changed cells
+// (walkers cross cells every step, so re-binning one by one would cost as much). The list never grows beyond the
+// room reserved for what the colliders can span, so a battle that keeps its colliders never allocates here.
+void PhysicsWorld::LayOutCells() {
+    layoutStale = false;
+    const auto cells = static_cast<size_t>(occupied.Count());
+    cellStart.assign(cells + 1, 0);
+    for (const Entry& entry : entries)
+        if (entry.binned && !entry.large) ForEachCellOf(entry.cells, [&](size_t cell) { ++cellStart[cell + 1]; });
+    for (size_t cell = 0; cell < cells; ++cell) cellStart[cell + 1] += cellStart[cell];
+    cellFill.assign(cellStart.begin(), cellStart.end() - 1);
+    cellSlots.resize(cellStart.back());
+    for (uint32_t slot = 0; slot < entries.size(); ++slot) {
+        const Entry& entry = entries[slot];
+        if (entry.binned && !entry.large)
+            ForEachCellOf(entry.cells, [&](size_t cell) { cellSlots[cellFill[cell]++] = slot; });
+    }
+}
+
+template <class Visit>
+void PhysicsWorld::ForEachCellOf(const CellRect& rect, Visit&& visit) const {
+    for (int32_t z = rect.z0; z <= rect.z1; ++z) {
+        const size_t row = CellIndex(rect.x0, z);
+        for (int32_t x = rect.x0; x <= rect.x1; ++x) visit(row + static_cast<size_t>(x - rect.x0));
+    }
+}
+
+std::span<const uint32_t> PhysicsWorld::CellSlots(size_t cell) const {
+    return {cellSlots.data() + cellStart[cell], cellStart[cell + 1] - cellStart[cell]};
+}
+
+// The most cells a collider with these bounds can span wherever it moves: one more per axis than it covers.
+uint32_t PhysicsWorld::MostCells(const ColliderShape& shape) const {
+    const auto across = [&](float low, float high) {
+        return static_cast<uint32_t>(std::floor((high - low + 2 * kBinPadding) / cellSize)) + 2;
+    };
+    const uint64_t most =
+        uint64_t{across(shape.boundsMin.x, shape.boundsMax.x)} * across(shape.boundsMin.z, shape.boundsMax.z);
+    return static_cast<uint32_t>(std::min<uint64_t>(most, kMaxCellsPerCollider * 4));
 }
 
 void PhysicsWorld::Bin(uint32_t slot) {
@@ -143,8 +188,10 @@ void PhysicsWorld::Bin(uint32_t slot) {
     }
     entry.cells = rect;
     if (occupied.Intersect(rect).Count() != rect.Count()) GrowTable(rect);
-    for (int32_t z = rect.z0; z <= rect.z1; ++z)
-        for (int32_t x = rect.x0; x <= rect.x1; ++x) table[CellIndex(x, z)].push_back(slot);
+    entry.reserved = MostCells(entry.shape);
+    reservedCells += entry.reserved;
+    if (reservedCells > cellSlots.capacity()) cellSlots.reserve(2 * reservedCells);
+    layoutStale = true;
 }
 
 bool PhysicsWorld::IsLarge(const ColliderShape& shape, const CellRect& rect) const {
@@ -152,20 +199,14 @@ bool PhysicsWorld::IsLarge(const ColliderShape& shape, const CellRect& rect) con
            occupied.Union(rect).Count() > kMaxTableCells;
 }
 
-// Lays the table out again over a rectangle that also covers `rect`, with a margin where the limit allows it.
+// Widens the table to a rectangle that also covers `rect`, with a margin where the limit allows it.
 void PhysicsWorld::GrowTable(const CellRect& rect) {
     const CellRect needed = occupied.Union(rect);
     CellRect grown{needed.x0 - kTableMargin, needed.z0 - kTableMargin, needed.x1 + kTableMargin,
                    needed.z1 + kTableMargin};
     if (grown.Count() > kMaxTableCells) grown = needed;
-    std::vector<std::vector<uint32_t>> moved(grown.Count());
-    const auto width = static_cast<size_t>(int64_t{grown.x1} - grown.x0 + 1);
-    for (int32_t z = occupied.z0; z <= occupied.z1; ++z)
-        for (int32_t x = occupied.x0; x <= occupied.x1; ++x)
-            moved[static_cast<size_t>(z - grown.z0) * width + static_cast<size_t>(x - grown.x0)] =
-                std::move(table[CellIndex(x, z)]);
-    table = std::move(moved);
     occupied = grown;
+    layoutStale = true;
 }
 
 size_t PhysicsWorld::CellIndex(int32_t x, int32_t z) const {
@@ -180,16 +221,9 @@ void PhysicsWorld::Unbin(uint32_t slot) {
         std::erase(largeSlots, slot);
         return;
     }
-    for (int32_t z = entry.cells.z0; z <= entry.cells.z1; ++z) {
-        for (int32_t x = entry.cells.x0; x <= entry.cells.x1; ++x) {
-            std::vector<uint32_t>& list = table[CellIndex(x, z)];
-            auto found = std::find(list.begin(), list.end(), slot);
-            if (found != list.end()) {
-                *found = list.back();  // order inside a cell does not matter: results are sorted
-                list.pop_back();
-            }
-        }
-    }
+    reservedCells -= entry.reserved;
+    entry.reserved = 0;
+    layoutStale = true;
 }
 
 int32_t PhysicsWorld::CellOf(float coordinate) const {
@@ -215,7 +249,7 @@ uint32_t PhysicsWorld::NextStamp() {
 template <class Visit>
 void PhysicsWorld::VisitCell(int32_t x, int32_t z, uint32_t visitStamp, Visit& visit) {
     if (!occupied.Contains(x, z)) return;
-    for (uint32_t slot : table[CellIndex(x, z)]) {
+    for (uint32_t slot : CellSlots(CellIndex(x, z))) {
         Entry& entry = entries[slot];
         if (entry.stamp == visitStamp) continue;
         entry.stamp = visitStamp;
@@ -237,7 +271,7 @@ void PhysicsWorld::ForEachCandidate(const CellRect& rect, Visit&& visit) {
     for (int32_t z = clipped.z0; z <= clipped.z1; ++z) {
         const size_t row = CellIndex(clipped.x0, z);
         for (int32_t x = clipped.x0; x <= clipped.x1; ++x)
-            for (uint32_t slot : table[row + static_cast<size_t>(x - clipped.x0)]) {
+            for (uint32_t slot : CellSlots(row + static_cast<size_t>(x - clipped.x0))) {
                 Entry& entry = entries[slot];
                 if (entry.stamp == visitStamp) continue;
                 entry.stamp = visitStamp;
@@ -248,13 +282,12 @@ void PhysicsWorld::ForEachCandidate(const CellRect& rect, Visit&& visit) {
 
 template <class Visit>
 void PhysicsWorld::VisitAll(uint32_t visitStamp, Visit& visit) {
-    for (const std::vector<uint32_t>& list : table)
-        for (uint32_t slot : list) {
-            Entry& entry = entries[slot];
-            if (entry.stamp == visitStamp) continue;
-            entry.stamp = visitStamp;
-            visit(entry);
-        }
+    for (uint32_t slot : cellSlots) {
+        Entry& entry = entries[slot];
+        if (entry.stamp == visitStamp) continue;
+        entry.stamp = visitStamp;
+        visit(entry);
+    }
 }
 
 // Narrows [enter, exit] to the part of the path over `area`; false when the path never crosses it.
@@ -353,18 +386,14 @@ void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask,
     for (const auto& [sequence, collider] : found) into.push_back(collider);
 }
 
-std::vector<RaycastHit> PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, LayerMask mask,
-                                           bool nearestOnly) {
+void PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, LayerMask mask, bool nearestOnly) {
+    std::vector<CastHit>& found = castScratch;
+    found.clear();
     const float length = glm::length(ray.direction);
     if (!IsFinite(ray.origin) || !(length > 0) || !std::isfinite(length) || !(maxDistance >= 0) || !(radius >= 0))
-        return {};
+        return;
     const glm::vec3 direction = ray.direction / length;
     Refresh();
-    struct Found {
-        RaycastHit hit;
-        uint64_t sequence;
-    };
-    std::vector<Found> found;
     float nearest = std::numeric_limits<float>::infinity();
     auto visit = [&](const Entry& entry) {
         if (!IsQueryable(entry, mask)) return;
@@ -376,16 +405,9 @@ std::vector<RaycastHit> PhysicsWorld::Cast(const Ray& ray, float radius, float m
     // Ties at the nearest distance may still lie in the next cell, hence strictly greater.
     auto stop = [&](float cellEnter) { return nearestOnly && cellEnter > nearest; };
     ForEachCandidateAlong(ray.origin, direction, maxDistance, radius, visit, stop);
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    std::sort(found.begin(), found.end(), [](const CastHit& a, const CastHit& b) {
         return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.sequence < b.sequence;
     });
-    std::vector<RaycastHit> hits;
-    hits.reserve(nearestOnly ? 1 : found.size());
-    for (const Found& f : found) {
-        hits.push_back(f.hit);
-        if (nearestOnly) break;
-    }
-    return hits;
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask, RaycastHit& hit) {
@@ -393,13 +415,17 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask, Ra
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask) {
-    return Cast(ray, 0.0f, maxDistance, mask, false);
+    Cast(ray, 0.0f, maxDistance, mask, false);
+    std::vector<RaycastHit> hits;
+    hits.reserve(castScratch.size());
+    for (const CastHit& found : castScratch) hits.push_back(found.hit);
+    return hits;
 }
 
 bool PhysicsWorld::SphereCast(const Ray& ray, float radius, float maxDistance, LayerMask mask, RaycastHit& hit) {
-    std::vector<RaycastHit> hits = Cast(ray, radius, maxDistance, mask, true);
-    if (hits.empty()) return false;
-    hit = hits.front();
+    Cast(ray, radius, maxDistance, mask, true);
+    if (castScratch.empty()) return false;
+    hit = castScratch.front().hit;
     return true;
 }
 
@@ -421,8 +447,8 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     return LayerMask::IsLayer(a) && LayerMask::IsLayer(b) && (ignoredLayers[a] >> b & 1u) != 0;
 }
 
-std::vector<PhysicsWorld::Contact> PhysicsWorld::FindTriggerContacts() {
-    std::vector<Contact> found;
+void PhysicsWorld::FindTriggerContacts(std::vector<Contact>& found) {
+    found.clear();
     for (uint32_t slot : triggerSlots) {
         const Entry& trigger = entries[slot];
         const GameObject& object = trigger.collider->GetGameObject();
@@ -441,7 +467,6 @@ std::vector<PhysicsWorld::Contact> PhysicsWorld::FindTriggerContacts() {
         });
     }
     std::sort(found.begin(), found.end());
-    return found;
 }
 
 namespace {
@@ -466,13 +491,21 @@ void PhysicsWorld::DeliverTriggerEnter(const Contact& contact) {
 
 void PhysicsWorld::RunTriggerPass() {
     Refresh();
-    std::vector<Contact> touching = FindTriggerContacts();
-    std::vector<Contact> started;
+    FindTriggerContacts(touching);
+    started.clear();
     std::set_difference(touching.begin(), touching.end(), contacts.begin(), contacts.end(),
                         std::back_inserter(started));
-    // Stored before delivering: handlers may run queries or even step physics themselves.
-    contacts = std::move(touching);
-    for (const Contact& contact : started) DeliverTriggerEnter(contact);
+    // Stored before delivering: handlers may run queries or even step physics themselves. The lists trade places
+    // so that each keeps its memory from pass to pass.
+    contacts.swap(touching);
+    // Delivered from a list of their own: a handler that steps physics refills `started`, and a pass run inside
+    // a handler delivers from a list of its own too.
+    std::vector<Contact> nested;
+    std::vector<Contact>& list = delivering ? nested : deliveringScratch;
+    list.assign(started.begin(), started.end());
+    const bool outer = !std::exchange(delivering, true);
+    for (const Contact& contact : list) DeliverTriggerEnter(contact);
+    if (outer) delivering = false;
 }
 
 }  // namespace citadel

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/engine/ColliderShape.h"
@@ -18,9 +19,9 @@ class GameObject;
 // The engine's collider index and the queries over it. Colliders are binned in a dense uniform grid of columns
 // over the ground plane (x, z): the battle field is flat, so cells stacked in y would only add empty lookups.
 // A collider that moves is only marked; it is re-binned by the next query or trigger pass, so a creep moving
-// every frame costs nothing until someone asks. Colliders spanning too many cells, or with non-finite bounds,
-// sit in a short list every query checks. Results come in registration order (or distance, then registration
-// order), never in grid order, so runs are deterministic.
+// every frame costs nothing until someone asks, and the cells are laid out once for all that moved. Colliders spanning
+// too many cells, or with non-finite bounds, sit in a short list every query checks. Results come in registration order
+// (or distance, then registration order), never in grid order, so runs are deterministic.
 class PhysicsWorld {
 public:
     static constexpr float kDefaultCellSize = 4.0f;
@@ -75,7 +76,8 @@ private:
         Collider* collider = nullptr;  // nullptr: a free slot
         uint64_t sequence = 0;         // registration order, never reused
         CellRect cells;
-        bool trigger = false;  // `isTrigger` as last read
+        uint32_t reserved = 0;  // room kept in the cell list for this collider
+        bool trigger = false;   // `isTrigger` as last read
         bool large = false;
         bool binned = false;
         bool dirty = false;
@@ -94,6 +96,11 @@ private:
     void Unbin(uint32_t slot);
     bool IsLarge(const ColliderShape& shape, const CellRect& rect) const;
     void GrowTable(const CellRect& rect);
+    void LayOutCells();
+    template <class Visit>
+    void ForEachCellOf(const CellRect& rect, Visit&& visit) const;
+    std::span<const uint32_t> CellSlots(size_t cell) const;
+    uint32_t MostCells(const ColliderShape& shape) const;
     size_t CellIndex(int32_t x, int32_t z) const;
     CellRect RectOf(glm::vec3 boundsMin, glm::vec3 boundsMax) const;
     int32_t CellOf(float coordinate) const;
@@ -108,9 +115,14 @@ private:
     template <class Visit>
     void VisitCell(int32_t x, int32_t z, uint32_t stamp, Visit& visit);
     bool ClipToArea(glm::vec3 origin, glm::vec3 direction, const CellRect& area, float& enter, float& exit) const;
-    std::vector<RaycastHit> Cast(const Ray& ray, float radius, float maxDistance, LayerMask mask, bool nearestOnly);
+    struct CastHit {
+        RaycastHit hit;
+        uint64_t sequence = 0;
+    };
+    // Leaves the hits in `castScratch`, nearest first (ties in registration order).
+    void Cast(const Ray& ray, float radius, float maxDistance, LayerMask mask, bool nearestOnly);
     bool IsQueryable(const Entry& entry, LayerMask mask) const;
-    std::vector<Contact> FindTriggerContacts();
+    void FindTriggerContacts(std::vector<Contact>& found);
     void DeliverTriggerEnter(const Contact& contact);
 
     float cellSize;
@@ -120,13 +132,22 @@ private:
     std::vector<uint32_t> largeSlots;
     std::vector<uint32_t> triggerSlots;  // the trigger pass starts from these only
     CellRect occupied;                   // the cells of the table: every cell ever used and a margin; it only grows
-    std::vector<std::vector<uint32_t>> table;  // the slots binned in each cell of `occupied`, row by row in z
+    // The slots binned in each cell of `occupied` (row by row in z): cell c holds cellSlots[cellStart[c] ..
+    // cellStart[c + 1]). Laid out again by the next query after a collider changed cells.
+    std::vector<uint32_t> cellStart;
+    std::vector<uint32_t> cellFill;  // the layout's write position per cell
+    std::vector<uint32_t> cellSlots;
+    uint64_t reservedCells = 0;  // the most cells the binned colliders can span
+    bool layoutStale = false;
     uint64_t nextSequence = 1;
     uint32_t stamp = 0;
     size_t count = 0;
     std::array<uint32_t, 32> ignoredLayers{};                    // bit b of row a: layers a and b do not collide
     std::vector<std::pair<uint64_t, Collider*>> overlapScratch;  // OverlapSphere's sort buffer
+    std::vector<CastHit> castScratch;                            // the hits of the last cast
     std::vector<Contact> contacts;                               // touching in the last trigger pass, sorted
+    std::vector<Contact> touching, started, deliveringScratch;   // the trigger pass's working lists
+    bool delivering = false;                                     // a trigger pass is delivering its contacts
 };
 
 }  // namespace citadel

@@ -85,7 +85,7 @@ void WaitFor(Routine::Handle handle, _RoutineWait wait, double until) {
     if (!state) return;
     state->wait = wait;
     state->until = until;
-    state->predicate = nullptr;
+    state->predicate = {};
     state->waitedAt = wait == _RoutineWait::FixedStep ? Time::FixedStepCount() : Time::FrameCount();
 }
 }  // namespace
@@ -102,14 +102,9 @@ void RealSeconds::await_suspend(Routine::Handle handle) const noexcept {
 
 void FixedStep::await_suspend(Routine::Handle handle) const noexcept { WaitFor(handle, _RoutineWait::FixedStep, 0.0); }
 
-void Until::await_suspend(Routine::Handle handle) {
+void WaitForPredicate(Routine::Handle handle, RoutinePredicate predicate) {
     WaitFor(handle, _RoutineWait::Predicate, 0.0);
     if (RoutineState* state = handle.promise().state) state->predicate = predicate;
-}
-
-void While::await_suspend(Routine::Handle handle) {
-    WaitFor(handle, _RoutineWait::Predicate, 0.0);
-    if (RoutineState* state = handle.promise().state) state->predicate = [check = predicate] { return !check(); };
 }
 
 }  // namespace citadel

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <utility>
+
+#include "platform/engine/BlockPool.h"
 
 namespace citadel {
 
@@ -30,6 +31,10 @@ public:
     struct promise_type {
         RoutineState* state = nullptr;         // the started routine this frame runs under
         std::coroutine_handle<> continuation;  // the awaiting routine, resumed when this one ends
+
+        // Frames come from the block pool: towers, shots and effects start routines many times a second.
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Release(frame, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -64,6 +69,15 @@ private:
 // What a suspended routine waits for; the scheduler resumes it when the condition holds.
 enum class _RoutineWait : int32_t { Frame, GameTime, RealTime, FixedStep, Predicate };
 
+// A condition a routine waits on: a function and the awaiter it reads, which lives in the waiting frame for as
+// long as the wait lasts. Kept as two pointers, so that waiting on a condition allocates nothing.
+struct RoutinePredicate {
+    bool (*check)(void* awaiter) = nullptr;
+    void* awaiter = nullptr;
+    explicit operator bool() const { return check != nullptr; }
+    bool operator()() const { return check(awaiter); }
+};
+
 // One started routine: the chain of frames it runs and what the innermost one waits for.
 struct RoutineState {
     RoutineId id = 0;
@@ -71,9 +85,9 @@ struct RoutineState {
     Routine::Handle top;
     Routine::Handle current;
     _RoutineWait wait = _RoutineWait::Frame;
-    double until = 0.0;               // GameTime / RealTime deadline
-    uint64_t waitedAt = 0;            // frame or fixed-step count when the wait began
-    std::function<bool()> predicate;  // Predicate: resume once it returns true
+    double until = 0.0;          // GameTime / RealTime deadline
+    uint64_t waitedAt = 0;       // frame or fixed-step count when the wait began
+    RoutinePredicate predicate;  // Predicate: resume once it returns true
     bool running = false;
     bool done = false;
     bool failed = false;
@@ -114,20 +128,28 @@ struct FixedStep {
     void await_suspend(Routine::Handle handle) const noexcept;
     void await_resume() const noexcept {}
 };
+void WaitForPredicate(Routine::Handle handle, RoutinePredicate predicate);
+
 // Continues once `predicate` returns true; checked now and then once per frame after `Update`.
+template <class Predicate>
 struct Until {
-    explicit Until(std::function<bool()> predicate) : predicate(std::move(predicate)) {}
-    std::function<bool()> predicate;
-    bool await_ready() const { return predicate(); }
-    void await_suspend(Routine::Handle handle);
+    explicit Until(Predicate predicate) : predicate(std::move(predicate)) {}
+    Predicate predicate;
+    bool await_ready() { return predicate(); }
+    void await_suspend(Routine::Handle handle) {
+        WaitForPredicate(handle, {[](void* self) { return static_cast<Until*>(self)->predicate(); }, this});
+    }
     void await_resume() const noexcept {}
 };
 // Continues once `predicate` returns false.
+template <class Predicate>
 struct While {
-    explicit While(std::function<bool()> predicate) : predicate(std::move(predicate)) {}
-    std::function<bool()> predicate;
-    bool await_ready() const { return !predicate(); }
-    void await_suspend(Routine::Handle handle);
+    explicit While(Predicate predicate) : predicate(std::move(predicate)) {}
+    Predicate predicate;
+    bool await_ready() { return !predicate(); }
+    void await_suspend(Routine::Handle handle) {
+        WaitForPredicate(handle, {[](void* self) { return !static_cast<While*>(self)->predicate(); }, this});
+    }
     void await_resume() const noexcept {}
 };
 

@@ -43,6 +43,11 @@ glm::vec3 Transform::GetPosition() const {
     return worldPosition;
 }
 
+glm::vec3 Transform::GetWorldScale() const {
+    RefreshWorld();
+    return worldScale;
+}
+
 glm::quat Transform::GetRotation() const {
     RefreshWorld();
     return worldRotation;
@@ -190,7 +195,11 @@ std::unique_ptr<GameObject> Transform::Detach(GameObject& child) {
     return owned;
 }
 
+// A transform whose world values are still to be recomputed has told its listeners and its subtree already: they
+// went stale with it, and none of them has been read since (reading a descendant refreshes this one first). Moving
+// an object again before anyone looks costs nothing then, and a creep turned and moved in one step pays once.
 void Transform::Changed() {
+    if (worldDirty) return;
     worldDirty = true;
     for (size_t i = 0; i < owner->transformListeners.size(); ++i) owner->transformListeners[i]->OnTransformChanged();
     for (const auto& child : children) child->transform.Changed();

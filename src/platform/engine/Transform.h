@@ -30,6 +30,8 @@ public:
 
     glm::vec3 GetPosition() const;
     glm::quat GetRotation() const;
+    // The product of the local scales from this object up to its root, signs kept.
+    glm::vec3 GetWorldScale() const;
     void SetPosition(glm::vec3 position);
     void SetRotation(glm::quat rotation);
     void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);

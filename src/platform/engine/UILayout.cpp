@@ -61,14 +61,22 @@ void CollectObject(GameObject& object, const UILayout::Element& parent, const Ca
 
 void UILayout::Rebuild(Canvas& canvas) {
     // Kept between frames: the canvases rebuild every frame and a fresh list each time would allocate.
-    static std::vector<std::pair<int, LayoutDriver*>> drivers;
+    struct Driver {
+        int depth;
+        size_t woke;
+        LayoutDriver* driver;
+    };
+    static std::vector<Driver> drivers;
     drivers.clear();
     for (LayoutDriver* driver : LayoutDriver::Live())
         if (DrawingCanvas(driver->GetGameObject()) == &canvas)
-            drivers.emplace_back(Depth(driver->GetGameObject()), driver);
+            drivers.push_back({Depth(driver->GetGameObject()), drivers.size(), driver});
     // Shallower first, so that a group sees the size its own parent gave it; equal depths in the order they woke.
-    std::stable_sort(drivers.begin(), drivers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [depth, driver] : drivers)
+    // A plain sort on both keys: a stable sort takes a buffer from the heap on every call.
+    std::sort(drivers.begin(), drivers.end(), [](const Driver& a, const Driver& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.woke < b.woke;
+    });
+    for (const auto& [depth, woke, driver] : drivers)
         if (driver->IsActiveAndEnabled()) driver->ApplyLayout();  // an earlier one may have hidden it
 }
 

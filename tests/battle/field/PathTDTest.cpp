@@ -46,7 +46,9 @@ TEST_F(PathTDTest, PlainWaypointsMakeALinearPath) {
     EXPECT_EQ(path.GetPathWPCount(), 3);
     ASSERT_EQ(path.wpSectionList.size(), 3u);
     for (const WPSection& section : path.wpSectionList) EXPECT_FALSE(section.isPlatform);
-    EXPECT_EQ(path.GetWPSectionPath(1), Points{glm::vec3(10, 0, 0)});
+    Points section;
+    path.CopyWPSectionPath(1, section);
+    EXPECT_EQ(section, Points{glm::vec3(10, 0, 0)});
     EXPECT_EQ(path.GetSpawnPoint().Get(), path.wpList[0].Get());
 }
 
@@ -102,7 +104,8 @@ TEST_F(PathTDTest, APlatformWaypointIsCrossedAlongItsSubPath) {
     EXPECT_EQ(subPath.wpIDPlatform, 1);
     EXPECT_EQ(subPath.connectStart, glm::vec3(-4, 0, 0));
     EXPECT_EQ(subPath.connectEnd, glm::vec3(4, 0, 0));
-    const Points route = path.GetWPSectionPath(1);
+    Points route;
+    path.CopyWPSectionPath(1, route);
     EXPECT_EQ(route, (Points{{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}}));
     // Spawn to the route's first point (3), across it (2), on to the destination (3).
     EXPECT_FLOAT_EQ(path.GetPathDistance(1), 8);
