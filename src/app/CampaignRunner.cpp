@@ -128,7 +128,7 @@ void CampaignRunner::OnBattle(Engine& engine, std::ostream& out, bool& finished)
         {"scene", scene},     {"playerWon", won}, {"life", life}, {"stars", stars}, {"gearEarned", Gear() - gearBefore},
         {"gearTotal", Gear()}};
     out << line.dump() << std::endl;
-    if (!won) finished = true;
+    if (!won || (options.battles > 0 && tally.battles >= options.battles)) finished = true;
 }
 
 // The triple reward when a video is offered; the plain one when none could be watched.

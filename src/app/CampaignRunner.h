@@ -18,7 +18,8 @@ class MyCanvasControl;
 // with the mouse at their place on the screen): the tutorial while it is not done, then at the level select the
 // first campaign level not yet completed, the battle with the bot, and the result screen (the triple reward when
 // a video is offered, as `--ads` lets it end). It stops after a lost battle or once every level the content has
-// is won. Progress lives in the data directory, so a second run goes on where the first stopped.
+// is won, or after `HeadlessOptions::battles` battles. Progress lives in the data directory, so a second run goes
+// on where the first stopped.
 class CampaignRunner {
 public:
     static constexpr double maxGameSeconds = 6 * 3600.0;  // the whole campaign, a stop for a stuck screen

@@ -167,6 +167,10 @@ int ParseCommandLine(int argc, char** argv, LaunchRequest& request) {
         ->check(CLI::IsMember({"complete", "skip", "unavailable"}));
     bool offline = false;
     app.add_flag("--offline", offline, "Answer the online check with 'offline' (the rate reward is then refused)");
+    app.add_option(
+           "--battles", options.battles,
+           "With --campaign: stop after this many battles, 1 to 1000 (default: play on until a loss or the end)")
+        ->check(CLI::Range(1, 1000));
     bool campaign = false;
     app.add_flag("--campaign", campaign,
                  "With --headless: start at the main menu and play the campaign through its buttons (needs --bot)");

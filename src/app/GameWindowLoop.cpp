@@ -68,6 +68,7 @@ std::string GameWindowLoop::Play(Window& window, Renderer& renderer, SqliteDatab
                                  const std::filesystem::path& folder) {
     MatchScreen(window);
     Engine engine;
+    Screen::drawnByFrontEnd = true;
     LocalServices services(database, folder, engine.Scenes(), {_AdOutcome::Watch, online, cloudDir});
     Application::urlOpener = [](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) spdlog::warn("Cannot open \"{}\": {}", url, SDL_GetError());
@@ -107,6 +108,7 @@ bool GameWindowLoop::Handle(const SDL_Event& event, Window& window) {
 void GameWindowLoop::Draw(Engine& engine, Window& window, Renderer& renderer, RenderBatch& batch) {
     batch.Collect(engine.Scenes(), static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()));
     renderer.Draw(batch, 0, window.DrawableSize());
+    if (Screen::CaptureWanted()) Screen::DeliverCapture(Renderer::ReadWindow(window.DrawableSize()));
     window.Present();
 }
 

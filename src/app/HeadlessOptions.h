@@ -23,6 +23,7 @@ struct HeadlessOptions {
     glm::ivec2 screenSize{0};      // pixels the scene's `Screen` has (layouts, cameras); zero: Screen's default
     std::string ads = "complete";  // how advertisements end: complete, skip or unavailable
     bool online = true;            // what the online check answers
+    int battles = 0;               // a headless campaign stops after this many battles; 0: when it ends
 
     double RunSeconds() const {
         if (seconds >= 0) return seconds;

@@ -160,6 +160,15 @@ void Renderer::Draw(const RenderBatch& batch, GLuint target, glm::ivec2 targetSi
 
 // Solid parts first; then the see-through ones (fading effects, trails) blended over them, writing no depth so
 // that they do not hide one another. At most two draws a shape, whatever the number of units.
+ScreenImage Renderer::ReadWindow(glm::ivec2 size) {
+    ScreenImage image{size.x, size.y, std::vector<uint8_t>(static_cast<size_t>(size.x) * size.y * 3)};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, image.rgb.data());
+    return image;
+}
+
 void Renderer::DrawWorld(const RenderBatch& batch) {
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);  // quads are seen from both sides

@@ -11,6 +11,7 @@
 #include "app/FontAtlas.h"
 #include "app/Framebuffer.h"
 #include "app/RenderBatch.h"
+#include "platform/engine/Screen.h"
 
 namespace citadel {
 
@@ -31,6 +32,8 @@ public:
     const FontAtlas* Font() const { return font.get(); }
     // Draws into the framebuffer `target` (0: the window's) of `targetSize` pixels.
     void Draw(const RenderBatch& batch, GLuint target, glm::ivec2 targetSize);
+    // The window's frame as last drawn, before it is presented.
+    static ScreenImage ReadWindow(glm::ivec2 size);
 
 private:
     struct Shape {

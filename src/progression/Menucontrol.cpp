@@ -20,6 +20,8 @@ void Menucontrol::Fields(FieldVisitor& visitor) {
     visitor.Field("restartButtons", restartButtons);
     visitor.Field("levelSelectButtons", levelSelectButtons);
     visitor.Field("shopButton", shopButton);
+    visitor.Field("goToButton", goToButton);
+    visitor.Field("goToLevel", goToLevel);
 }
 
 void Menucontrol::OnEnable() {
@@ -29,6 +31,7 @@ void Menucontrol::OnEnable() {
     for (const Ref<GameObject>& button : levelSelectButtons)
         clicks.push_back(MenuButton::OnClick(button, [this] { menuFc(); }));
     clicks.push_back(MenuButton::OnClick(shopButton, [this] { ShopBtn(); }));
+    clicks.push_back(MenuButton::OnClick(goToButton, [this] { GoToFc(goToLevel); }));
 }
 
 void Menucontrol::OnDisable() {
@@ -36,8 +39,12 @@ void Menucontrol::OnDisable() {
     hudMenuClick.Reset();
 }
 
+// A shop the content does not have yet is not offered: its button would leave the battle for a loading screen that
+// never ends.
 void Menucontrol::Start() {
     if (UIHUD::instance) hudMenuClick = MenuButton::OnClick(UIHUD::instance->butMenuObj, [this] { PauseFc(); });
+    const LevelProfile* levels = LevelProfile::Current();
+    if (shopButton && levels != nullptr && !levels->IsAvailable(shopScreen)) shopButton->SetActive(false);
 }
 
 void Menucontrol::Update() {
@@ -82,10 +89,13 @@ void Menucontrol::menuFc() {
 
 void Menucontrol::ShopBtn() {
     Time::SetTimeScale(1);
-    LoadingControl::Open("ShopScreen", _LoadSceneMode::Additive);
+    LoadingControl::Open(shopScreen, _LoadSceneMode::Additive);
 }
 
+// From the pause screen the time scale is 0: a menu opened at it would never leave, its loading screen waiting
+// in game time.
 void Menucontrol::GoToFc(const std::string& LevelName) {
+    Time::SetTimeScale(1);
     if (LevelProfile* levels = LevelProfile::Current()) levels->LoadLevelAsync(LevelName);
 }
 

@@ -16,12 +16,16 @@ class GameObject;
 class Menucontrol : public Component {
     CITADEL_COMPONENT(Menucontrol)
 public:
+    static constexpr const char* shopScreen = "ShopScreen";
+
     Ref<GameObject> PauseCanvas;
     Ref<GameObject> resumeButton;
     // The pause screen and the defeat panel both offer these.
     std::vector<Ref<GameObject>> restartButtons;
     std::vector<Ref<GameObject>> levelSelectButtons;
     Ref<GameObject> shopButton;
+    Ref<GameObject> goToButton;  // leaves the battle for `goToLevel` without the loading screen
+    std::string goToLevel = "Start";
 
     void Fields(FieldVisitor& visitor) override;
 

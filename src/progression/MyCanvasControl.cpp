@@ -13,6 +13,7 @@
 #include "platform/engine/Time.h"
 #include "progression/LoadingControl.h"
 #include "progression/MenuButton.h"
+#include "progression/Menucontrol.h"
 #include "progression/SaveKeys.h"
 #include "progression/ScoreEndless.h"
 #include "services/AnalyticsEvent.h"
@@ -34,6 +35,8 @@ void MyCanvasControl::Fields(FieldVisitor& visitor) {
     visitor.Field("EndlessPanel", EndlessPanel);
     visitor.Field("x1Button", x1Button);
     visitor.Field("x3Button", x3Button);
+    visitor.Field("nextButton", nextButton);
+    visitor.Field("fullAdsButtons", fullAdsButtons);
     visitor.Field("StarNum", StarNum);
     visitor.Field("ScoreNum", ScoreNum);
 }
@@ -57,6 +60,9 @@ void MyCanvasControl::OnEnable() {
     }
     subs.push_back(MenuButton::OnClick(x1Button, [this] { ClickGetx1(); }));
     subs.push_back(MenuButton::OnClick(x3Button, [this] { ClickGetx3(); }));
+    subs.push_back(MenuButton::OnClick(nextButton, [this] { ClickNext(); }));
+    for (const Ref<GameObject>& button : fullAdsButtons)
+        subs.push_back(MenuButton::OnClick(button, [this] { OnviewFullAds(); }));
 }
 
 void MyCanvasControl::OnDisable() { subs.clear(); }
@@ -217,9 +223,18 @@ void MyCanvasControl::WaveCountFc() {
 
 void MyCanvasControl::ShowLeaderboard() { PlayServices::ShowOrLogIn(&PlayServices::ShowAllLeaderboards); }
 
+// Bought removal of advertisements holds here too: no interstitial after it, whichever button asks.
 void MyCanvasControl::OnviewFullAds() {
+    const SaveStore* save = SaveStore::Current();
+    if (save != nullptr && save->LoadInt(SaveKeys::ads) == 1) return;
     adsControl::instance.Tell([](adsControl& ads) { ads.showFullAds(); });
     StartRoutine(ReloadAdRoutine());
+}
+
+void MyCanvasControl::ClickNext() {
+    if (awaitingReward) return;
+    AddStar(1);
+    if (Menucontrol* menu = GetGameObject().GetComponent<Menucontrol>()) menu->NextLvFc();
 }
 
 }  // namespace citadel

@@ -34,6 +34,8 @@ public:
     Ref<GameObject> EndlessPanel;  // the endless result, shown on a lost endless level
     Ref<GameObject> x1Button;
     Ref<GameObject> x3Button;
+    Ref<GameObject> nextButton;                   // the victory panel's next level
+    std::vector<Ref<GameObject>> fullAdsButtons;  // buttons that show an interstitial on their way out
     int StarNum = 0;
     int ScoreNum = 0;
 
@@ -52,6 +54,8 @@ public:
     void WaveCountFc();
     void ShowLeaderboard();
     void OnviewFullAds();
+    // The next-level button: pays the plain reward first, so that going on never costs the player the Gear won.
+    void ClickNext();
 
     // What this battle paid into "Gear"; 0 until a reward button or advertisement paid.
     int GearPaid() const { return gearPaid; }

@@ -1,9 +1,12 @@
 #include "progression/ScoreEndless.h"
 
+#include <spdlog/spdlog.h>
+
 #include "battle/field/SpawnManager.h"
 #include "platform/LevelProfile.h"
 #include "platform/PlayServices.h"
 #include "platform/SaveStore.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Text.h"
@@ -18,6 +21,8 @@ void ScoreEndless::Fields(FieldVisitor& visitor) {
     visitor.Field("TextWave", TextWave);
     visitor.Field("TextGear", TextGear);
     visitor.Field("leaderboardButton", leaderboardButton);
+    visitor.Field("shareButton", shareButton);
+    visitor.Field("facebookUrl", facebookUrl);
 }
 
 std::string ScoreEndless::LeaderboardOf(const std::string& levelName) {
@@ -33,10 +38,22 @@ std::string ScoreEndless::LeaderboardOf(const std::string& levelName) {
 int ScoreEndless::CurrentWaveID() { return SpawnManager::instance ? SpawnManager::GetCurrentWaveID() : 0; }
 
 void ScoreEndless::OnEnable() {
-    leaderboardClick = MenuButton::OnClick(leaderboardButton, [this] { CheckLevelLeadboard(); });
+    clicks.push_back(MenuButton::OnClick(leaderboardButton, [this] { CheckLevelLeadboard(); }));
+    clicks.push_back(MenuButton::OnClick(shareButton, [this] { ShareFB(); }));
 }
 
-void ScoreEndless::OnDisable() { leaderboardClick.Reset(); }
+void ScoreEndless::OnDisable() { clicks.clear(); }
+
+// The panel may be gone by the time the frame is drawn: the capture then goes nowhere.
+void ScoreEndless::ShareFB() {
+    Screen::CaptureAtFrameEnd([self = Ref<ScoreEndless>(this)](ScreenImage image) {
+        ScoreEndless* panel = self.Get();
+        if (panel == nullptr) return;
+        spdlog::info(capturedText, image.width, image.height);
+        panel->lastCapture = std::move(image);
+        Application::OpenURL(panel->facebookUrl);
+    });
+}
 
 // Endless Gear is not battle-result Gear: the lifetime total behind the achievements does not grow.
 void ScoreEndless::Start() {

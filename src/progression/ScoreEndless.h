@@ -1,10 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Subscription.h"
+#include "progression/StartScript.h"
 
 namespace citadel {
 
@@ -16,10 +19,13 @@ class ScoreEndless : public Component {
     CITADEL_COMPONENT(ScoreEndless)
 public:
     static constexpr const char* gearPrefix = "You Got: ";
+    static constexpr const char* capturedText = "ShareFB: the screen was captured, {}x{} pixels";
 
     Ref<Text> TextWave;
     Ref<Text> TextGear;
     Ref<GameObject> leaderboardButton;
+    Ref<GameObject> shareButton;
+    std::string facebookUrl = StartScript::communityPage;  // where a shared result is posted
 
     void Fields(FieldVisitor& visitor) override;
 
@@ -29,6 +35,10 @@ public:
     static int CurrentWaveID();
 
     void CheckLevelLeadboard();
+    // Captures the screen once this frame is drawn, then opens the community page to post it on.
+    void ShareFB();
+    // The last capture; empty before one, or where nothing is drawn.
+    const ScreenImage& LastCapture() const { return lastCapture; }
 
     int GearPaid() const { return gearPaid; }
 
@@ -38,7 +48,8 @@ private:
     void OnDisable() override;
 
     int gearPaid = 0;
-    Subscription leaderboardClick;
+    std::vector<Subscription> clicks;
+    ScreenImage lastCapture;
 };
 
 }  // namespace citadel

@@ -30,7 +30,8 @@ public:
     Ref<GameObject> facebookButton;
     Ref<Text> gearText;  // the balance, for the player's eyes
     int UserAchive = 0;  // the last loaded "AchivementGear"
-    std::string facebookUrl = "https://www.facebook.com/groups/citadel.td";
+    static constexpr const char* communityPage = "https://www.facebook.com/groups/citadel.td";
+    std::string facebookUrl = communityPage;
 
     void Fields(FieldVisitor& visitor) override;
 

@@ -98,6 +98,17 @@ TEST(MenucontrolTest, LeavingThePauseMenuRunsTimeAgainAndTheLoadingScreenOpensIt
     EXPECT_EQ(LoadingControl::_LevelName, "LevelSelect");
 }
 
+// A screen opened straight from the pause menu runs in time again: at time scale 0 its loading screen, waiting in
+// game time, would never open what the player chose next.
+TEST(MenucontrolTest, GoingToAScreenFromThePauseMenuRunsTimeAgainWithoutTheLoadingScreen) {
+    PausedBattle battle;
+    battle.menu->PauseFc();
+    LoadingControl::_LevelName = "";
+    battle.menu->GoToFc("Start");
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_EQ(LoadingControl::_LevelName, "");
+}
+
 TEST(Tutorial2Test, FifteenStepsThroughSeventeenPanelsThenNothing) {
     test::ProgressionScene scene("First Tutorial");
     std::vector<Ref<GameObject>> panels;

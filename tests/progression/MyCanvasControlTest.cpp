@@ -4,9 +4,14 @@
 
 #include "ProgressionScene.h"
 #include "battle/field/SpawnManager.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/LogCapture.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Text.h"
+#include "progression/LoadingControl.h"
+#include "progression/Menucontrol.h"
 #include "progression/ScoreEndless.h"
+#include "progression/StartScript.h"
 #include "services/adsControl.h"
 
 namespace citadel {
@@ -170,6 +175,51 @@ TEST(MyCanvasControlTest, AnEndlessLossReportsTheWaveIndexAndThePanelPaysForTheW
     EXPECT_EQ(gear.text, "You Got: 30");
     EXPECT_EQ(screen.Save("Gear"), 40);
     EXPECT_EQ(screen.Save("AchivementGear"), 0) << "endless Gear is not battle-result Gear";
+}
+
+TEST(MyCanvasControlTest, TheNextLevelButtonPaysThePlainRewardOnceAndOpensTheNextLevel) {
+    ResultScreen screen("Level 7");
+    screen.result->GetGameObject().AddComponent<Menucontrol>();
+    screen.result->CheckGearScore(20);
+    screen.result->ClickNext();
+    EXPECT_EQ(screen.Save("Gear"), 96);
+    EXPECT_EQ(LoadingControl::_LevelName, "Level 20") << "the next campaign level of the list";
+    screen.result->ClickGetx1();
+    EXPECT_EQ(screen.Save("Gear"), 96);
+}
+
+TEST(MyCanvasControlTest, TheInterstitialButtonShowsNothingOnceAdvertisementsAreRemoved) {
+    for (const int removed : {0, 1}) {
+        SCOPED_TRACE(removed);
+        ResultScreen screen("Level 7");
+        screen.scene.save.SaveInt(removed, "Ads");
+        screen.scene.ads.LoadInterstitial();
+        screen.result->OnviewFullAds();
+        EXPECT_EQ(screen.scene.ads.Showing(), removed == 0);
+    }
+}
+
+// Sharing waits for the frame to be drawn, keeps its picture and then opens the community page.
+TEST(ScoreEndlessTest, SharingCapturesTheScreenThenOpensTheCommunityPage) {
+    test::ProgressionScene scene("Level 05 EndLess");
+    std::vector<std::string> opened;
+    Application::urlOpener = [&](const std::string& url) { opened.push_back(url); };
+    ScoreEndless& panel = scene.Add<ScoreEndless>("Endless");
+    scene.RunSeconds(0.05);
+    panel.ShareFB();
+    EXPECT_EQ(opened, std::vector<std::string>{StartScript::communityPage}) << "where nothing is drawn, at once";
+    EXPECT_TRUE(panel.LastCapture().rgb.empty());
+    Screen::drawnByFrontEnd = true;
+    panel.ShareFB();
+    EXPECT_EQ(opened.size(), 1u);
+    ASSERT_TRUE(Screen::CaptureWanted());
+    Screen::DeliverCapture({2, 1, {10, 20, 30, 40, 50, 60}});
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(panel.LastCapture().width, 2);
+    EXPECT_EQ(panel.LastCapture().rgb.size(), 6u);
+    EXPECT_FALSE(Screen::CaptureWanted());
+    Application::urlOpener = nullptr;
+    Screen::drawnByFrontEnd = false;
 }
 
 TEST(ScoreEndlessTest, EveryFifthLevelHasItsBoard) {

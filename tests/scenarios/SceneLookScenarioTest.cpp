@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include "battle/core/Citadel.h"
+#include "battle/field/BattleTerrain.h"
 #include "battle/field/BuildInfo.h"
 #include "battle/field/BuildManager.h"
 #include "battle/field/PathTD.h"
@@ -62,13 +63,13 @@ Footprint FootprintOf(const Transform& transform) {
 
 glm::vec2 Flat(glm::vec3 point) { return {point.x, point.z}; }
 
-std::string SceneTestName(const ::testing::TestParamInfo<const char*>& param) {
+std::string SceneTestName(const ::testing::TestParamInfo<std::string>& param) {
     std::string name = param.param;
     std::erase(name, ' ');
     return name;
 }
 
-class SceneLookTest : public ::testing::TestWithParam<const char*> {
+class SceneLookTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         engine.Scenes().SetSource(&Content::LoadScene);
@@ -97,9 +98,15 @@ protected:
         return top;
     }
 
-    std::vector<Footprint> Ground(const std::string& path) {
+    // The cube meshes under the land's child `name`: the land laid by the scene's `BattleTerrain`, or else the
+    // scene's own "Terrain" object.
+    std::vector<Footprint> Ground(const std::string& name) {
+        const BattleTerrain* terrain = engine.Scenes().FindObjectOfType<BattleTerrain>();
+        const Transform* land = terrain ? &terrain->GetTransform() : nullptr;
+        if (!land && Find("Terrain")) land = &Find("Terrain")->GetTransform();
+        const Transform* found = land ? land->Find(name) : nullptr;
         std::vector<Footprint> pieces;
-        if (const GameObject* holder = Find(path))
+        if (const GameObject* holder = found ? &found->GetGameObject() : nullptr)
             for (const MeshRenderer* mesh : holder->GetComponentsInChildren<MeshRenderer>())
                 if (mesh->shape == _PrimitiveShape::Cube) pieces.push_back(FootprintOf(mesh->GetTransform()));
         return pieces;
@@ -128,7 +135,7 @@ TEST_P(BattleSceneLookTest, TowersStandOnTheLowSlabThatIsDrawn) {
 // Each point a creep passes, and the points it may sway to, lie on a road piece at its feet or on a field it may
 // cross.
 TEST_P(BattleSceneLookTest, EveryRouteRunsOnTheRoadOrAField) {
-    const std::vector<Footprint> road = Ground("Terrain/Road");
+    const std::vector<Footprint> road = Ground("Road");
     ASSERT_FALSE(road.empty());
     std::vector<Footprint> fields;
     for (const PlatformTD* platform : platforms)
@@ -175,13 +182,20 @@ TEST_P(BattleSceneLookTest, EveryBuildTileCanBeTapped) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, BattleSceneLookTest, ::testing::Values("Level 1", "Level 2", "Level 05 EndLess"),
-                         SceneTestName);
+// Every battle of the level list: the campaign and its endless variants.
+std::vector<std::string> BattleScenes() {
+    std::vector<std::string> scenes;
+    for (const std::string& name : Content::SceneNames())
+        if (name.rfind("Level ", 0) == 0) scenes.push_back(name);
+    return scenes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BattleSceneLookTest, ::testing::ValuesIn(BattleScenes()), SceneTestName);
 
 // From each corner of the camera's limits, near and far, the screen's corners look at ground, never at the sky
 // below the horizon or at the edge of the world.
 TEST_P(SceneLookTest, TheGroundFillsEveryViewTheCameraAllows) {
-    const std::vector<Footprint> ground = Ground("Terrain/Ground");
+    const std::vector<Footprint> ground = Ground("Ground");
     ASSERT_EQ(ground.size(), 1u);
     const CameraControl* control = camera->GetGameObject().GetComponent<CameraControl>();
     ASSERT_NE(control, nullptr);
@@ -203,8 +217,13 @@ TEST_P(SceneLookTest, TheGroundFillsEveryViewTheCameraAllows) {
             }
 }
 
-INSTANTIATE_TEST_SUITE_P(Battles, SceneLookTest,
-                         ::testing::Values("Level 1", "Level 2", "Level 05 EndLess", "Proving Ground"), SceneTestName);
+std::vector<std::string> BattlesAndProvingGround() {
+    std::vector<std::string> scenes = BattleScenes();
+    scenes.push_back("Proving Ground");
+    return scenes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Battles, SceneLookTest, ::testing::ValuesIn(BattlesAndProvingGround()), SceneTestName);
 
 }  // namespace
 }  // namespace citadel

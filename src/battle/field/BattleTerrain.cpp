@@ -71,6 +71,18 @@ float DistanceToSegment(glm::vec2 point, glm::vec2 from, glm::vec2 to) {
 
 bool SamePoint(glm::vec3 a, glm::vec3 b) { return glm::distance(a, b) < kSame; }
 
+// A waypoint set on the edge of a field the path crosses, where the road ends flush with the field: a cap there
+// would lie on the field's slab.
+bool AtFieldEdge(const PathTD& path, glm::vec3 point) {
+    for (const Ref<GameObject>& waypoint : path.wpList) {
+        const PlatformTD* field = waypoint ? PlatformOf(*waypoint.Get()) : nullptr;
+        if (!field) continue;
+        const glm::vec3 local = field->GetTransform().InverseTransformPoint(point);
+        if (std::abs(local.x) <= 0.5f + kSame && std::abs(local.z) <= 0.5f + kSame) return true;
+    }
+    return false;
+}
+
 // SplitMix64: a tiny generator of its own, so that the scenery never draws from the battle's seeded random.
 class Strewing {
 public:
@@ -130,7 +142,7 @@ void BattleTerrain::BuildRoad() {
             const GameObject* here = points[i].Get();
             if (!here) continue;
             const glm::vec3 at = here->GetTransform().GetPosition();
-            if (!PlatformOf(*here) &&
+            if (!PlatformOf(*here) && !AtFieldEdge(*route, at) &&
                 std::none_of(ends.begin(), ends.end(), [&](glm::vec3 e) { return SamePoint(e, at); }))
                 ends.push_back(at);
             const GameObject* next = i + 1 < points.size() ? points[i + 1].Get() : nullptr;

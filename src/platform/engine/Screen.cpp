@@ -14,7 +14,24 @@ void Screen::SetSize(int newWidth, int newHeight) {
     height = newHeight;
 }
 
+void Screen::CaptureAtFrameEnd(std::function<void(ScreenImage)> receiver) {
+    if (!drawnByFrontEnd) {
+        receiver(ScreenImage{});
+        return;
+    }
+    captureReceivers.push_back(std::move(receiver));
+}
+
+// Receivers asking again while they are served wait for the next frame.
+void Screen::DeliverCapture(const ScreenImage& image) {
+    std::vector<std::function<void(ScreenImage)>> waiting;
+    waiting.swap(captureReceivers);
+    for (const auto& receiver : waiting) receiver(image);
+}
+
 void Screen::Reset() {
+    captureReceivers.clear();
+    drawnByFrontEnd = false;
     width = kDefaultWidth;
     height = kDefaultHeight;
     sleepTimeout = kSystemSetting;
