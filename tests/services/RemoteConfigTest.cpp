@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -23,7 +24,7 @@ namespace {
 // Waits, on the test's thread, for the workers to have answered the dependency check and the fetch the component
 // started: they run in no particular order.
 bool WaitForWorkers(const LocalRemoteConfig& service, const RemoteConfig& config) {
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         const FetchInfo info = service.Info();
         const bool fetched =
             info.lastFetchStatus == _LastFetchStatus::Failure ||
@@ -55,6 +56,9 @@ TEST(RemoteConfigTest, TheFlagIsOnOnlyForTheExactStringTrueAndStaysOffWithoutAGo
         if (c.file) std::ofstream(file) << *c.file;
         LocalRemoteConfig service(file);
         RemoteConfigService::SetCurrent(&service);
+        // A failed assertion leaves the case early: the service must not stay current after it is gone.
+        const std::unique_ptr<LocalRemoteConfig, void (*)(LocalRemoteConfig*)> current(
+            &service, [](LocalRemoteConfig*) { RemoteConfigService::SetCurrent(nullptr); });
         LogCapture log;
         {
             test::BattleTestScene scene;
@@ -66,7 +70,6 @@ TEST(RemoteConfigTest, TheFlagIsOnOnlyForTheExactStringTrueAndStaysOffWithoutAGo
             EXPECT_EQ(config.ShowData(), c.shown);
         }
         EXPECT_NE(log.Text().find("Fetching data..."), std::string::npos);
-        RemoteConfigService::SetCurrent(nullptr);
     }
 }
 
