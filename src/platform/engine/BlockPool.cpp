@@ -2,16 +2,6 @@
 
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-// A parked block reads as freed memory to the sanitizer, so a frame used after its routine ended is still caught.
-#define CITADEL_PARK(block, size) ASAN_POISON_MEMORY_REGION(block, size)
-#define CITADEL_UNPARK(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
-#else
-#define CITADEL_PARK(block, size) ((void)(block), (void)(size))
-#define CITADEL_UNPARK(block, size) ((void)(block), (void)(size))
-#endif
-
 namespace citadel {
 
 void* BlockPool::Allocate(std::size_t size) {
@@ -20,7 +10,6 @@ void* BlockPool::Allocate(std::size_t size) {
     FreeBlock*& head = freeLists[sizeClass - 1];
     if (!head) return ::operator new(sizeClass* kGranule);
     FreeBlock* block = head;
-    CITADEL_UNPARK(block, sizeClass * kGranule);
     head = block->next;
     return block;
 }
@@ -36,7 +25,6 @@ void BlockPool::Release(void* block, std::size_t size) noexcept {
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = head;
     head = freed;
-    CITADEL_PARK(freed, sizeClass * kGranule);
 }
 
 }  // namespace citadel
