@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/DrawnTest.h"
 #include "app/HeadlessRunner.h"
 #include "app/Screenshot.h"
 #include "battle/abilities/PerkManager.h"
@@ -24,15 +25,13 @@
 namespace citadel {
 namespace {
 
+using test::DisplayRequired;
+using test::PixelsDiffering;
+
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kSharpenedRounds = 0;  // 40 gold, no prerequisite
 constexpr int kRapidLoading = 1;     // needs Sharpened Rounds
 constexpr int kProspector = 7;       // 50 gold, no prerequisite
-
-bool DisplayRequired() {
-    const char* required = std::getenv("CITADEL_REQUIRE_DISPLAY");
-    return required && std::string(required) == "1";
-}
 
 void RunFrames(Engine& engine, float seconds) {
     for (float t = 0; t < seconds; t += kFrame) engine.Frame(kFrame);
@@ -48,16 +47,6 @@ void ClickAt(Engine& engine, glm::vec2 point) {
 
 glm::vec2 CentreOf(const GameObject& element) { return element.GetComponent<RectTransform>()->GetWorldRect().Center(); }
 
-size_t PixelsDiffering(const Picture& a, const Picture& b, const RectTransform::Rect& rect) {
-    size_t differing = 0;
-    for (int y = static_cast<int>(rect.min.y); y < static_cast<int>(rect.max.y); ++y)
-        for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.max.x); ++x) {
-            const glm::vec4 d = glm::abs(a.At({x, y}) - b.At({x, y}));
-            if (std::max({d.r, d.g, d.b}) > 0.02f) ++differing;
-        }
-    return differing;
-}
-
 bool MessageShows(const std::string& text) {
     for (const UIMsgItem& item : UIMessage::instance->msgList)
         if (item.rootObj->IsActive() && item.label->text == text) return true;
@@ -65,33 +54,13 @@ bool MessageShows(const std::string& text) {
 }
 
 // Level 1 with its 60 gold, the perk menu opened from the HUD and worked with the mouse as a player would.
-class PerkMenuDrawnTest : public ::testing::Test {
+class PerkMenuDrawnTest : public test::DrawnTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        screenshot = Screenshot::Open(error);
-        if (screenshot) return;
-        if (DisplayRequired()) FAIL() << error;
-        GTEST_SKIP() << error;
-    }
-    void TearDown() override {
-        Input::Reset();
-        Screen::Reset();
-    }
-
-    Picture Take(Engine& engine) {
-        std::string error;
-        Picture picture = screenshot->Take(engine.Scenes(), error);
-        EXPECT_EQ(error, "");
-        return picture;
-    }
     static UIPerkItem& Item(int perkID) {
         for (UIPerkItem& item : UIPerkMenu::instance->itemList)
             if (item.perkID == perkID) return item;
         throw std::runtime_error("no item for perk " + std::to_string(perkID));
     }
-
-    std::unique_ptr<Screenshot> screenshot;
 };
 
 TEST_F(PerkMenuDrawnTest, APerkIsBoughtWithGoldAndARefusalShowsItsReason) {
@@ -103,12 +72,12 @@ TEST_F(PerkMenuDrawnTest, APerkIsBoughtWithGoldAndARefusalShowsItsReason) {
     options.screenSize = {1280, 720};
     BattleSummary summary;
     const std::string error = HeadlessRunner(options).Run(summary, [&](Engine& engine) {
-        const Picture battle = Take(engine);
+        const Picture battle = Take(engine.Scenes());
         UIHUD::OnPerkButton();
         RunFrames(engine, 0.5f);
         EXPECT_TRUE(UIPerkMenu::IsOn());
         EXPECT_EQ(Time::TimeScale(), 0) << "the battle waits behind the menu";
-        const Picture opened = Take(engine);
+        const Picture opened = Take(engine.Scenes());
         if (const char* dump = std::getenv("CITADEL_DUMP_PERK_MENU")) (void)opened.WritePng(dump);
         const RectTransform::Rect menuRect = UIPerkMenu::instance->GetComponent<RectTransform>()->GetWorldRect();
         EXPECT_GT(PixelsDiffering(battle, opened, menuRect), menuRect.Size().x * menuRect.Size().y / 4)
@@ -119,12 +88,12 @@ TEST_F(PerkMenuDrawnTest, APerkIsBoughtWithGoldAndARefusalShowsItsReason) {
         ClickAt(engine, CentreOf(*Item(kSharpenedRounds).rootObj));
         EXPECT_EQ(UIPerkMenu::instance->lbPerkName->text, "Sharpened Rounds");
         const RectTransform::Rect itemRect = Item(kSharpenedRounds).rectT->GetWorldRect();
-        const Picture before = Take(engine);
+        const Picture before = Take(engine.Scenes());
         ClickAt(engine, CentreOf(*UIPerkMenu::instance->butPurchaseObj));
         EXPECT_TRUE(PerkManager::IsPerkPurchased(kSharpenedRounds));
         EXPECT_EQ(ResourceManager::GetResourceList()[0].value, 20);
         EXPECT_EQ(UIPerkMenu::instance->lbPerkPoint->text, "Points: 1");
-        EXPECT_GT(PixelsDiffering(before, Take(engine), itemRect), 0u) << "the item shows it was bought";
+        EXPECT_GT(PixelsDiffering(before, Take(engine.Scenes()), itemRect), 0u) << "the item shows it was bought";
 
         ClickAt(engine, CentreOf(*Item(kProspector).rootObj));
         ClickAt(engine, CentreOf(*UIPerkMenu::instance->butPurchaseObj));

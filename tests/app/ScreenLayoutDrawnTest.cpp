@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DrawnTest.h"
 #include "app/HeadlessRunner.h"
 #include "app/Screenshot.h"
 #include "battle/field/BuildManager.h"
@@ -34,6 +35,9 @@
 namespace citadel {
 namespace {
 
+using test::DisplayRequired;
+using test::PixelsDiffering;
+
 using Rect = RectTransform::Rect;
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -45,11 +49,6 @@ constexpr float kFingerUnits = 60;
 constexpr float kReadableFontUnits = 16;
 // Sub-pixel edges and the one-pixel outline the front end may draw around a panel.
 constexpr float kEdgeTolerance = 1.5f;
-
-bool DisplayRequired() {
-    const char* required = std::getenv("CITADEL_REQUIRE_DISPLAY");
-    return required && std::string(required) == "1";
-}
 
 // One panel of a canvas: a top element and the box around everything of it that shows.
 struct Panel {
@@ -136,33 +135,14 @@ void ExpectFingersAndReadableTexts() {
     }
 }
 
-class ScreenLayoutDrawnTest : public ::testing::Test {
+class ScreenLayoutDrawnTest : public test::DrawnTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        screenshot = Screenshot::Open(error);
-        if (screenshot) return;
-        if (DisplayRequired()) FAIL() << error;
-        GTEST_SKIP() << error;
-    }
-    void TearDown() override {
-        Input::Reset();
-        Screen::Reset();
-    }
-
-    Picture Take(Engine& engine) {
-        std::string error;
-        Picture picture = screenshot->Take(engine.Scenes(), error);
-        EXPECT_EQ(error, "");
-        return picture;
-    }
-
     // Drawn where the layout put them: a panel's box changes when its panel is hidden, and nothing outside the boxes
     // does, so no element is drawn away from its panel, no text runs out of it.
     void ExpectDrawnWhereLaidOut(Engine& engine, const std::vector<Panel>& panels) {
-        const Picture shown = Take(engine);
+        const Picture shown = Take(engine.Scenes());
         for (const Panel& panel : panels) panel.object->SetActive(false);
-        const Picture hidden = Take(engine);
+        const Picture hidden = Take(engine.Scenes());
         for (const Panel& panel : panels) panel.object->SetActive(true);
         const glm::ivec2 size = shown.Size();
         std::vector<size_t> changedInside(panels.size(), 0);
@@ -203,11 +183,10 @@ protected:
             ExpectFingersAndReadableTexts();
             ExpectDrawnWhereLaidOut(engine, panels);
             if (const char* dump = std::getenv("CITADEL_DUMP_LAYOUT"))
-                (void)Take(engine).WritePng(std::string(dump) + "-" + view + "-" + std::to_string(size.x) + ".png");
+                (void)Take(engine.Scenes())
+                    .WritePng(std::string(dump) + "-" + view + "-" + std::to_string(size.x) + ".png");
         }
     }
-
-    std::unique_ptr<Screenshot> screenshot;
 };
 
 void Click(Engine& engine, glm::vec2 at) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/CitadelProcess.h"
+#include "app/DrawnTest.h"
 #include "app/HeadlessRunner.h"
 #include "battle/field/UnitCreep.h"
 #include "battle/field/UnitTower.h"
@@ -30,14 +31,11 @@
 namespace citadel {
 namespace {
 
+using test::DisplayRequired;
+
 constexpr glm::ivec2 kSize{640, 360};
 // The window's default size: what a player sees at the battle's default zoom.
 constexpr glm::ivec2 kLookSize{1280, 720};
-
-bool DisplayRequired() {
-    const char* required = std::getenv("CITADEL_REQUIRE_DISPLAY");
-    return required && std::string(required) == "1";
-}
 
 float Difference(glm::vec4 a, glm::vec4 b) {
     const glm::vec3 d = glm::abs(glm::vec3(a) - glm::vec3(b));
@@ -91,26 +89,7 @@ GameObject* FindHud() {
     return nullptr;
 }
 
-// Every test draws through a real OpenGL context. Without one it is skipped, unless the machine promises a
-// display (CITADEL_REQUIRE_DISPLAY=1, as CI does), where a missing one is a failure.
-class ScreenshotTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string error;
-        screenshot = Screenshot::Open(error);
-        if (screenshot) return;
-        if (DisplayRequired()) FAIL() << error;
-        GTEST_SKIP() << error;
-    }
-    void TearDown() override { Screen::Reset(); }
-    Picture Take(const SceneManager& scenes) {
-        std::string error;
-        Picture picture = screenshot->Take(scenes, error);
-        EXPECT_EQ(error, "");
-        return picture;
-    }
-    std::unique_ptr<Screenshot> screenshot;
-};
+class ScreenshotTest : public test::DrawnTest {};
 
 TEST_F(ScreenshotTest, LevelOneShowsTowersCreepsAndTheInterfaceWhereTheyAre) {
     test::ScratchDirectory data;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/DrawnTest.h"
 #include "app/HeadlessSession.h"
 #include "app/Screenshot.h"
 #include "platform/ScratchDirectory.h"
@@ -23,34 +24,18 @@
 namespace citadel {
 namespace {
 
+using test::DisplayRequired;
+using test::PixelsDiffering;
+
 constexpr float kFrame = 1.0f / 60.0f;
-
-bool DisplayRequired() {
-    const char* required = std::getenv("CITADEL_REQUIRE_DISPLAY");
-    return required && std::string(required) == "1";
-}
-
-size_t PixelsDiffering(const Picture& a, const Picture& b, const RectTransform::Rect& rect) {
-    size_t differing = 0;
-    for (int y = static_cast<int>(rect.min.y); y < static_cast<int>(rect.max.y); ++y)
-        for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.max.x); ++x) {
-            const glm::vec4 d = glm::abs(a.At({x, y}) - b.At({x, y}));
-            if (std::max({d.r, d.g, d.b}) > 0.02f) ++differing;
-        }
-    return differing;
-}
 
 RectTransform::Rect RectOf(const GameObject& element) { return element.GetComponent<RectTransform>()->GetWorldRect(); }
 
-class ShopDrawnTest : public ::testing::Test {
+class ShopDrawnTest : public test::DrawnTest {
 protected:
     void SetUp() override {
-        std::string error;
-        screenshot = Screenshot::Open(error);
-        if (!screenshot) {
-            if (DisplayRequired()) FAIL() << error;
-            GTEST_SKIP() << error;
-        }
+        DrawnTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         HeadlessOptions options;
         options.dataDir = data.Path().string();
         options.screenSize = {1280, 720};
@@ -64,8 +49,7 @@ protected:
     }
     void TearDown() override {
         session.reset();
-        Input::Reset();
-        Screen::Reset();
+        DrawnTest::TearDown();
     }
 
     Engine& GetEngine() { return session->GetEngine(); }
@@ -81,15 +65,12 @@ protected:
         GetEngine().Frame(kFrame);
     }
     Picture Take(const char* dumpName) {
-        std::string error;
-        Picture picture = screenshot->Take(GetEngine().Scenes(), error);
-        EXPECT_EQ(error, "");
+        Picture picture = DrawnTest::Take(GetEngine().Scenes());
         if (const char* dump = std::getenv("CITADEL_DUMP_SHOP")) (void)picture.WritePng(std::string(dump) + dumpName);
         return picture;
     }
 
     test::ScratchDirectory data;
-    std::unique_ptr<Screenshot> screenshot;
     std::unique_ptr<HeadlessSession> session;
 };
 
