@@ -42,6 +42,8 @@ public:
     virtual void IncreaseFunds(const std::string& currency, int amount) = 0;
 
     virtual bool IsGranted(const std::string& transactionId) const = 0;
+    // Called inside the `SaveStore::Group` that saves the grant: a store whose ledger lives in the save store's
+    // database commits the mark together with the grant.
     virtual void MarkGranted(const std::string& transactionId) = 0;
 
     // Whether listeners write their diagnostic lines about purchases and selections.

@@ -59,8 +59,13 @@ void IAPListener::HandleSuccessfulPurchase(const StoreTransaction& transaction) 
         RegrantEntitlement(*save, transaction.productId);
         return;
     }
-    if (!Grant(*save, transaction.productId)) return;
-    if (known) kit->MarkGranted(transaction.transactionId);
+    {
+        // One commit for the grant and the ledger's mark: a game killed between two would find the purchase
+        // paid and not granted on its next start, and grant it again.
+        SaveStore::Group group(save);
+        if (!Grant(*save, transaction.productId)) return;
+        if (known) kit->MarkGranted(transaction.transactionId);
+    }
     onGranted.Raise();
 }
 

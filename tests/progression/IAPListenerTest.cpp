@@ -1,9 +1,14 @@
 // What every shop product grants and costs, bought through the local store's dialog as a player buys it, and the
 // purchases that must grant nothing or grant once.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "../platform/ScratchDirectory.h"
 #include "MemorySave.h"
 #include "ShopTestScene.h"
 #include "platform/engine/LogCapture.h"
@@ -242,6 +247,48 @@ TEST(IAPListenerTest, TheStoresDebugFlagWritesTheDiagnosticLines) {
     EXPECT_TRUE(log.Contains("Selected: small_pack"));
     EXPECT_TRUE(log.Contains("Deselected: small_pack"));
     EXPECT_TRUE(log.Contains("IAPListener reports: HandleSuccessfulPurchase: small_pack"));
+}
+
+// Where a game buying "small_pack" is killed: at the first change of the store's funds while the listener grants
+// (the save store's Gear is written by then, the ledger's mark not yet), or once the grant is complete.
+struct KillCase {
+    const char* name;
+    std::function<Subscription(ShopTestScene&)> killAt;
+};
+
+[[noreturn]] void Die() { ::_exit(0); }
+
+const KillCase killCases[] = {
+    {"between the grant and the mark", [](ShopTestScene& shop) { return shop.kit.onDataUpdated.Subscribe(Die); }},
+    {"after the grant", [](ShopTestScene& shop) { return shop.listener->onGranted.Subscribe(Die); }},
+};
+
+// Wherever the kill falls, the next start grants the pack exactly once: either nothing of the grant reached the
+// disk and the store delivers the purchase again, or the grant and its mark did, together.
+TEST(IAPListenerTest, AGameKilledWhileGrantingGrantsOnceOnItsNextStart) {
+    for (const KillCase& c : killCases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchDirectory scratch;
+        ASSERT_FALSE(scratch.Path().empty());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ShopTestScene shop(scratch.Path());
+            shop.SetGear(0);
+            Subscription kill = c.killAt(shop);
+            shop.Buy("small_pack");
+            ::_exit(1);  // never killed: the test below fails on the exit code
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the buying child was not killed mid-grant";
+        ShopTestScene restarted(scratch.Path());
+        restarted.RunSeconds(0.1);
+        EXPECT_EQ(restarted.Gear(), 2000);
+        EXPECT_EQ(restarted.kit.GetFunds("gear"), 2000);
+        ASSERT_EQ(restarted.kit.Ledger().size(), 1u);
+        EXPECT_TRUE(restarted.kit.Ledger().front().granted);
+    }
 }
 
 }  // namespace

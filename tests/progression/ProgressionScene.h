@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,10 +32,13 @@ inline LevelList SmallLevelList() {
 }
 
 // An engine whose active scene is the level `levelName`, with every local service current: the save store (after
-// the main menu's first run), the level list, advertisements ending as `ads` says, leaderboards.
+// the main menu's first run), the level list, advertisements ending as `ads` says, leaderboards. The save database
+// is in memory, or in `dataDir` when one is given.
 class ProgressionScene {
 public:
-    explicit ProgressionScene(const std::string& levelName, _AdOutcome ads = _AdOutcome::Watch) : ads(ads) {
+    explicit ProgressionScene(const std::string& levelName, _AdOutcome ads = _AdOutcome::Watch,
+                              std::filesystem::path dataDir = {})
+        : dataDir(std::move(dataDir)), ads(ads) {
         engine.Scenes().CreateScene(levelName);
         SaveStore::SetCurrent(&save);
         LevelProfile::SetCurrent(&levels);
@@ -57,7 +61,8 @@ public:
     void RunSeconds(double seconds) { engine.RunFor(seconds, kFrame); }
 
     Engine engine;
-    SqliteDatabase database{""};
+    std::filesystem::path dataDir;
+    SqliteDatabase database{dataDir};
     SqliteSaveStore save{database};
     LocalLevelProfile levels{database,
                              engine.Scenes(),

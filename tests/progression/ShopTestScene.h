@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "ProgressionScene.h"
 #include "app/LocalServices.h"
@@ -17,7 +19,8 @@ namespace citadel::test {
 // database, and a listener with its message window.
 class ShopTestScene : public ProgressionScene {
 public:
-    ShopTestScene() : ProgressionScene("ShopScreen") {
+    explicit ShopTestScene(std::filesystem::path dataDir = {})
+        : ProgressionScene("ShopScreen", _AdOutcome::Watch, std::move(dataDir)) {
         PurchaseKit::SetCurrent(&kit);
         window = &GameObject::Create("MessageWindow");
         window->SetActive(false);

@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include "platform/local/SqliteStatement.h"
+#include "platform/local/SqliteValueTable.h"
 
 namespace citadel {
 
@@ -131,6 +132,16 @@ std::string HeaderProblem(const fs::path& file) {
         std::memcmp(header, sqliteHeader, sizeof header) != 0)
         return "not an SQLite database";
     return {};
+}
+
+// Empty on success, otherwise SQLite's message.
+std::string Execute(sqlite3* connection, const char* sql) {
+    if (connection == nullptr) return "no database";
+    char* message = nullptr;
+    if (sqlite3_exec(connection, sql, nullptr, nullptr, &message) == SQLITE_OK) return "";
+    std::string failure = message != nullptr ? message : sqlite3_errmsg(connection);
+    sqlite3_free(message);
+    return failure;
 }
 
 int Run(sqlite3* connection, const char* sql, std::string& problem) {
@@ -373,5 +384,34 @@ void SqliteDatabase::OpenInMemory(const std::string& why) {
     }
     connection = memory;
 }
+
+void SqliteDatabase::EndGroup() {
+    if (groupDepth == 0 || --groupDepth > 0) return;
+    std::vector<SqliteValueTable*> writers;
+    for (SqliteValueTable* table : tables)
+        if (table->HasPending()) writers.push_back(table);
+    if (writers.empty()) return;
+    const std::string failure = Transaction([&writers] {
+        for (SqliteValueTable* table : writers)
+            if (std::string problem = table->WritePendingRows(); !problem.empty()) return problem;
+        return std::string();
+    });
+    for (SqliteValueTable* table : writers) table->Settle(failure);
+}
+
+std::string SqliteDatabase::Transaction(const std::function<std::string()>& writeRows) {
+    if (std::string failure = Execute(connection, "BEGIN IMMEDIATE"); !failure.empty()) return failure;
+    if (std::string failure = writeRows(); !failure.empty()) {
+        Execute(connection, "ROLLBACK");
+        return failure;
+    }
+    std::string failure = Execute(connection, "COMMIT");
+    if (!failure.empty()) Execute(connection, "ROLLBACK");
+    return failure;
+}
+
+void SqliteDatabase::Attach(SqliteValueTable& table) { tables.push_back(&table); }
+
+void SqliteDatabase::Detach(SqliteValueTable& table) { std::erase(tables, &table); }
 
 }  // namespace citadel

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
 namespace citadel {
+
+class SqliteValueTable;
 
 // The one SQLite connection to <dataDir>/citadel.db that every local store shares, so that all saved state
 // lives in a single file with one journal. Opening never fails from the game's point of view:
@@ -38,6 +42,19 @@ public:
     // Null only if even an in-memory database could not be opened (out of memory).
     sqlite3* Handle() const { return connection; }
 
+    // While a group is open, the writes of every table on this connection wait in memory; the outermost EndGroup
+    // commits all of them in one transaction. A change that spans tables (a purchase's grant in save_values and
+    // the ledger's mark of it in purchase_kit) so reaches the disk whole or not at all. Groups nest.
+    void BeginGroup() { ++groupDepth; }
+    void EndGroup();
+    bool InGroup() const { return groupDepth > 0; }
+    // Runs `writeRows` (which returns SQLite's message on failure, otherwise an empty string) in one transaction.
+    // Empty on success; otherwise the message, and nothing `writeRows` wrote is on disk.
+    std::string Transaction(const std::function<std::string()>& writeRows);
+    // A table joins the groups from its construction to its destruction.
+    void Attach(SqliteValueTable& table);
+    void Detach(SqliteValueTable& table);
+
 private:
     void OpenFile(const std::filesystem::path& file);
     void OpenInMemory(const std::string& why);
@@ -46,6 +63,8 @@ private:
     sqlite3* connection = nullptr;
     std::filesystem::path filePath;
     std::filesystem::path setAsidePath;
+    int groupDepth = 0;
+    std::vector<SqliteValueTable*> tables;
 };
 
 }  // namespace citadel

@@ -39,12 +39,14 @@ SqliteValueTable::SqliteValueTable(SqliteDatabase& database, const char* tableNa
       upsert(database.Handle(), sql.upsert),
       remove(database.Handle(), sql.remove) {
     LoadAll(sql.selectAll);
+    database.Attach(*this);
 }
 
+// A group still open cannot be waited for any longer: what is pending is written now, alone.
 SqliteValueTable::~SqliteValueTable() {
+    database.Detach(*this);
     if (pending.empty()) return;
-    groupDepth = 0;
-    Flush();
+    FlushNow();
     if (!pending.empty()) spdlog::error(unsavedText, pending.size(), tableName, Where());
 }
 
@@ -89,15 +91,29 @@ void SqliteValueTable::LoadAll(const char* selectAll) {
     if (code != SQLITE_DONE) spdlog::error(loadFailedText, tableName, Where(), select.ErrorMessage(), values.size());
 }
 
-void SqliteValueTable::EndGroup() {
-    if (groupDepth > 0 && --groupDepth == 0) Flush();
-}
+void SqliteValueTable::BeginGroup() { database.BeginGroup(); }
+
+void SqliteValueTable::EndGroup() { database.EndGroup(); }
 
 // One transaction for everything pending: what fails one write (a lock, a full disk) fails the rest, and a
 // rolled-back flush leaves the file exactly as the last good one did.
 void SqliteValueTable::Flush() {
-    if (groupDepth > 0 || pending.empty()) return;
-    if (std::string failure = WritePendingToDisk(); !failure.empty()) {
+    if (database.InGroup() || pending.empty()) return;
+    FlushNow();
+}
+
+void SqliteValueTable::FlushNow() {
+    Settle(database.Transaction([this] { return WritePendingRows(); }));
+}
+
+std::string SqliteValueTable::WritePendingRows() {
+    for (const std::string& key : pending)
+        if (std::string failure = WriteToDisk(key); !failure.empty()) return failure;
+    return "";
+}
+
+void SqliteValueTable::Settle(const std::string& failure) {
+    if (!failure.empty()) {
         ReportFailure(*pending.begin(), failure);
         return;
     }
@@ -105,28 +121,6 @@ void SqliteValueTable::Flush() {
     if (failing) spdlog::info(writesResumedText, tableName, Where());
     failing = false;
     problem.clear();
-}
-
-std::string SqliteValueTable::WritePendingToDisk() {
-    if (std::string failure = Execute("BEGIN IMMEDIATE"); !failure.empty()) return failure;
-    for (const std::string& key : pending) {
-        if (std::string failure = WriteToDisk(key); !failure.empty()) {
-            Execute("ROLLBACK");
-            return failure;
-        }
-    }
-    std::string failure = Execute("COMMIT");
-    if (!failure.empty()) Execute("ROLLBACK");
-    return failure;
-}
-
-std::string SqliteValueTable::Execute(const char* sql) {
-    if (database.Handle() == nullptr) return "no database";
-    char* message = nullptr;
-    if (sqlite3_exec(database.Handle(), sql, nullptr, nullptr, &message) == SQLITE_OK) return "";
-    std::string failure = message != nullptr ? message : sqlite3_errmsg(database.Handle());
-    sqlite3_free(message);
-    return failure;
 }
 
 std::string SqliteValueTable::WriteToDisk(const std::string& key) {

@@ -16,7 +16,9 @@ class SqliteDatabase;
 // write the disk refuses (full, locked by another instance) still reads back for the rest of the session:
 // the key stays pending and is written again before every later write, and once more on destruction.
 // Each write is committed at once, in one transaction with every other key still pending, so a group of keys
-// (between BeginGroup and EndGroup) and a retry after a failure reach the disk whole or not at all.
+// (between BeginGroup and EndGroup) and a retry after a failure reach the disk whole or not at all. A group is
+// the database's: while one is open on any table of the connection, every table's writes wait for its end and
+// land in the same transaction.
 class SqliteValueTable {
 public:
     // What the writer meant, stored beside the number. Loads convert either way, so a key that changes kind
@@ -50,18 +52,22 @@ public:
     void Write(const std::string& key, Value value);
     void Erase(const std::string& key);
     // Writes wait in memory until the matching EndGroup; groups nest.
-    void BeginGroup() { ++groupDepth; }
+    void BeginGroup();
     void EndGroup();
     // SQLite's message for the write that last failed; empty once writes land again.
     const std::string& Problem() const { return problem; }
 
+    // For the database's group commit: whether keys wait, writing their rows inside the open transaction (empty
+    // on success, otherwise SQLite's message), and taking the transaction's outcome (empty when it committed).
+    bool HasPending() const { return !pending.empty(); }
+    std::string WritePendingRows();
+    void Settle(const std::string& failure);
+
 private:
     void LoadAll(const char* selectAll);
     void Flush();
-    // Empty on success, otherwise SQLite's message; on failure nothing of this flush is on disk.
-    std::string WritePendingToDisk();
+    void FlushNow();
     std::string WriteToDisk(const std::string& key);
-    std::string Execute(const char* sql);
     void ReportFailure(const std::string& key, const std::string& message);
     // The file for log lines, or "memory" on the in-memory fallback.
     std::string Where() const;
@@ -76,7 +82,6 @@ private:
     // Logged once per run of failures, not once per save: the game may save many keys in a row.
     bool failing = false;
     std::string problem;
-    int groupDepth = 0;
 };
 
 }  // namespace citadel
