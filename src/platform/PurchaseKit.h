@@ -41,6 +41,10 @@ public:
     virtual void SetFunds(const std::string& currency, int amount) = 0;
     virtual void IncreaseFunds(const std::string& currency, int amount) = 0;
 
+    // Forgets what this device keeps of the store (the funds of every currency) and raises `onDataUpdated`.
+    // Purchases are the store's records, not the device's: a restore still delivers them afterwards.
+    virtual void ClearLocalData() = 0;
+
     virtual bool IsGranted(const std::string& transactionId) const = 0;
     // Called inside the `SaveStore::Group` that saves the grant: a store whose ledger lives in the save store's
     // database commits the mark together with the grant.

@@ -26,9 +26,11 @@ int SaveGameControl::HighestUnlockedLevel(const LevelProfile* levels, int& scanE
 
 int SaveGameControl::ComputeLevel() {
     const int highest = HighestUnlockedLevel(LevelProfile::Current(), Level);
-    LoadUserLevel = (highest < 10 ? "0" : "") + std::to_string(highest);
+    LoadUserLevel = LevelDigits(highest);
     return highest;
 }
+
+std::string SaveGameControl::LevelDigits(int highest) { return (highest < 10 ? "0" : "") + std::to_string(highest); }
 
 std::string SaveGameControl::SaveGameData() {
     const SaveStore* save = SaveStore::Current();

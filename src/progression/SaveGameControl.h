@@ -24,6 +24,8 @@ public:
     // V: the campaign levels open from "Level 1" on, up to the first locked one (40 when none is; 0 without a
     // level list). `scanEnd` is where the scan stopped, V + 1.
     static int HighestUnlockedLevel(const LevelProfile* levels, int& scanEnd);
+    // V as the string carries it: two digits, "00" to "40".
+    static std::string LevelDigits(int highest);
 
     // The string of what the save store holds now; empty without a store.
     std::string SaveGameData();

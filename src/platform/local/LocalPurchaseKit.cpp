@@ -146,6 +146,13 @@ void LocalPurchaseKit::IncreaseFunds(const std::string& currency, int amount) {
     SetFunds(currency, SaturatingSum(GetFunds(currency), amount));
 }
 
+void LocalPurchaseKit::ClearLocalData() {
+    table.BeginGroup();
+    for (const std::string& key : table.KeysStartingWith(fundsPrefix)) table.Erase(key);
+    table.EndGroup();
+    onDataUpdated.Raise();
+}
+
 std::string LocalPurchaseKit::LedgerKey(const std::string& transactionId) const {
     if (transactionId.empty()) return "";
     const std::vector<std::string> keys = table.KeysStartingWith(transactionPrefix + transactionId + "/");

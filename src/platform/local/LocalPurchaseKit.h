@@ -44,6 +44,8 @@ public:
     int GetFunds(const std::string& currency) const override;
     void SetFunds(const std::string& currency, int amount) override;
     void IncreaseFunds(const std::string& currency, int amount) override;
+    // The ledger stands for the store's own records and stays.
+    void ClearLocalData() override;
     bool IsGranted(const std::string& transactionId) const override;
     void MarkGranted(const std::string& transactionId) override;
 
