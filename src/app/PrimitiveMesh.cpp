@@ -4,6 +4,8 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
 namespace citadel {
 namespace {
@@ -15,6 +17,18 @@ constexpr int kRingSides = 40;
 constexpr float kRingInner = 0.45f;
 
 }  // namespace
+
+std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::Build(const Mesh& mesh) {
+    std::vector<Vertex> vertices;
+    for (const Mesh::Part& part : mesh.parts) {
+        // Normals go by the inverse transpose, so that a part scaled unevenly still faces the right way.
+        const glm::mat3 normalTransform = glm::transpose(glm::inverse(glm::mat3(part.transform)));
+        for (const Vertex& vertex : Build(part.shape))
+            vertices.push_back({glm::vec3(part.transform * glm::vec4(vertex.position, 1.0f)),
+                                glm::normalize(normalTransform * vertex.normal)});
+    }
+    return vertices;
+}
 
 std::vector<PrimitiveMesh::Vertex> PrimitiveMesh::Build(_PrimitiveShape shape) {
     switch (shape) {

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/engine/Mesh.h"
 #include "platform/engine/MeshRenderer.h"
 
 namespace citadel {
@@ -21,6 +22,8 @@ public:
     };
 
     static std::vector<Vertex> Build(_PrimitiveShape shape);
+    // Every part's triangles placed by the part's transform, in the mesh's own space.
+    static std::vector<Vertex> Build(const Mesh& mesh);
 
 private:
     // A point of a profile revolved around the y axis: its distance from the axis and its height.

@@ -15,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/LineRenderer.h"
+#include "platform/engine/MeshFilter.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Screen.h"
@@ -106,6 +107,8 @@ glm::vec4 RenderBatch::IconColor(const std::string& sprite) {
 
 void RenderBatch::Clear() {
     for (std::vector<Instance>& list : instances) list.clear();
+    meshDraws.clear();
+    drawnAsMesh.clear();
     quads.clear();
     hasCamera = false;
     viewProjection = glm::mat4(1.0f);
@@ -122,10 +125,24 @@ void RenderBatch::SetView(const Camera* camera, float aspect) {
 }
 
 void RenderBatch::AddMeshes(const SceneManager& scenes) {
+    AddFilteredMeshes(scenes);
     for (const MeshRenderer* mesh : scenes.FindObjectsOfType<MeshRenderer>()) {
         const auto shape = static_cast<size_t>(mesh->shape);
         if (!mesh->IsEnabled() || shape >= instances.size()) continue;
-        instances[shape].push_back({WorldMatrix(mesh->GetTransform()), mesh->color});
+        if (!drawnAsMesh.empty() && std::find(drawnAsMesh.begin(), drawnAsMesh.end(), mesh) != drawnAsMesh.end())
+            continue;
+        instances[shape].push_back({WorldMatrix(mesh->GetTransform()), mesh->color, mesh->sortingOrder});
+    }
+}
+
+void RenderBatch::AddFilteredMeshes(const SceneManager& scenes) {
+    for (const MeshFilter* filter : scenes.FindObjectsOfType<MeshFilter>()) {
+        const MeshRenderer* renderer = filter->GetGameObject().GetComponent<MeshRenderer>();
+        if (!filter->sharedMesh || renderer == nullptr) continue;
+        drawnAsMesh.push_back(renderer);
+        if (renderer->IsEnabled())
+            meshDraws.push_back(
+                {filter->sharedMesh, {WorldMatrix(filter->GetTransform()), renderer->color, renderer->sortingOrder}});
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "app/InterfaceQuad.h"
+#include "platform/engine/Mesh.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Ref.h"
 
@@ -39,6 +42,14 @@ public:
     struct Instance {
         glm::mat4 model{1.0f};
         glm::vec4 color{1.0f};
+        int32_t sortingOrder = 0;  // see MeshRenderer::sortingOrder
+    };
+
+    // A MeshFilter's mesh, drawn in one call where its object's renderer would draw a shape. The batch shares the
+    // mesh, so it lives as long as the frame that draws it.
+    struct MeshDraw {
+        std::shared_ptr<const Mesh> mesh;
+        Instance instance;
     };
 
     // Texts are set in this font; without one (no font on the machine) they are left out.
@@ -48,6 +59,7 @@ public:
     void Collect(const SceneManager& scenes, float aspect);
 
     const std::vector<Instance>& Instances(_PrimitiveShape shape) const;
+    const std::vector<MeshDraw>& MeshDraws() const { return meshDraws; }
     const std::vector<InterfaceQuad>& Quads() const { return quads; }
     // False when no camera is enabled: the world is then not drawn.
     bool HasCamera() const { return hasCamera; }
@@ -74,6 +86,8 @@ private:
     void Clear();
     void SetView(const Camera* camera, float aspect);
     void AddMeshes(const SceneManager& scenes);
+    // The renderers that draw their MeshFilter's mesh, and so no shape.
+    void AddFilteredMeshes(const SceneManager& scenes);
     void AddLine(const LineRenderer& line);
     void AddTrail(const TrailRenderer& trail);
     void AddSegment(glm::vec3 from, glm::vec3 to, float width, glm::vec4 color);
@@ -89,6 +103,8 @@ private:
     void AddQuad(const InterfaceQuad& quad, const RectTransform::Rect& clip);
 
     std::array<std::vector<Instance>, kShapeCount> instances;
+    std::vector<MeshDraw> meshDraws;
+    std::vector<const MeshRenderer*> drawnAsMesh;  // the renderers of `meshDraws`
     std::vector<InterfaceQuad> quads;
     std::vector<InterfaceQuad> glyphs;              // scratch for one label, kept to reuse its memory
     std::map<std::string, Ref<GameObject>> models;  // model sprites by name; an empty handle: no such template

@@ -58,6 +58,7 @@ void ClearToSky() {
 
 Renderer::~Renderer() {
     for (Shape& shape : shapes) Release(shape);
+    for (MeshBuffers& buffers : meshBuffers) Release(buffers.shape);
     Release(interface);
     glDeleteVertexArrays(1, &emptyVertexArray);
     glDeleteTextures(1, &fontTexture);
@@ -68,7 +69,8 @@ Renderer::~Renderer() {
 
 std::string Renderer::Init() {
     if (std::string error = InitPrograms(); !error.empty()) return error;
-    for (size_t i = 0; i < shapes.size(); ++i) InitShape(shapes[i], static_cast<_PrimitiveShape>(i));
+    for (size_t i = 0; i < shapes.size(); ++i)
+        InitShape(shapes[i], PrimitiveMesh::Build(static_cast<_PrimitiveShape>(i)));
     InitInterface();
     glGenVertexArrays(1, &emptyVertexArray);
     font = FontAtlas::LoadSystemFont();
@@ -87,8 +89,7 @@ std::string Renderer::InitPrograms() {
     return "";
 }
 
-void Renderer::InitShape(Shape& shape, _PrimitiveShape primitive) {
-    const std::vector<PrimitiveMesh::Vertex> vertices = PrimitiveMesh::Build(primitive);
+void Renderer::InitShape(Shape& shape, const std::vector<PrimitiveMesh::Vertex>& vertices) {
     shape.vertexCount = static_cast<GLsizei>(vertices.size());
     glGenVertexArrays(1, &shape.vertexArray);
     glGenBuffers(1, &shape.vertexBuffer);
@@ -179,15 +180,16 @@ void Renderer::DrawWorld(const RenderBatch& batch) {
     glUniform3fv(glGetUniformLocation(worldProgram, "uLightDirection"), 1, glm::value_ptr(kLightDirection));
     glUniform3fv(glGetUniformLocation(worldProgram, "uEye"), 1, glm::value_ptr(batch.Eye()));
     glUniform1i(glGetUniformLocation(worldProgram, "uShadow"), 0);
-    DrawShapes(batch, false);
+    DrawSolid(batch);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawShadows(batch);
-    DrawShapes(batch, true);
+    DrawSeeThrough(batch);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    ReleaseUndrawnMeshes();
 }
 
 // Shadows lie on the ground under everything else that is see-through, and darken it whatever their alpha.
@@ -201,18 +203,79 @@ void Renderer::DrawShadows(const RenderBatch& batch) {
     glUniform1i(glGetUniformLocation(worldProgram, "uShadow"), 0);
 }
 
-void Renderer::DrawShapes(const RenderBatch& batch, bool seeThrough) {
+void Renderer::DrawSolid(const RenderBatch& batch) {
     for (size_t i = 0; i < shapes.size(); ++i) {
         if (static_cast<_PrimitiveShape>(i) == _PrimitiveShape::Shadow) continue;
         const std::vector<RenderBatch::Instance>& instances = batch.Instances(static_cast<_PrimitiveShape>(i));
         selected.clear();
-        std::copy_if(
-            instances.begin(), instances.end(), std::back_inserter(selected),
-            [seeThrough](const RenderBatch::Instance& instance) { return IsSeeThrough(instance) == seeThrough; });
+        std::copy_if(instances.begin(), instances.end(), std::back_inserter(selected),
+                     [](const RenderBatch::Instance& instance) { return !IsSeeThrough(instance); });
         if (selected.empty()) continue;
         Upload(shapes[i].instanceBuffer, selected);
         DrawInstances(shapes[i], static_cast<GLsizei>(selected.size()));
     }
+    for (const RenderBatch::MeshDraw& draw : batch.MeshDraws())
+        if (!IsSeeThrough(draw.instance)) DrawMesh(draw);
+}
+
+// See-through parts write no depth, so what is drawn later covers what was drawn before: the sorting order decides.
+// Gathered shape by shape and sorted stably, equal orders keep the shape order the solid pass has too.
+void Renderer::DrawSeeThrough(const RenderBatch& batch) {
+    layered.clear();
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (static_cast<_PrimitiveShape>(i) == _PrimitiveShape::Shadow) continue;
+        for (const RenderBatch::Instance& instance : batch.Instances(static_cast<_PrimitiveShape>(i)))
+            if (IsSeeThrough(instance)) layered.push_back({instance.sortingOrder, i, &instance});
+    }
+    for (size_t m = 0; m < batch.MeshDraws().size(); ++m) {
+        const RenderBatch::Instance& instance = batch.MeshDraws()[m].instance;
+        if (IsSeeThrough(instance)) layered.push_back({instance.sortingOrder, shapes.size() + m, &instance});
+    }
+    const auto byOrder = [](const Layered& a, const Layered& b) { return a.sortingOrder < b.sortingOrder; };
+    if (!std::is_sorted(layered.begin(), layered.end(), byOrder))
+        std::stable_sort(layered.begin(), layered.end(), byOrder);
+    for (size_t run = 0; run < layered.size();) {
+        const Layered& head = layered[run];
+        if (head.slot >= shapes.size()) {
+            DrawMesh(batch.MeshDraws()[head.slot - shapes.size()]);
+            ++run;
+            continue;
+        }
+        selected.clear();
+        for (; run < layered.size() && layered[run].slot == head.slot && layered[run].sortingOrder == head.sortingOrder;
+             ++run)
+            selected.push_back(*layered[run].instance);
+        Upload(shapes[head.slot].instanceBuffer, selected);
+        DrawInstances(shapes[head.slot], static_cast<GLsizei>(selected.size()));
+    }
+}
+
+void Renderer::DrawMesh(const RenderBatch::MeshDraw& draw) {
+    const Shape& shape = BuffersOf(draw.mesh);
+    if (shape.vertexCount == 0) return;
+    selected.assign(1, draw.instance);
+    Upload(shape.instanceBuffer, selected);
+    DrawInstances(shape, 1);
+}
+
+// A mesh is built into buffers the first time it is drawn and kept while it is drawn: a combined model is made
+// once and drawn every frame.
+const Renderer::Shape& Renderer::BuffersOf(const std::shared_ptr<const Mesh>& mesh) {
+    auto found = std::find_if(meshBuffers.begin(), meshBuffers.end(),
+                              [&](const MeshBuffers& buffers) { return buffers.mesh == mesh; });
+    if (found == meshBuffers.end()) {
+        found = meshBuffers.insert(meshBuffers.end(), MeshBuffers{mesh, {}, false});
+        InitShape(found->shape, PrimitiveMesh::Build(*mesh));
+    }
+    found->drawn = true;
+    return found->shape;
+}
+
+void Renderer::ReleaseUndrawnMeshes() {
+    for (MeshBuffers& buffers : meshBuffers)
+        if (!buffers.drawn) Release(buffers.shape);
+    std::erase_if(meshBuffers, [](const MeshBuffers& buffers) { return !buffers.drawn; });
+    for (MeshBuffers& buffers : meshBuffers) buffers.drawn = false;
 }
 
 void Renderer::DrawInstances(const Shape& shape, GLsizei count) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 #include "app/FontAtlas.h"
 #include "app/Framebuffer.h"
+#include "app/PrimitiveMesh.h"
 #include "app/RenderBatch.h"
 #include "platform/engine/Screen.h"
 
@@ -43,15 +45,35 @@ private:
         GLsizei vertexCount = 0;
     };
 
+    // The buffers of a mesh drawn by a MeshFilter, kept while frames draw it.
+    struct MeshBuffers {
+        std::shared_ptr<const Mesh> mesh;
+        Shape shape;
+        bool drawn = false;  // in the frame being drawn
+    };
+    // One see-through draw in waiting: an instance of a shape (`slot` < kShapeCount) or the mesh draw
+    // `slot` − kShapeCount.
+    struct Layered {
+        int32_t sortingOrder;
+        size_t slot;
+        const RenderBatch::Instance* instance;
+    };
+
     std::string InitPrograms();
-    static void InitShape(Shape& shape, _PrimitiveShape primitive);
+    static void InitShape(Shape& shape, const std::vector<PrimitiveMesh::Vertex>& vertices);
     void InitInterface();
     void InitFontTexture();
     static void Release(Shape& shape);
 
     void DrawWorld(const RenderBatch& batch);
-    // The batch's solid instances, or its see-through ones, one draw per shape.
-    void DrawShapes(const RenderBatch& batch, bool seeThrough);
+    // The batch's solid instances, one draw per shape, and its solid meshes, one draw each.
+    void DrawSolid(const RenderBatch& batch);
+    // The see-through instances and meshes in ascending sorting order; one draw per run of one shape in one order.
+    void DrawSeeThrough(const RenderBatch& batch);
+    void DrawMesh(const RenderBatch::MeshDraw& draw);
+    const Shape& BuffersOf(const std::shared_ptr<const Mesh>& mesh);
+    // Frees the buffers of meshes the last frame did not draw.
+    void ReleaseUndrawnMeshes();
     void DrawShadows(const RenderBatch& batch);
     void DrawInstances(const Shape& shape, GLsizei count);
     // The world drawn sharp into `sharp`, then blurred across into `across` and down into the target.
@@ -61,6 +83,8 @@ private:
 
     std::array<Shape, RenderBatch::kShapeCount> shapes{};
     std::vector<RenderBatch::Instance> selected;  // one pass's instances of one shape, kept to reuse its memory
+    std::vector<Layered> layered;                 // the see-through pass's draws, kept to reuse its memory
+    std::vector<MeshBuffers> meshBuffers;
     Shape interface {};
     GLuint emptyVertexArray = 0;  // full-screen passes make their vertices in the shader, but GL wants one bound
     GLuint worldProgram = 0;

@@ -13,8 +13,10 @@
 #include "app/CitadelProcess.h"
 #include "app/DrawnTest.h"
 #include "app/HeadlessRunner.h"
+#include "app/RenderBatch.h"
 #include "battle/field/UnitCreep.h"
 #include "battle/field/UnitTower.h"
+#include "effects/CombineMesh.h"
 #include "platform/ScratchDirectory.h"
 #include "platform/engine/BlurEffect.h"
 #include "platform/engine/Camera.h"
@@ -311,6 +313,58 @@ TEST_F(DrawnSceneTest, SeeThroughPartsBlendOverWhatIsBehindThem) {
     EXPECT_GT(Difference(blended, behind), 0.1f) << "the veil is not drawn";
     EXPECT_GT(Difference(blended, solid), 0.1f) << "the veil hides what is behind it";
     EXPECT_LT(Difference(blended, (behind + solid) * 0.5f), 0.05f);
+}
+
+// Two see-through veils over one another: the one of the higher sorting order covers the other, even when it
+// stands behind it.
+TEST_F(DrawnSceneTest, SeeThroughPartsOfAHigherSortingOrderCoverTheLowerOnes) {
+    const auto veil = [](float z, glm::vec4 color) -> MeshRenderer& {
+        GameObject& object = GameObject::Create("Veil");
+        object.GetTransform().SetPosition({0, 5, z});
+        object.GetTransform().SetLocalScale(glm::vec3(2.0f));
+        MeshRenderer& mesh = object.AddComponent<MeshRenderer>();
+        mesh.shape = _PrimitiveShape::Quad;
+        mesh.color = color;
+        return mesh;
+    };
+    const glm::vec4 green{0.1f, 0.9f, 0.1f, 0.7f}, blue{0.1f, 0.1f, 0.9f, 0.7f};
+    MeshRenderer& near = veil(-6, green);
+    MeshRenderer& far = veil(-5, blue);
+    near.sortingOrder = 1;
+    const glm::vec4 nearOnTop = Take().At(kSize / 2);
+    near.sortingOrder = 0;
+    far.sortingOrder = 1;
+    const glm::vec4 farOnTop = Take().At(kSize / 2);
+    EXPECT_GT(nearOnTop.g, nearOnTop.b + 0.2f) << "the green veil of order 1 is not on top";
+    EXPECT_GT(farOnTop.b, farOnTop.g + 0.2f) << "the blue veil of order 1 behind the green one is not on top";
+}
+
+// Three cubes of three colours merged by CombineMesh: all three still show, each where it stood, all in the
+// first one's colour, drawn as one mesh.
+TEST_F(DrawnSceneTest, ACombinedModelIsDrawnAsOneMeshInItsFirstPartsColour) {
+    GameObject& wall = GameObject::Create("Wall");
+    wall.GetTransform().SetPosition({0, 5, -4});
+    const glm::vec4 colours[3] = {{0.1f, 0.8f, 0.2f, 1}, {0.9f, 0.9f, 0.9f, 1}, {0.2f, 0.3f, 0.9f, 1}};
+    const float xs[3] = {-1.6f, 0.0f, 1.6f};
+    glm::vec3 places[3];
+    for (int i = 0; i < 3; ++i) {
+        GameObject& part = GameObject::Create("Block", &wall.GetTransform());
+        part.GetTransform().SetLocalPosition({xs[i], 0, 0});
+        part.AddComponent<MeshRenderer>().color = colours[i];
+        places[i] = part.GetTransform().GetPosition();
+    }
+    wall.AddComponent<CombineMesh>();
+    engine->Frame(1.0f / 60.0f);
+    const Picture picture = Take();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const glm::vec3 screen = Camera::main()->WorldToScreenPoint(places[i]);
+        EXPECT_TRUE(ShowsLitColor(picture.At(glm::ivec2(screen)), colours[0]));
+    }
+    RenderBatch batch;
+    batch.Collect(engine->Scenes(), static_cast<float>(kSize.x) / static_cast<float>(kSize.y));
+    EXPECT_EQ(batch.MeshDraws().size(), 1u);
+    EXPECT_EQ(batch.Instances(_PrimitiveShape::Cube).size(), 1u) << "only the scene's own red cube";
 }
 
 TEST_F(DrawnSceneTest, ALabelIsDrawnInItsColourInsideItsRectangle) {

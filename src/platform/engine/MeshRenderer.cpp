@@ -17,6 +17,7 @@ std::span<const char* const> EnumNames(_PrimitiveShape) {
 void MeshRenderer::Fields(FieldVisitor& visitor) {
     visitor.Field("shape", shape);
     visitor.Field("color", color);
+    visitor.Field("sortingOrder", sortingOrder);
 }
 
 }  // namespace citadel

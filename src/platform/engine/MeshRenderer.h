@@ -29,12 +29,16 @@ enum class _PrimitiveShape : int32_t {
 std::span<const char* const> EnumNames(_PrimitiveShape);
 
 // Render data for one primitive, drawn at its object's transform (the scale sizes it) while the component is
-// enabled and its object active.
+// enabled and its object active. A MeshFilter with a mesh on the same object is drawn instead of the shape.
 class MeshRenderer : public Component {
     CITADEL_COMPONENT(MeshRenderer)
 public:
     _PrimitiveShape shape = _PrimitiveShape::Cube;
     glm::vec4 color{1.0f};  // RGBA, each 0..1
+    // Where the renderer's draw order matters, see-through parts that write no depth and so cover what was
+    // drawn before them, it draws ascending orders first: a higher order shows over a lower one wherever the two
+    // overlap, whichever is nearer the camera. Equal orders keep the renderer's own order.
+    int32_t sortingOrder = 0;
 
     void Fields(FieldVisitor& visitor) override;
 };

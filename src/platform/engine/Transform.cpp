@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <spdlog/spdlog.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/GameObject.h"
@@ -94,6 +95,12 @@ void Transform::RefreshWorld() const {
     worldScale = glm::vec3(1.0f);
     for (const Transform* at = this; at; at = at->GetParent()) worldScale *= at->localScale;
     worldDirty = false;
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    RefreshWorld();
+    return glm::translate(glm::mat4(1.0f), worldPosition) * glm::mat4_cast(worldRotation) *
+           glm::scale(glm::mat4(1.0f), worldScale);
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 namespace citadel {
@@ -44,6 +45,8 @@ public:
     glm::vec3 TransformPoint(glm::vec3 localPoint) const;
     glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
     glm::vec3 TransformDirection(glm::vec3 localDirection) const;
+    // The matrix that `TransformPoint` applies: the world scale, then the world rotation, then the position.
+    glm::mat4 LocalToWorldMatrix() const;
 
     // The parent object, or nullptr for an object at the root of its scene (or a template root).
     Transform* GetParent() const;
