@@ -19,7 +19,7 @@ void AbilityIndicator::OnDisable() {
 
 Routine AbilityIndicator::Show() {
     co_await NextFrame();
-    const float size = sizePerScale * GetTransform().GetLocalScale().x;
+    const float size = sizePerScale * worldSizePerScale * GetTransform().GetLocalScale().x;
     for (const Ref<ParticleSystem>& particles : particleList) {
         if (ParticleSystem* system = particles.Get()) {
             system->Clear();

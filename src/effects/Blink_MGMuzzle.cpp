@@ -33,8 +33,9 @@ Routine Blink_MGMuzzle::Blink() {
         co_await Seconds(blinkSeconds);
         MeshRenderer* renderer = ren.Get();
         if (renderer == nullptr) co_return;
-        const glm::vec3 jitter(Random::Range(-posOffset, posOffset), Random::Range(-posOffset, posOffset),
-                               Random::Range(-posOffset, posOffset));
+        Random::Stream& looks = Random::Looks();
+        const glm::vec3 jitter(looks.Range(-posOffset, posOffset), looks.Range(-posOffset, posOffset),
+                               looks.Range(-posOffset, posOffset));
         if (GameObject* moved = thisT.Get()) moved->GetTransform().SetLocalPosition(glm::vec3(0, 0, 0.5f) + jitter);
         renderer->SetEnabled(!renderer->IsEnabled());
     }

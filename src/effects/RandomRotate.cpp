@@ -31,14 +31,14 @@ void RandomRotate::Start() {
 }
 
 Routine RandomRotate::ChooseTargets() {
-    co_await Seconds(Random::Range(1.0f, 5.0f));
+    co_await Seconds(Random::Looks().Range(1.0f, 5.0f));
     for (;;) {
-        rotateSpeed = static_cast<float>(Random::Range(3, 6));
-        const float angle = glm::radians(Random::Range(min, max));
+        rotateSpeed = static_cast<float>(Random::Looks().Range(3, 6));
+        const float angle = glm::radians(Random::Looks().Range(min, max));
         glm::vec3 axis(0.0f);
         axis[static_cast<int>(rotateAxis)] = 1.0f;
         targetRot = glm::angleAxis(angle, axis);
-        co_await Seconds(Random::Range(3.0f, 5.0f));
+        co_await Seconds(Random::Looks().Range(3.0f, 5.0f));
     }
 }
 

@@ -15,7 +15,7 @@ void ShadowCreep::Fields(FieldVisitor& visitor) {
 
 void ShadowCreep::Update() {
     if (const GameObject* father = FatherShadow.Get())
-        GetTransform().SetPosition(father->GetTransform().GetPosition() - glm::vec3(0, 0, FlyHight));
+        GetTransform().SetPosition(father->GetTransform().GetPosition() - glm::vec3(0, FlyHight, 0));
 }
 
 }  // namespace citadel

@@ -1,6 +1,7 @@
 // The small components that move, blink, pump and fade models and effects.
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
@@ -93,6 +94,28 @@ TEST(RandomRotateTest, TheObjectTurnsOnlyAboutItsAxisAndWithinTheRange) {
     }
 }
 
+// A flag's sway and a muzzle's flicker draw from the looks' sequence: the game's own sequence, which decides every
+// seeded battle, reads the same whether they ran or not, and the looks replay from the same seed.
+TEST(RandomRotateTest, SwayAndFlickerLeaveTheGamesSequenceAsItWas) {
+    const auto play = [](bool withEffects) {
+        BattleTestScene scene;
+        Random::InitState(11);
+        GameObject& flag = GameObject::Create("Flag");
+        if (withEffects) {
+            flag.AddComponent<RandomRotate>();
+            flag.AddComponent<MeshRenderer>();
+            flag.AddComponent<Blink_MGMuzzle>();
+        }
+        scene.RunSeconds(12);
+        return std::pair{Random::Value(), flag.GetTransform().GetLocalRotation()};
+    };
+    const auto [plain, still] = play(false);
+    const auto [effects, swayed] = play(true);
+    EXPECT_EQ(plain, effects);
+    EXPECT_GT(glm::angle(swayed), 0.01f) << "the flag never turned";
+    EXPECT_EQ(play(true).second, swayed) << "the same seed sways the same";
+}
+
 TEST(Blink_MGMuzzleTest, TheFlashBlinksEveryTwentiethOfASecondAroundHalfAUnitAhead) {
     BattleTestScene scene;
     GameObject& muzzle = GameObject::Create("Muzzle");
@@ -129,7 +152,7 @@ TEST(AbilityIndicatorTest, ItsParticlesStartAFrameLaterSizedToTheMarkerAndStopWi
     scene.engine.Frame(kFrame);
     scene.engine.Frame(kFrame);
     EXPECT_TRUE(sparks.IsPlaying());
-    EXPECT_FLOAT_EQ(sparks.size, 3.5f);
+    EXPECT_FLOAT_EQ(sparks.size, 1.75f * 0.02f * 2) << "1.75 times the marker's scale, in this world's units";
     marker.SetActive(false);
     EXPECT_FALSE(sparks.IsPlaying());
 }
@@ -166,7 +189,7 @@ TEST(RscTowerPumpTest, ThePumpDipsUpToItsMagnitudeAndReturnsEveryPiOverItsSpeed)
     EXPECT_LT(lowest, 1.01f);
 }
 
-TEST(ShadowCreepTest, TheShadowFollowsItsCreepMovedBackByTheFlightHeight) {
+TEST(ShadowCreepTest, TheShadowFollowsItsCreepMovedDownByTheFlightHeight) {
     BattleTestScene scene;
     GameObject& creep = GameObject::Create("Creep");
     GameObject& shadow = GameObject::Create("Shadow");
@@ -175,11 +198,11 @@ TEST(ShadowCreepTest, TheShadowFollowsItsCreepMovedBackByTheFlightHeight) {
     follow.FlyHight = 1.5f;
     creep.GetTransform().SetPosition({4, 2, 7});
     scene.engine.Frame(kFrame);
-    EXPECT_EQ(shadow.GetTransform().GetPosition(), glm::vec3(4, 2, 5.5f));
+    EXPECT_EQ(shadow.GetTransform().GetPosition(), glm::vec3(4, 0.5f, 7));
     scene.engine.Destroy(creep);
     scene.engine.Frame(kFrame);
     scene.engine.Frame(kFrame);
-    EXPECT_EQ(shadow.GetTransform().GetPosition(), glm::vec3(4, 2, 5.5f)) << "stays where it was";
+    EXPECT_EQ(shadow.GetTransform().GetPosition(), glm::vec3(4, 0.5f, 7)) << "stays where it was";
 }
 
 }  // namespace

@@ -2,20 +2,23 @@
 
 namespace citadel {
 
-void Random::InitState(uint64_t seed) { generator.seed(seed); }
+void Random::InitState(uint64_t seed) {
+    game.Seed(seed);
+    looks.Seed(seed ^ kLooksSalt);
+}
 
-float Random::Value() {
+float Random::Stream::Value() {
     // 24 random bits fill a float's mantissa exactly, so the result is never 1.
     return static_cast<float>(generator() >> 40) * (1.0f / 16777216.0f);
 }
 
 // Both ends included, as damage rolls and spreads are authored: the 24 bits are divided by their largest value.
-float Random::Range(float min, float max) {
+float Random::Stream::Range(float min, float max) {
     const float fraction = static_cast<float>(generator() >> 40) * (1.0f / 16777215.0f);
     return min + (max - min) * fraction;
 }
 
-int Random::Range(int min, int maxExclusive) {
+int Random::Stream::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
     return static_cast<int>(min + static_cast<int64_t>(generator() % span));
