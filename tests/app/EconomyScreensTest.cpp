@@ -138,5 +138,23 @@ TEST_F(EconomyScreensTest, TheSettingsScreenSavesToTheCloudFolderAndRestoresFrom
     ExpectScreen("Start");
 }
 
+// The main menu's offer to remove advertisements shows while they are on, leads to the shop, and is gone once
+// they were removed.
+TEST_F(EconomyScreensTest, TheMenusRemoveAdsOfferLeadsToTheShopUntilAdsAreRemoved) {
+    const auto offerShown = [this] {
+        const GameObject* offer = GetEngine().Scenes().GetActiveScene()->FindByPath("Canvas/ButtonRemoveAds");
+        return offer != nullptr && offer->IsActive();
+    };
+    ASSERT_EQ(GetEngine().Scenes().LoadSceneNow("Start"), "");
+    Run(0.2);
+    EXPECT_TRUE(offerShown());
+    Click("Canvas/ButtonRemoveAds");
+    ExpectScreen("ShopScreen");
+    session->Save().SaveInt(1, "Ads");
+    ASSERT_EQ(GetEngine().Scenes().LoadSceneNow("Start"), "");
+    Run(0.2);
+    EXPECT_FALSE(offerShown());
+}
+
 }  // namespace
 }  // namespace citadel
