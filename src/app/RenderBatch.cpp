@@ -146,14 +146,17 @@ void RenderBatch::AddFilteredMeshes(const SceneManager& scenes) {
     }
 }
 
+// The texture runs on over the line's corners: each segment starts where the one before it ended.
 void RenderBatch::AddLine(const LineRenderer& line) {
+    float along = line.textureOffset.x;
     for (int i = 0; i + 1 < line.GetPositionCount(); ++i) {
         glm::vec3 from = line.GetPosition(i), to = line.GetPosition(i + 1);
         if (!line.useWorldSpace) {
             from = line.GetTransform().TransformPoint(from);
             to = line.GetTransform().TransformPoint(to);
         }
-        AddSegment(from, to, line.width, line.color);
+        AddSegment(from, to, line.width, line.color, {along, line.textureTiling});
+        along += glm::length(to - from) * line.textureTiling;
     }
 }
 
@@ -167,12 +170,12 @@ void RenderBatch::AddTrail(const TrailRenderer& trail) {
         AddSegment(points[i], points[i + 1], step * (static_cast<float>(i) + 1.5f), trail.color);
 }
 
-void RenderBatch::AddSegment(glm::vec3 from, glm::vec3 to, float width, glm::vec4 color) {
+void RenderBatch::AddSegment(glm::vec3 from, glm::vec3 to, float width, glm::vec4 color, glm::vec2 bands) {
     const float length = glm::length(to - from);
     if (length <= 0.0f) return;
     const glm::quat along = glm::rotation(glm::vec3(0.0f, 0.0f, 1.0f), (to - from) / length);
     instances[static_cast<size_t>(_PrimitiveShape::Cube)].push_back(
-        {Compose((from + to) * 0.5f, along, {width, width, length}), color});
+        {Compose((from + to) * 0.5f, along, {width, width, length}), color, 0, {bands.x, bands.y * length}});
 }
 
 void RenderBatch::AddParticles(const ParticleSystem& particles) {

@@ -32,7 +32,8 @@ class Transform;
 
 // What one frame draws, sorted for instancing: one list of model matrices and colours per primitive shape, so
 // the renderer issues a draw per shape however many units there are. Lines and trails become thin boxes along
-// their segments and particles small cubes, so they batch with the rest. The interface is one list of quads in
+// their segments and particles small cubes, so they batch with the rest; a textured line's boxes carry the texture
+// coordinate along the line. The interface is one list of quads in
 // draw order (canvases by their order, then each tree parents first), texts already set as glyphs, so that it too
 // is one draw. Filled with no graphics calls.
 class RenderBatch {
@@ -43,6 +44,9 @@ public:
         glm::mat4 model{1.0f};
         glm::vec4 color{1.0f};
         int32_t sortingOrder = 0;  // see MeshRenderer::sortingOrder
+        // A textured line's bands along the box's local z: the texture coordinate where the box starts, and how
+        // much it grows across the box (0: untextured).
+        glm::vec2 bands{0.0f};
     };
 
     // A MeshFilter's mesh, drawn in one call where its object's renderer would draw a shape. The batch shares the
@@ -90,7 +94,8 @@ private:
     void AddFilteredMeshes(const SceneManager& scenes);
     void AddLine(const LineRenderer& line);
     void AddTrail(const TrailRenderer& trail);
-    void AddSegment(glm::vec3 from, glm::vec3 to, float width, glm::vec4 color);
+    // `bands` as in Instance, per world unit of the segment for its growth.
+    void AddSegment(glm::vec3 from, glm::vec3 to, float width, glm::vec4 color, glm::vec2 bands = glm::vec2(0.0f));
     void AddParticles(const ParticleSystem& particles);
     void AddInterface();
     void AddImage(const Image& image, const RectTransform::Rect& rect, const RectTransform::Rect& clip, float alpha);

@@ -107,6 +107,7 @@ void Renderer::InitShape(Shape& shape, const std::vector<PrimitiveMesh::Vertex>&
         FloatAttribute(2 + column, 4, kInstance, offsetof(RenderBatch::Instance, model) + column * sizeof(glm::vec4),
                        true);
     FloatAttribute(6, 4, kInstance, offsetof(RenderBatch::Instance, color), true);
+    FloatAttribute(7, 2, kInstance, offsetof(RenderBatch::Instance, bands), true);
     glBindVertexArray(0);
 }
 

@@ -27,17 +27,20 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec2 aBands;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec3 vLocal;
 out vec4 vColor;
+out vec2 vBands;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vNormal = transpose(inverse(mat3(aModel))) * aNormal;
     vWorld = world.xyz;
     vLocal = aPosition;
     vColor = aColor;
+    vBands = aBands;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -52,10 +55,19 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec3 vLocal;
 in vec4 vColor;
+in vec2 vBands;
 uniform vec3 uLightDirection;
 uniform vec3 uEye;
 uniform bool uShadow;
 out vec4 fragColor;
+// A textured line's bands: the coordinate runs along the box's local z from where the box starts; the light
+// bands brighten the line and the dark ones dim it, about its own colour.
+vec4 Banded(vec4 color) {
+    if (vBands.y <= 0.0) return color;
+    float u = vBands.x + (vLocal.z + 0.5) * vBands.y;
+    float band = 0.5 + 0.5 * cos(6.2831853 * u);
+    return vec4(color.rgb * (0.55 + 0.9 * band), color.a);
+}
 void main() {
     if (uShadow) {
         float fade = 1.0 - smoothstep(0.15, 0.5, length(vLocal.xz));
@@ -68,7 +80,8 @@ void main() {
     vec3 hemisphere = mix(vec3(0.33, 0.31, 0.29), vec3(0.46, 0.48, 0.52), normal.y * 0.5 + 0.5);
     vec3 light = hemisphere + vec3(0.6, 0.58, 0.55) * sun;
     float rim = pow(1.0 - max(dot(normal, toEye), 0.0), 3.0) * (1.0 - smoothstep(0.5, 0.9, normal.y));
-    fragColor = vec4(vColor.rgb * light + 0.45 * rim * (vColor.rgb * 0.5 + 0.5), vColor.a);
+    vec4 color = Banded(vColor);
+    fragColor = vec4(color.rgb * light + 0.45 * rim * (color.rgb * 0.5 + 0.5), color.a);
 }
 )";
 

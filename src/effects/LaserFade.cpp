@@ -9,7 +9,11 @@ namespace citadel {
 
 CITADEL_REGISTER_COMPONENT(LaserFade);
 
-void LaserFade::Fields(FieldVisitor& visitor) { visitor.Field("lineR", lineR); }
+void LaserFade::Fields(FieldVisitor& visitor) {
+    visitor.Field("lineR", lineR);
+    visitor.Field("uvAnimationRate", uvAnimationRate);
+    visitor.Field("uvOffset", uvOffset);
+}
 
 // The authored alpha is read once, before a fade has changed it; pooled beams fade from it on every use.
 void LaserFade::Awake() {
@@ -29,6 +33,11 @@ Routine LaserFade::Fade() {
         co_await FixedStep();
     }
     SetAlpha(0);
+}
+
+void LaserFade::Update() {
+    uvOffset += uvAnimationRate * Time::DeltaTime();
+    if (LineRenderer* line = lineR.Get()) line->textureOffset = uvOffset;
 }
 
 // Alpha here is the tint's: 0.5 leaves the line as authored, 0 hides it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/LineRenderer.h"
 #include "platform/engine/LogCapture.h"
+#include "platform/engine/MeshFilter.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/RectTransform.h"
@@ -128,6 +130,50 @@ TEST_F(RenderBatchTest, LineSegmentsBecomeBoxesSpanningTheirEnds) {
     ExpectNear(glm::vec3(cubes[1].model * glm::vec4(0, 0, -0.5f, 1)), {0, 0, 4});
     ExpectNear(glm::vec3(cubes[1].model * glm::vec4(0, 0, 0.5f, 1)), {3, 0, 4});
     EXPECT_NEAR(glm::length(glm::vec3(cubes[1].model[0])), 0.5f, 1e-4f);
+}
+
+// The texture coordinate runs on over the corner: the second segment starts where the first one ended.
+TEST_F(RenderBatchTest, ATexturedLinesBoxesCarryItsBandsAlongTheLine) {
+    LineRenderer& line = GameObject::Create("Beam").AddComponent<LineRenderer>();
+    line.positions = {{0, 0, 0}, {0, 0, 2}, {1.5f, 0, 2}};
+    line.textureTiling = 2;
+    line.textureOffset = {0.25f, 0};
+    LineRenderer& plain = GameObject::Create("Plain").AddComponent<LineRenderer>();
+    plain.positions = {{5, 0, 0}, {5, 0, 3}};
+    Collect();
+    const auto& cubes = batch.Instances(_PrimitiveShape::Cube);
+    ASSERT_EQ(cubes.size(), 3u);
+    EXPECT_NEAR(cubes[0].bands.x, 0.25f, 1e-5f);
+    EXPECT_NEAR(cubes[0].bands.y, 4.0f, 1e-5f);
+    EXPECT_NEAR(cubes[1].bands.x, 4.25f, 1e-5f);
+    EXPECT_NEAR(cubes[1].bands.y, 3.0f, 1e-5f);
+    EXPECT_EQ(cubes[2].bands, glm::vec2(0)) << "an untextured line has no bands";
+}
+
+// A renderer with a MeshFilter's mesh is one mesh draw in its colour and order, and no shape; without a mesh, or
+// once the filter is gone, it draws its shape again.
+TEST_F(RenderBatchTest, AFilteredMeshIsOneDrawInPlaceOfItsRenderersShape) {
+    MeshRenderer& renderer = Mesh(_PrimitiveShape::Sphere, {2, 0, 0});
+    renderer.color = {0, 1, 0, 1};
+    renderer.sortingOrder = 7;
+    MeshFilter& filter = renderer.GetGameObject().AddComponent<MeshFilter>();
+    Collect();
+    EXPECT_EQ(batch.Instances(_PrimitiveShape::Sphere).size(), 1u) << "a filter without a mesh draws the shape";
+    EXPECT_EQ(batch.Instances(_PrimitiveShape::Sphere).front().sortingOrder, 7);
+    auto merged = std::make_shared<citadel::Mesh>();
+    merged->parts = {{_PrimitiveShape::Cube, glm::mat4(1)}, {_PrimitiveShape::Cone, glm::mat4(1)}};
+    filter.sharedMesh = merged;
+    Collect();
+    EXPECT_TRUE(batch.Instances(_PrimitiveShape::Sphere).empty());
+    ASSERT_EQ(batch.MeshDraws().size(), 1u);
+    EXPECT_EQ(batch.MeshDraws()[0].mesh, merged);
+    EXPECT_EQ(batch.MeshDraws()[0].instance.color, glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(batch.MeshDraws()[0].instance.sortingOrder, 7);
+    ExpectNear(Origin(batch.MeshDraws()[0].instance.model), {2, 0, 0});
+    renderer.SetEnabled(false);
+    Collect();
+    EXPECT_TRUE(batch.MeshDraws().empty());
+    EXPECT_TRUE(batch.Instances(_PrimitiveShape::Sphere).empty()) << "a disabled renderer draws neither";
 }
 
 TEST_F(RenderBatchTest, LocalSpaceLinesMoveWithTheirObject) {

@@ -24,6 +24,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/LineRenderer.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
@@ -365,6 +366,36 @@ TEST_F(DrawnSceneTest, ACombinedModelIsDrawnAsOneMeshInItsFirstPartsColour) {
     batch.Collect(engine->Scenes(), static_cast<float>(kSize.x) / static_cast<float>(kSize.y));
     EXPECT_EQ(batch.MeshDraws().size(), 1u);
     EXPECT_EQ(batch.Instances(_PrimitiveShape::Cube).size(), 1u) << "only the scene's own red cube";
+}
+
+// A textured beam across the view shows light and dark bands along it, and its offset moves them.
+TEST_F(DrawnSceneTest, ATexturedLineShowsBandsThatItsOffsetMoves) {
+    LineRenderer& beam = GameObject::Create("Beam").AddComponent<LineRenderer>();
+    beam.positions = {{-4, 5, -5}, {4, 5, -5}};
+    beam.width = 0.6f;
+    beam.color = {0.9f, 0.5f, 1.0f, 1};
+    beam.textureTiling = 1;
+    const auto brightnessAlong = [&](const Picture& picture) {
+        std::vector<float> brightness;
+        for (float x = -3.5f; x <= 3.5f; x += 0.125f) {
+            const glm::vec3 screen = Camera::main()->WorldToScreenPoint({x, 5, -5});
+            const glm::vec4 pixel = picture.At(glm::ivec2(screen));
+            brightness.push_back(pixel.r + pixel.g + pixel.b);
+        }
+        return brightness;
+    };
+    const std::vector<float> banded = brightnessAlong(Take());
+    const auto [darkest, brightest] = std::minmax_element(banded.begin(), banded.end());
+    EXPECT_GT(*brightest - *darkest, 0.6f) << "no bands along the beam";
+    beam.textureOffset = {0.5f, 0};
+    const std::vector<float> moved = brightnessAlong(Take());
+    float change = 0;
+    for (size_t i = 0; i < banded.size(); ++i) change = std::max(change, std::abs(moved[i] - banded[i]));
+    EXPECT_GT(change, 0.6f) << "half a band's offset left the bands where they were";
+    beam.textureTiling = 0;
+    const std::vector<float> plain = brightnessAlong(Take());
+    const auto [plainDarkest, plainBrightest] = std::minmax_element(plain.begin(), plain.end());
+    EXPECT_LT(*plainBrightest - *plainDarkest, 0.1f) << "an untextured line is banded";
 }
 
 TEST_F(DrawnSceneTest, ALabelIsDrawnInItsColourInsideItsRectangle) {

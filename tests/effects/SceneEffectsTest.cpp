@@ -71,6 +71,22 @@ TEST(LaserFadeTest, ABeamFadesOutInAQuarterSecondFromItsAuthoredColourOnEveryUse
     EXPECT_GT(line.color.a, 0.7f) << "a reused beam starts bright again";
 }
 
+TEST(LaserFadeTest, TheBeamsTextureScrollsByItsRateOfGameTimeAcrossItsUses) {
+    BattleTestScene scene;
+    GameObject& beam = GameObject::Create("Beam");
+    LineRenderer& line = beam.AddComponent<LineRenderer>();
+    LaserFade& fade = beam.AddComponent<LaserFade>();
+    fade.uvAnimationRate = {-6, 0.5f};
+    scene.RunSeconds(0.5);
+    EXPECT_NEAR(line.textureOffset.x, -3.0f, 0.11f);
+    EXPECT_NEAR(line.textureOffset.y, 0.25f, 0.01f);
+    EXPECT_EQ(line.textureOffset, fade.uvOffset);
+    beam.SetActive(false);
+    beam.SetActive(true);
+    scene.RunSeconds(0.5);
+    EXPECT_NEAR(line.textureOffset.x, -6.0f, 0.21f) << "the offset runs on";
+}
+
 TEST(RandomRotateTest, TheObjectTurnsOnlyAboutItsAxisAndWithinTheRange) {
     BattleTestScene scene;
     Random::InitState(5);

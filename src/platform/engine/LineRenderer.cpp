@@ -22,6 +22,8 @@ void LineRenderer::Fields(FieldVisitor& visitor) {
     visitor.Field("useWorldSpace", useWorldSpace);
     visitor.Field("width", width, FieldRange::AtLeast(0));
     visitor.Field("color", color);
+    visitor.Field("textureTiling", textureTiling, FieldRange::AtLeast(0));
+    visitor.Field("textureOffset", textureOffset);
 }
 
 void LineRenderer::SetPositionCount(int count) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -18,6 +19,10 @@ public:
     bool useWorldSpace = true;  // false: the points move with the object
     float width = 0.1f;         // world units
     glm::vec4 color{1.0f};      // linear RGBA
+    // The line's texture: bright bands across it, `textureTiling` of them per world unit along the line (0: a
+    // plain line), shifted along it by `textureOffset.x` bands, which a beam scrolls to seem to flow.
+    float textureTiling = 0;
+    glm::vec2 textureOffset{0.0f};
 
     void Fields(FieldVisitor& visitor) override;
 
