@@ -27,8 +27,19 @@
 namespace citadel {
 namespace {
 
+// Translation times rotation times scale, written out: the full products cost more than the rest of a part.
 glm::mat4 Compose(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
-    return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
+    const glm::mat3 turn = glm::mat3_cast(rotation);
+    return {glm::vec4(turn[0] * scale.x, 0.0f), glm::vec4(turn[1] * scale.y, 0.0f), glm::vec4(turn[2] * scale.z, 0.0f),
+            glm::vec4(position, 1.0f)};
+}
+
+// Asks for the cache lines of `size` bytes at `at` without waiting for them; nullptr asks for nothing.
+void Prefetch(const void* at, size_t size) {
+    if (!at) return;
+    const auto* bytes = static_cast<const char*>(at);
+    for (size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + size - 1);
 }
 
 // FNV-1a: stable across runs and machines, so that a sprite keeps its icon.
@@ -60,13 +71,14 @@ void RenderBatch::Collect(const SceneManager& scenes, float aspect) {
     Clear();
     screenSize = {Screen::Width(), Screen::Height()};
     SetView(Camera::main(), aspect);
-    AddMeshes(scenes);
-    for (const LineRenderer* line : scenes.FindObjectsOfType<LineRenderer>())
-        if (line->IsEnabled()) AddLine(*line);
-    for (const TrailRenderer* trail : scenes.FindObjectsOfType<TrailRenderer>())
-        if (trail->IsEnabled()) AddTrail(*trail);
-    for (const ParticleSystem* particles : scenes.FindObjectsOfType<ParticleSystem>())
-        if (particles->IsEnabled()) AddParticles(*particles);
+    const RendererLists& renderers = scenes.Renderers();
+    AddMeshes(renderers);
+    for (const LineRenderer* line : renderers.Lines())
+        if (line) AddLine(*line);
+    for (const TrailRenderer* trail : renderers.Trails())
+        if (trail) AddTrail(*trail);
+    for (const ParticleSystem* particles : renderers.ParticleSystems())
+        if (particles) AddParticles(*particles);
     AddInterface();
 }
 
@@ -74,12 +86,7 @@ const std::vector<RenderBatch::Instance>& RenderBatch::Instances(_PrimitiveShape
     return instances[static_cast<size_t>(shape)];
 }
 
-glm::mat4 RenderBatch::WorldMatrix(const Transform& transform) {
-    const glm::mat4 local =
-        Compose(transform.GetLocalPosition(), transform.GetLocalRotation(), transform.GetLocalScale());
-    const Transform* parent = transform.GetParent();
-    return parent ? WorldMatrix(*parent) * local : local;
-}
+glm::mat4 RenderBatch::WorldMatrix(const Transform& transform) { return transform.LocalToWorldMatrix(); }
 
 // The camera looks along its +z with y up and x to its right, as a left-handed view does.
 glm::mat4 RenderBatch::CameraViewProjection(const Camera& camera, float aspect) {
@@ -124,26 +131,39 @@ void RenderBatch::SetView(const Camera* camera, float aspect) {
     if (blur && blur->IsEnabled()) blurSize = std::max(blur->blurSize, 0.0f);
 }
 
-void RenderBatch::AddMeshes(const SceneManager& scenes) {
-    AddFilteredMeshes(scenes);
-    for (const MeshRenderer* mesh : scenes.FindObjectsOfType<MeshRenderer>()) {
+// A scene's parts lie all over the heap, and with tens of thousands of them waiting for memory was most of the time:
+// each part's renderer is fetched two steps of `kAhead` before it is read and its transform one step before.
+void RenderBatch::AddMeshes(const RendererLists& renderers) {
+    AddFilteredMeshes(renderers.Filters());
+    const std::vector<MeshRenderer*>& meshes = renderers.Meshes();
+    constexpr size_t kAhead = 8;
+    const size_t count = meshes.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) Prefetch(meshes[i + 2 * kAhead], sizeof(MeshRenderer));
+        if (i + kAhead < count && meshes[i + kAhead])
+            Prefetch(&meshes[i + kAhead]->GetGameObject().GetTransform(), sizeof(Transform));
+        const MeshRenderer* mesh = meshes[i];
+        if (!mesh) continue;
         const auto shape = static_cast<size_t>(mesh->shape);
-        if (!mesh->IsEnabled() || shape >= instances.size()) continue;
-        if (!drawnAsMesh.empty() && std::find(drawnAsMesh.begin(), drawnAsMesh.end(), mesh) != drawnAsMesh.end())
-            continue;
-        instances[shape].push_back({WorldMatrix(mesh->GetTransform()), mesh->color, mesh->sortingOrder});
+        if (shape >= instances.size()) continue;
+        if (!drawnAsMesh.empty() && std::binary_search(drawnAsMesh.begin(), drawnAsMesh.end(), mesh)) continue;
+        instances[shape].push_back(
+            {WorldMatrix(mesh->GetGameObject().GetTransform()), mesh->color, mesh->sortingOrder});
     }
 }
 
-void RenderBatch::AddFilteredMeshes(const SceneManager& scenes) {
-    for (const MeshFilter* filter : scenes.FindObjectsOfType<MeshFilter>()) {
+void RenderBatch::AddFilteredMeshes(const std::vector<MeshFilter*>& filters) {
+    for (const MeshFilter* filter : filters) {
+        if (!filter || !filter->sharedMesh) continue;
         const MeshRenderer* renderer = filter->GetGameObject().GetComponent<MeshRenderer>();
-        if (!filter->sharedMesh || renderer == nullptr) continue;
+        if (renderer == nullptr) continue;
         drawnAsMesh.push_back(renderer);
         if (renderer->IsEnabled())
             meshDraws.push_back(
                 {filter->sharedMesh, {WorldMatrix(filter->GetTransform()), renderer->color, renderer->sortingOrder}});
     }
+    // Sorted, so that each part finds in a few steps whether its object draws a mesh instead.
+    std::sort(drawnAsMesh.begin(), drawnAsMesh.end());
 }
 
 // The texture runs on over the line's corners: each segment starts where the one before it ended.

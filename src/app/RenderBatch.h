@@ -24,7 +24,9 @@ class FontAtlas;
 class GameObject;
 class Image;
 class LineRenderer;
+class MeshFilter;
 class ParticleSystem;
+class RendererLists;
 class SceneManager;
 class Text;
 class TrailRenderer;
@@ -89,9 +91,9 @@ public:
 private:
     void Clear();
     void SetView(const Camera* camera, float aspect);
-    void AddMeshes(const SceneManager& scenes);
+    void AddMeshes(const RendererLists& renderers);
     // The renderers that draw their MeshFilter's mesh, and so no shape.
-    void AddFilteredMeshes(const SceneManager& scenes);
+    void AddFilteredMeshes(const std::vector<MeshFilter*>& filters);
     void AddLine(const LineRenderer& line);
     void AddTrail(const TrailRenderer& trail);
     // `bands` as in Instance, per world unit of the segment for its growth.

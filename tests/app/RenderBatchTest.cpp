@@ -106,6 +106,15 @@ TEST_F(RenderBatchTest, DisabledMeshesAndInactiveObjectsAreLeftOutAndCollectingA
     EXPECT_EQ(batch.Instances(_PrimitiveShape::Cube).size(), 1u);
 }
 
+TEST_F(RenderBatchTest, AMeshIsDrawnAsTheShapeItHasWhenCollected) {
+    MeshRenderer& mesh = Mesh(_PrimitiveShape::Cube, {});
+    Collect();
+    mesh.shape = _PrimitiveShape::Prism;
+    Collect();
+    EXPECT_TRUE(batch.Instances(_PrimitiveShape::Cube).empty());
+    EXPECT_EQ(batch.Instances(_PrimitiveShape::Prism).size(), 1u);
+}
+
 TEST_F(RenderBatchTest, ModelMatrixComposesTheParentsScaleRotationAndPosition) {
     GameObject& parent = GameObject::Create("Parent");
     parent.GetTransform().SetLocalPosition({10, 0, 0});

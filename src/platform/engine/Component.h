@@ -82,6 +82,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class RendererLists;
 
     // A component of the same type as its constructor leaves it; `CITADEL_COMPONENT` writes it.
     virtual std::unique_ptr<Component> MakeBlank() const = 0;
@@ -96,6 +97,7 @@ private:
     bool live = false;  // counted by the engine's update lists
     bool destroyCalled = false;
     std::array<size_t, kHookCount> hookIndex{};  // places in the engine's hook lists
+    size_t rendererIndex = 0;                    // place in its kind's list of live renderers, if it is one
     std::vector<std::shared_ptr<RoutineState>> routines;
 };
 

@@ -172,6 +172,7 @@ void Engine::Track(Component& component) {
         hooked[hook].push_back(&component);
     }
     if (!component.started) pendingStart.emplace_back(&component);
+    scenes.Renderers().Add(component);
 }
 
 void Engine::Untrack(Component& component) {
@@ -180,6 +181,7 @@ void Engine::Untrack(Component& component) {
         const size_t index = component.hookIndex[hook];
         if (index < list.size() && list[index] == &component) list[index] = nullptr;
     }
+    scenes.Renderers().Remove(component);
 }
 
 void Engine::Destroy(Object& object) {
@@ -224,6 +226,7 @@ void Engine::CompactLists() {
         for (size_t i = from; i < list.size(); ++i) list[i]->hookIndex[hook] = i;
     }
     std::erase_if(routines, [](const auto& state) { return state->done; });
+    scenes.Renderers().CloseGaps();
 }
 
 void Destroy(GameObject& object) { Engine::Current().Destroy(object); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/AsyncOperation.h"
+#include "platform/engine/RendererLists.h"
 #include "platform/engine/Scene.h"
 
 namespace citadel {
@@ -52,6 +53,10 @@ public:
     void ApplyPendingLoad();
     void UnloadAll();
 
+    // What the front end draws: the live renderers of these scenes, kept by the engine as components come and go.
+    const RendererLists& Renderers() const { return renderers; }
+    RendererLists& Renderers() { return renderers; }
+
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
@@ -84,6 +89,7 @@ private:
     void AdvanceAsyncLoad();
 
     SceneSource source;
+    RendererLists renderers;  // declared before the scenes, whose renderers leave it as they are torn down
     std::vector<std::unique_ptr<Scene>> loaded;
     std::unique_ptr<Scene> kept;
     Scene* active = nullptr;
