@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
-#include "app/SdlInput.h"
+#include "app/WindowPointer.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/BuildManager.h"
@@ -30,18 +28,16 @@
 namespace citadel {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr glm::vec2 kWindow{1280, 720};
-
-enum class Pointer { Mouse, Touch };
+using test::kWalkWindow;
+using test::Pointer;
 
 class BattleWalkthroughTest : public ::testing::TestWithParam<Pointer> {
 protected:
     void SetUp() override {
-        Screen::SetSize(static_cast<int>(kWindow.x), static_cast<int>(kWindow.y));
+        Screen::SetSize(static_cast<int>(kWalkWindow.x), static_cast<int>(kWalkWindow.y));
         engine.Scenes().SetSource(&Content::LoadScene);
         ASSERT_EQ(engine.Scenes().LoadSceneNow("Level 1"), "");
-        Run(0.5f);
+        Run(0.5);
     }
     void TearDown() override {
         Input::Reset();
@@ -49,44 +45,12 @@ protected:
         Time::SetTimeScale(1);
     }
 
-    void Run(float seconds) {
-        for (float t = 0; t < seconds; t += kFrame) engine.Frame(kFrame);
-    }
-    static void Feed(const SDL_Event& event) { SdlInput::Apply(SdlInput::FromSdl(event), kWindow); }
-
+    void Run(double seconds) { test::RunFrames(engine, seconds); }
     // A tap at a screen point (pixels from the bottom-left), pressed for one frame and released the next.
     void Tap(glm::vec2 screenPoint) {
-        const glm::vec2 window{screenPoint.x, kWindow.y - screenPoint.y};
-        SDL_Event down{};
-        SDL_Event up{};
-        if (GetParam() == Pointer::Mouse) {
-            SDL_Event move{};
-            move.type = SDL_MOUSEMOTION;
-            move.motion.x = static_cast<Sint32>(window.x);
-            move.motion.y = static_cast<Sint32>(window.y);
-            Feed(move);
-            engine.Frame(kFrame);
-            down.type = SDL_MOUSEBUTTONDOWN;
-            down.button.button = SDL_BUTTON_LEFT;
-            down.button.x = move.motion.x;
-            down.button.y = move.motion.y;
-            up = down;
-            up.type = SDL_MOUSEBUTTONUP;
-        } else {
-            down.type = SDL_FINGERDOWN;
-            down.tfinger.touchId = 1;
-            down.tfinger.fingerId = 7;
-            down.tfinger.x = window.x / kWindow.x;
-            down.tfinger.y = window.y / kWindow.y;
-            up = down;
-            up.type = SDL_FINGERUP;
-        }
-        Feed(down);
-        engine.Frame(kFrame);
-        Feed(up);
-        engine.Frame(kFrame);
+        test::TapThroughTheWindow(engine, GetParam(), screenPoint);
         // Panels fade in and out over a quarter of a second.
-        Run(0.4f);
+        Run(0.4);
     }
     void TapWorld(glm::vec3 world) {
         const glm::vec3 screen = Camera::main()->WorldToScreenPoint(world);
@@ -100,7 +64,8 @@ protected:
     }
     static bool OnScreen(const GameObject& element) {
         const RectTransform* rect = element.GetComponent<RectTransform>();
-        return element.IsActive() && rect != nullptr && rect->GetWorldRect().Intersect({{0, 0}, kWindow}).Size().y > 0;
+        return element.IsActive() && rect != nullptr &&
+               rect->GetWorldRect().Intersect({{0, 0}, kWalkWindow}).Size().y > 0;
     }
     static int FirstTowerOfType(_TowerType type) {
         for (int id = 0; id < BuildManager::instance->GetTowerListCount(); ++id)
@@ -172,9 +137,7 @@ TEST_P(BattleWalkthroughTest, BuildUpgradeSellCallWavesFastForwardAndSeeTheBattl
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointers, BattleWalkthroughTest, ::testing::Values(Pointer::Mouse, Pointer::Touch),
-                         [](const ::testing::TestParamInfo<Pointer>& param) {
-                             return param.param == Pointer::Mouse ? std::string("Mouse") : std::string("Touch");
-                         });
+                         test::PointerName);
 
 }  // namespace
 }  // namespace citadel

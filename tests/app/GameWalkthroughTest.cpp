@@ -6,12 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include <SDL.h>
-
 #include "app/BattleBot.h"
 #include "app/HeadlessSession.h"
 #include "app/Screenshot.h"
-#include "app/SdlInput.h"
+#include "app/WindowPointer.h"
 #include "battle/core/GameControl.h"
 #include "platform/ScratchDirectory.h"
 #include "platform/engine/Button.h"
@@ -32,11 +30,11 @@
 namespace citadel {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr glm::vec2 kWindow{1280, 720};
-constexpr double kBattleLimit = 900;  // game seconds a bot's battle may take
+using test::kWalkFrame;
+using test::kWalkWindow;
+using test::Pointer;
 
-enum class Pointer { Mouse, Touch };
+constexpr double kBattleLimit = 900;  // game seconds a bot's battle may take
 
 class GameWalkthroughTest : public ::testing::TestWithParam<Pointer> {
 protected:
@@ -50,7 +48,7 @@ protected:
         }
         HeadlessOptions options;
         options.dataDir = data.Path().string();
-        options.screenSize = glm::ivec2(kWindow);
+        options.screenSize = glm::ivec2(kWalkWindow);
         session = std::make_unique<HeadlessSession>(options);
         ASSERT_EQ(session->Error(), "");
         ASSERT_EQ(session->GetEngine().Scenes().LoadSceneNow("Start"), "");
@@ -65,41 +63,13 @@ protected:
 
     Engine& GetEngine() { return session->GetEngine(); }
     std::string CurrentScreen() { return session->Services().Levels().CurrentLevelName(); }
-    void Run(double seconds) {
-        for (double t = 0; t < seconds; t += kFrame) GetEngine().Frame(kFrame);
-    }
-    static void Feed(const SDL_Event& event) { SdlInput::Apply(SdlInput::FromSdl(event), kWindow); }
+    void Run(double seconds) { test::RunFrames(GetEngine(), seconds); }
 
     // A press on the element's centre for one frame, released on the next, as the window reports it.
     void Tap(const GameObject& element) {
         ASSERT_TRUE(element.IsActive()) << element.name << " is hidden";
-        const glm::vec2 point = element.GetComponent<RectTransform>()->GetWorldRect().Center();
-        const glm::vec2 window{point.x, kWindow.y - point.y};
-        SDL_Event down{};
-        if (GetParam() == Pointer::Mouse) {
-            SDL_Event move{};
-            move.type = SDL_MOUSEMOTION;
-            move.motion.x = static_cast<Sint32>(window.x);
-            move.motion.y = static_cast<Sint32>(window.y);
-            Feed(move);
-            GetEngine().Frame(kFrame);
-            down.type = SDL_MOUSEBUTTONDOWN;
-            down.button.button = SDL_BUTTON_LEFT;
-            down.button.x = move.motion.x;
-            down.button.y = move.motion.y;
-        } else {
-            down.type = SDL_FINGERDOWN;
-            down.tfinger.touchId = 1;
-            down.tfinger.fingerId = 3;
-            down.tfinger.x = window.x / kWindow.x;
-            down.tfinger.y = window.y / kWindow.y;
-        }
-        SDL_Event up = down;
-        up.type = GetParam() == Pointer::Mouse ? SDL_MOUSEBUTTONUP : SDL_FINGERUP;
-        Feed(down);
-        GetEngine().Frame(kFrame);
-        Feed(up);
-        GetEngine().Frame(kFrame);
+        test::TapThroughTheWindow(GetEngine(), GetParam(),
+                                  element.GetComponent<RectTransform>()->GetWorldRect().Center());
         Run(0.3);
     }
     template <class T>
@@ -108,7 +78,7 @@ protected:
     }
     // Waits for the loading screen to hand over to `screen`.
     void ExpectScreen(const std::string& screen) {
-        for (double t = 0; t < 5 && CurrentScreen() != screen; t += kFrame) GetEngine().Frame(kFrame);
+        for (double t = 0; t < 5 && CurrentScreen() != screen; t += kWalkFrame) GetEngine().Frame(kWalkFrame);
         EXPECT_EQ(CurrentScreen(), screen);
         Run(0.3);
     }
@@ -119,7 +89,8 @@ protected:
     }
     void FightWithTheBot() {
         BattleBot::Add("basic");
-        for (double t = 0; t < kBattleLimit && !GameControl::IsGameOver(); t += kFrame) GetEngine().Frame(kFrame);
+        for (double t = 0; t < kBattleLimit && !GameControl::IsGameOver(); t += kWalkFrame)
+            GetEngine().Frame(kWalkFrame);
         ASSERT_TRUE(GameControl::IsGameOver());
         ASSERT_TRUE(GameControl::HasPlayerWon());
         Run(0.3);
@@ -133,7 +104,7 @@ protected:
         result.VicCanvas->SetActive(false);
         const Picture hidden = screenshot->Take(GetEngine().Scenes(), error);
         result.VicCanvas->SetActive(true);
-        const glm::ivec2 centre(kWindow * 0.5f);
+        const glm::ivec2 centre(kWalkWindow * 0.5f);
         EXPECT_NE(glm::u8vec4(shown.At(centre) * 255.0f), glm::u8vec4(hidden.At(centre) * 255.0f));
     }
     void ChooseAndPlay(const std::string& level) {
@@ -192,9 +163,7 @@ TEST_P(GameWalkthroughTest, FromTheMainMenuThroughTheTutorialToAWonLevelAndTheNe
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointers, GameWalkthroughTest, ::testing::Values(Pointer::Mouse, Pointer::Touch),
-                         [](const ::testing::TestParamInfo<Pointer>& param) {
-                             return std::string(param.param == Pointer::Mouse ? "Mouse" : "Touch");
-                         });
+                         test::PointerName);
 
 }  // namespace
 }  // namespace citadel

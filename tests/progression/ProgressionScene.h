@@ -34,12 +34,11 @@ inline LevelList SmallLevelList() {
 // An engine whose active scene is the level `levelName`, with every local service current: the save store (after
 // the main menu's first run), the level list, advertisements ending as `ads` says, leaderboards. The save database
 // is in memory, or in `dataDir` when one is given.
-class ProgressionScene {
+class ProgressionScene : public BattleTestScene {
 public:
     explicit ProgressionScene(const std::string& levelName, _AdOutcome ads = _AdOutcome::Watch,
                               std::filesystem::path dataDir = {})
-        : dataDir(std::move(dataDir)), ads(ads) {
-        engine.Scenes().CreateScene(levelName);
+        : BattleTestScene(levelName), dataDir(std::move(dataDir)), ads(ads) {
         SaveStore::SetCurrent(&save);
         LevelProfile::SetCurrent(&levels);
         AdService::SetCurrent(&this->ads);
@@ -48,19 +47,6 @@ public:
     }
     ~ProgressionScene() { Time::SetTimeScale(1); }
 
-    template <class T, class Configure>
-    T& Add(const char* name, Configure&& configure) {
-        auto component = std::make_unique<T>();
-        configure(*component);
-        return static_cast<T&>(GameObject::Create(name).AddComponent(std::move(component)));
-    }
-    template <class T>
-    T& Add(const char* name) {
-        return Add<T>(name, [](T&) {});
-    }
-    void RunSeconds(double seconds) { engine.RunFor(seconds, kFrame); }
-
-    Engine engine;
     std::filesystem::path dataDir;
     SqliteDatabase database{dataDir};
     SqliteSaveStore save{database};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/engine/Engine.h"
@@ -14,7 +15,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // An engine with one empty scene; battle components are added with their fields set before they wake.
 class BattleTestScene {
 public:
-    BattleTestScene() { engine.Scenes().CreateScene("Battle"); }
+    explicit BattleTestScene(const std::string& sceneName = "Battle") { engine.Scenes().CreateScene(sceneName); }
 
     template <class T, class Configure>
     T& Add(const char* name, Configure&& configure) {
