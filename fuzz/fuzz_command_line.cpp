@@ -1,17 +1,20 @@
 // The command line as a careless player types it: the input is the arguments, separated by NUL bytes. Only the
-// parsing runs; what a valid line asks for is played by the tests.
+// parsing runs; what a valid line asks for is played by the tests. A line is refused when the parser prints what is
+// wrong with it and returns an error code.
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "FuzzTally.h"
 #include "app/CommandLine.h"
 
 // Every refused line prints why; the sanitizers write their reports past the streams, so these can go.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::cout.rdbuf(nullptr);
     std::cerr.rdbuf(nullptr);
+    citadel::fuzz::FuzzTally::Start("command_line");
     return 0;
 }
 
@@ -30,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char*> argv;
     for (std::string& each : arguments) argv.push_back(each.data());
     citadel::LaunchRequest request;
-    (void)citadel::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), request);
+    citadel::fuzz::FuzzTally::Count(citadel::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), request) <=
+                                    0);
     return 0;
 }

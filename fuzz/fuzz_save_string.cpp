@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FuzzContent.h"
+#include "FuzzTally.h"
 #include "platform/local/SqliteDatabase.h"
 #include "platform/local/SqliteSaveStore.h"
 #include "progression/SaveString.h"
@@ -21,13 +22,16 @@ bool SameProgress(const citadel::SaveString& a, const citadel::SaveString& b) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     citadel::fuzz::Silence();
+    citadel::fuzz::FuzzTally::Start("save_string");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     citadel::SaveString parsed;
-    if (!citadel::SaveString::Parse(text, parsed).empty()) return 0;
+    const bool accepted = citadel::SaveString::Parse(text, parsed).empty();
+    citadel::fuzz::FuzzTally::Count(accepted);
+    if (!accepted) return 0;
     citadel::SqliteDatabase database("");
     citadel::SqliteSaveStore save(database);
     parsed.Restore(save, nullptr);

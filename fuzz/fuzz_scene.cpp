@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "FuzzContent.h"
+#include "FuzzTally.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 
@@ -20,6 +21,7 @@ citadel::Engine& FuzzEngine() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     citadel::fuzz::Silence();
+    citadel::fuzz::FuzzTally::Start("scene");
     citadel::fuzz::FuzzRoot();
     FuzzEngine().Scenes().SetSource(&citadel::Content::LoadScene);
     return 0;
@@ -28,7 +30,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     citadel::Engine& engine = FuzzEngine();
     citadel::fuzz::WriteInput(citadel::fuzz::FuzzRoot() / "scenes" / "Fuzz.json", data, size);
-    if (engine.Scenes().LoadSceneNow("Fuzz").empty())
+    const bool loaded = engine.Scenes().LoadSceneNow("Fuzz").empty();
+    citadel::fuzz::FuzzTally::Count(loaded);
+    if (loaded)
         for (int frame = 0; frame < kFramesPlayed; ++frame) engine.Frame(1.0f / 60.0f);
     engine.Scenes().UnloadAll();
     return 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "FuzzContent.h"
+#include "FuzzTally.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -19,6 +20,7 @@ citadel::Engine& FuzzEngine() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     citadel::fuzz::Silence();
+    citadel::fuzz::FuzzTally::Start("template");
     citadel::fuzz::FuzzRoot();
     FuzzEngine().Scenes().CreateScene("Fuzz");
     return 0;
@@ -29,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     citadel::fuzz::WriteInput(citadel::fuzz::FuzzRoot() / "prefabs" / "Fuzz.json", data, size);
     citadel::Content::SetRoot(citadel::fuzz::FuzzRoot());
     citadel::GameObject* original = nullptr;
-    if (citadel::Content::LoadTemplate("Fuzz", original).empty()) {
+    const bool loaded = citadel::Content::LoadTemplate("Fuzz", original).empty();
+    citadel::fuzz::FuzzTally::Count(loaded);
+    if (loaded) {
         const citadel::Ref<citadel::GameObject> copy = &citadel::Instantiate(*original);
         engine.Frame(1.0f / 60.0f);
         if (copy) citadel::DestroyImmediate(*copy);  // unless it destroyed itself

@@ -172,7 +172,7 @@ int QuickCheck(sqlite3* connection, std::string& problem) {
 // synchronous = FULL, not NORMAL: in WAL mode NORMAL survives a crash of the game but may drop the last
 // commits on a power loss, which on a phone is the battery running out right after a purchase or a won
 // level. FULL costs one sync of the log per save; saves follow game events, not frames, so it goes unfelt.
-int ConfigureJournal(sqlite3* connection, const fs::path& file, std::string& problem) {
+int ConfigureJournal(sqlite3* connection, const fs::path& file, _Syncing syncing, std::string& problem) {
     SqliteStatement wal(connection, "PRAGMA journal_mode = WAL");
     int code = wal.Step();
     if (code != SQLITE_ROW) {
@@ -183,7 +183,8 @@ int ConfigureJournal(sqlite3* connection, const fs::path& file, std::string& pro
     // commits every save.
     if (std::string mode = wal.ColumnText(0); mode != "wal") spdlog::warn(journalModeText, file.string(), mode);
     wal.Reset();
-    return Run(connection, "PRAGMA synchronous = FULL", problem);
+    return Run(connection, syncing == _Syncing::OffForTests ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL",
+               problem);
 }
 
 // Read-only, and run before anything writes: a file that turns out unusable is set aside exactly as found.
@@ -214,7 +215,7 @@ int CreateTables(sqlite3* connection, std::string& problem) {
     return SQLITE_OK;
 }
 
-OpenAttempt OpenAndCheck(const fs::path& file) {
+OpenAttempt OpenAndCheck(const fs::path& file, _Syncing syncing) {
     bool existed = Exists(file);
     if (std::string problem = HeaderProblem(file); !problem.empty()) return {_OpenOutcome::Damaged, problem, nullptr};
     sqlite3* connection = nullptr;
@@ -227,7 +228,7 @@ OpenAttempt OpenAndCheck(const fs::path& file) {
         code = QuickCheck(connection, problem);
     }
     if (code == SQLITE_OK) code = CheckTables(connection, problem);
-    if (code == SQLITE_OK) code = ConfigureJournal(connection, file, problem);
+    if (code == SQLITE_OK) code = ConfigureJournal(connection, file, syncing, problem);
     if (code == SQLITE_OK) code = CreateTables(connection, problem);
     if (code == SQLITE_OK) return {_OpenOutcome::Opened, {}, connection};
     // Closed before anything is renamed: no handle may stay on the files while they move.
@@ -306,12 +307,12 @@ fs::path SetAside(const fs::path& file, std::string& error) {
 
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(const fs::path& dataDir) {
+SqliteDatabase::SqliteDatabase(const fs::path& dataDir, _Syncing syncing) {
     if (dataDir.empty()) {
         OpenInMemory("no data directory");
         return;
     }
-    OpenFile(dataDir / fileName);
+    OpenFile(dataDir / fileName, syncing);
 }
 
 SqliteDatabase::~SqliteDatabase() {
@@ -320,13 +321,13 @@ SqliteDatabase::~SqliteDatabase() {
     sqlite3_close_v2(connection);
 }
 
-void SqliteDatabase::OpenFile(const fs::path& file) {
+void SqliteDatabase::OpenFile(const fs::path& file, _Syncing syncing) {
     if (std::string problem = PermissionProblem(file); !problem.empty()) {
         OpenInMemory(problem);
         CopyIntoMemory(file);
         return;
     }
-    OpenAttempt attempt = OpenAndCheck(file);
+    OpenAttempt attempt = OpenAndCheck(file, syncing);
     if (attempt.outcome == _OpenOutcome::Damaged) {
         std::string moveError;
         fs::path aside = SetAside(file, moveError);
@@ -336,7 +337,7 @@ void SqliteDatabase::OpenFile(const fs::path& file) {
         }
         spdlog::warn(setAsideText, file.string(), attempt.reason, aside.string());
         setAsidePath = aside;
-        attempt = OpenAndCheck(file);
+        attempt = OpenAndCheck(file, syncing);
     }
     if (attempt.outcome != _OpenOutcome::Opened) {
         OpenInMemory(fmt::format(unusableText, file.string(), attempt.reason));

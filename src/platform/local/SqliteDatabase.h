@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,6 +11,10 @@ struct sqlite3;
 namespace citadel {
 
 class SqliteValueTable;
+
+// Whether each commit waits for the disk. `OffForTests` is for tests and fuzzing, which open thousands of
+// databases nobody keeps: a crash or power loss may then lose or break the file, so the game never uses it.
+enum class _Syncing : int32_t { EveryCommit = 0, OffForTests = 1 };
 
 // The one SQLite connection to <dataDir>/citadel.db that every local store shares, so that all saved state
 // lives in a single file with one journal. Opening never fails from the game's point of view:
@@ -28,7 +33,7 @@ public:
     static constexpr const char* fileName = "citadel.db";
 
     // An empty `dataDir` (no data directory could be resolved) opens the in-memory database directly.
-    explicit SqliteDatabase(const std::filesystem::path& dataDir);
+    explicit SqliteDatabase(const std::filesystem::path& dataDir, _Syncing syncing = _Syncing::EveryCommit);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -56,7 +61,7 @@ public:
     void Detach(SqliteValueTable& table);
 
 private:
-    void OpenFile(const std::filesystem::path& file);
+    void OpenFile(const std::filesystem::path& file, _Syncing syncing);
     void OpenInMemory(const std::string& why);
     void CopyIntoMemory(const std::filesystem::path& file);
 

@@ -99,6 +99,19 @@ TEST(SqliteDatabase, FreshFileIsPersistentWalAndFullySynced) {
     EXPECT_EQ(log.Text(), "");
 }
 
+// Fuzzing and tests open thousands of databases: there a commit need not wait for the disk, and the file is
+// still the one the game would keep.
+TEST(SqliteDatabase, SyncingOffForTestsSkipsOnlyTheSync) {
+    test::ScratchDirectory scratch;
+    ASSERT_FALSE(scratch.Path().empty());
+
+    SqliteDatabase database(scratch.Path(), _Syncing::OffForTests);
+
+    EXPECT_TRUE(database.IsPersistent());
+    EXPECT_EQ(test::QueryText(database.Handle(), "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(test::QueryInt(database.Handle(), "PRAGMA synchronous"), 0);  // OFF
+}
+
 // A first start killed before its first write leaves an empty file: that is a new save, not a damaged one.
 TEST(SqliteDatabase, EmptyFileIsANewSave) {
     test::ScratchDirectory scratch;
