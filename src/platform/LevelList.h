@@ -27,7 +27,8 @@ struct LevelList {
 
     std::vector<LevelEntry> levels;
 
-    void Fields(FieldVisitor& visitor) { visitor.Field("levels", levels); }
+    // Every entry names a scene file, and a level that unlocks another is itself in the list.
+    void Fields(FieldVisitor& visitor);
     // Null when the list has no such entry.
     const LevelEntry* Find(const std::string& name) const;
 };

@@ -53,6 +53,7 @@ float ActivationPrice(const Ability& ab) {
 void AbilityManager::Fields(FieldVisitor& visitor) {
     Component::Fields(visitor);
     visitor.Field("unavailableIDList", unavailableIDList);
+    visitor.Check("unavailableIDList", [this] { return Citadel::FindMissingAbility(unavailableIDList); });
     visitor.Field("defaultIndicator", defaultIndicator);
     visitor.Field("startWithFullEnergy", startWithFullEnergy);
     visitor.Field("onlyChargeOnSpawn", onlyChargeOnSpawn);

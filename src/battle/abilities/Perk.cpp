@@ -3,11 +3,30 @@
 #include <algorithm>
 
 #include "battle/abilities/PerkManager.h"
+#include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/SpawnManager.h"
 
 namespace citadel {
+namespace {
+
+// Tower and ability perks name what they unlock or improve; the other kinds leave their list unread (weapons have
+// no database to look in).
+FieldProblem MissingItem(_PerkType type, const std::vector<int32_t>& ids) {
+    switch (type) {
+        case _PerkType::NewTower:
+        case _PerkType::TowerSpecific:
+            return Citadel::FindMissingTower(ids);
+        case _PerkType::NewAbility:
+        case _PerkType::AbilitySpecific:
+            return Citadel::FindMissingAbility(ids);
+        default:
+            return {};
+    }
+}
+
+}  // namespace
 
 std::string Perk::IsAvailable() const {
     if (GameControl::GetLevelID() < minLevel) return "Unlocked at level " + std::to_string(minLevel);
@@ -52,6 +71,7 @@ void Perk::Fields(FieldVisitor& visitor) {
     visitor.Field("minPerkPoint", minPerkPoint, nonNegative);
     visitor.Field("prereq", prereq);
     visitor.Field("itemIDList", itemIDList);
+    visitor.Check("itemIDList", [this] { return MissingItem(type, itemIDList); });
     visitor.Field("itemID", itemID);
     visitor.Field("value", value);
     visitor.Field("valueAlt", valueAlt);

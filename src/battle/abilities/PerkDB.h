@@ -15,7 +15,8 @@ public:
 
     std::vector<Perk> perkList;
 
-    void Fields(FieldVisitor& visitor) { visitor.Field("perkList", perkList); }
+    // A perk's prerequisites are perks of this list.
+    void Fields(FieldVisitor& visitor);
 
     // The database of the current content root, loaded on first use. A broken file is logged and gives an empty
     // database.

@@ -90,6 +90,7 @@ bool Contains(const std::vector<int32_t>& list, int32_t id) {
 void PerkManager::Fields(FieldVisitor& visitor) {
     Component::Fields(visitor);
     visitor.Field("unavailableIDList", unavailableIDList);
+    visitor.Check("unavailableIDList", [this] { return Citadel::FindMissingPerk(unavailableIDList); });
     visitor.Field("enableSave", enableSave);
     visitor.Field("enableLoad", enableLoad);
 }

@@ -1,6 +1,7 @@
 #include "battle/core/Citadel.h"
 
 #include <algorithm>
+#include <string>
 
 #include "battle/abilities/AbilityDB.h"
 #include "battle/abilities/PerkDB.h"
@@ -19,6 +20,13 @@ const Touch* FindTouch(int pointerID) {
     for (const Touch& touch : Input::Touches())
         if (touch.fingerId == pointerID) return &touch;
     return nullptr;
+}
+
+template <class Exists>
+FieldProblem FirstMissing(const std::vector<int32_t>& ids, Exists exists, const char* kind, const char* database) {
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (!exists(ids[i])) return {i, std::to_string(ids[i]) + " is not the id of " + kind + " in " + database};
+    return {};
 }
 
 }  // namespace
@@ -51,6 +59,21 @@ const Perk* Citadel::GetDBPerk(int id) {
     for (const Perk& perk : PerkDB::Get().perkList)
         if (perk.ID == id) return &perk;
     return nullptr;
+}
+
+FieldProblem Citadel::FindMissingTower(const std::vector<int32_t>& ids) {
+    return FirstMissing(
+        ids, [](int32_t id) { return static_cast<bool>(GetDBTower(id)); }, "a tower", TowerDB::resourcePath);
+}
+
+FieldProblem Citadel::FindMissingAbility(const std::vector<int32_t>& ids) {
+    return FirstMissing(
+        ids, [](int32_t id) { return GetDBAbility(id) != nullptr; }, "an ability", AbilityDB::resourcePath);
+}
+
+FieldProblem Citadel::FindMissingPerk(const std::vector<int32_t>& ids) {
+    return FirstMissing(
+        ids, [](int32_t id) { return GetDBPerk(id) != nullptr; }, "a perk", PerkDB::resourcePath);
 }
 
 std::vector<Unit*> Citadel::GetUnitInRange(glm::vec3 pos, float range, LayerMask mask) {

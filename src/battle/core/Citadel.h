@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/EventList.h"
+#include "platform/engine/FieldVisitor.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/Ref.h"
@@ -137,6 +138,12 @@ public:
     static Ref<GameObject> GetDBTower(int id);
     static const Ability* GetDBAbility(int id);
     static const Perk* GetDBPerk(int id);
+    // Content that names towers, abilities or perks by id (a perk's items, a level's exclusions) is checked against
+    // the databases as it is read: an id naming nothing would drop out of the battle without a word. Each answers
+    // the first id of `ids` the database lacks, or no problem when it holds them all.
+    static FieldProblem FindMissingTower(const std::vector<int32_t>& ids);
+    static FieldProblem FindMissingAbility(const std::vector<int32_t>& ids);
+    static FieldProblem FindMissingPerk(const std::vector<int32_t>& ids);
 
     static int GetLayerCreep() { return 31; }
     static int GetLayerCreepF() { return 30; }

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "battle/abilities/PerkManager.h"
+#include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/TowerDB.h"
@@ -74,6 +75,7 @@ void BuildManager::Fields(FieldVisitor& visitor) {
     visitor.Field("gridSize", gridSize);
     visitor.Field("disableBuildWhenInPlay", disableBuildWhenInPlay);
     visitor.Field("unavailableTowerIDList", unavailableTowerIDList);
+    visitor.Check("unavailableTowerIDList", [this] { return Citadel::FindMissingTower(unavailableTowerIDList); });
 }
 
 void BuildManager::Init() {

@@ -36,6 +36,7 @@ BlockCheck Blocked() {
 void PlatformTD::Fields(FieldVisitor& visitor) {
     Component::Fields(visitor);
     visitor.Field("unavailableTowerIDList", unavailableTowerIDList);
+    visitor.Check("unavailableTowerIDList", [this] { return Citadel::FindMissingTower(unavailableTowerIDList); });
 }
 
 int PlatformTD::AddSubPath(PathTD& pathInstance, int wpID, glm::vec3 startP, glm::vec3 endP) {

@@ -1,9 +1,11 @@
 #include "battle/field/ProceduralUnitSetting.h"
 
+#include "battle/field/UnitCreep.h"
+
 namespace citadel {
 
 void ProceduralUnitSetting::Fields(FieldVisitor& visitor) {
-    visitor.Field("unit", unit);
+    visitor.RefField("unit", unit, &UnitCreep::IsCreepObject);
     visitor.Field("enabled", enabled);
     visitor.Field("minWave", minWave);
     visitor.Field("HP", HP);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <span>
 #include <string>
@@ -40,6 +42,14 @@ struct FieldRange {
     static FieldRange Between(double min, double max) { return {min, max}; }
 };
 
+// What a rule found wrong in a field (an id that names nothing): the element of the list field it is about, or
+// `wholeField`, and why. An empty `rule` means the field keeps it.
+struct FieldProblem {
+    static constexpr size_t wholeField = static_cast<size_t>(-1);
+    size_t element = wholeField;
+    std::string rule;
+};
+
 // Accepts objects a `Ref` field may point to; content loading checks the type through it.
 using RefTypeCheck = bool (*)(Object*);
 
@@ -73,6 +83,9 @@ public:
     // A rule between fields that no range can say (a minimum not above its maximum), stated after the fields it
     // is about. A reader refuses content that breaks it, naming the field `name` and `rule`; others ignore it.
     virtual void Require(bool holds, const char* name, const std::string& rule) { (void)holds, (void)name, (void)rule; }
+    // As `Require`, for a rule that costs a look elsewhere (ids that must name entries of another database): only a
+    // reader calls `find`, and refuses the content at the field `name`, or at its element, when it reports one.
+    virtual void Check(const char* name, const std::function<FieldProblem()>& find) { (void)name, (void)find; }
 
     // Composite navigation. Begin* returns false when the visitor wants to skip the whole record or list (a
     // reader whose content does not mention it). `BeginList` may change `size`: the list is resized to it.

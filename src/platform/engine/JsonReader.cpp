@@ -230,6 +230,19 @@ void JsonReader::Require(bool holds, const char* name, const std::string& rule) 
     Fail(given ? frame.pointer + "/" + JsonPositions::Segment(name) : frame.pointer, Member(frame.path, name), rule);
 }
 
+// The line of the element when the file lists it, else as `Require` names the field.
+void JsonReader::Check(const char* name, const std::function<FieldProblem()>& find) {
+    if (Failed() || frames.empty() || !frames.back().node) return;
+    const FieldProblem problem = find();
+    if (problem.rule.empty()) return;
+    const Frame& frame = frames.back();
+    const Json* given = frame.node->is_object() && frame.node->contains(name) ? &(*frame.node)[name] : nullptr;
+    if (given == nullptr || !given->is_array() || problem.element >= given->size())
+        return Require(false, name, problem.rule);
+    Fail(frame.pointer + "/" + JsonPositions::Segment(name) + "/" + std::to_string(problem.element),
+         Element(Member(frame.path, name), problem.element), problem.rule);
+}
+
 bool JsonReader::BeginRecord(const char* name) {
     const Found found = Find(name);
     if (!found.node) return false;

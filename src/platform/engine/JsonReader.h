@@ -59,6 +59,7 @@ public:
     void RefField(const char* name, RefBase& ref, RefTypeCheck accepts) override;
     void EnumField(const char* name, int32_t& value, std::span<const char* const> names) override;
     void Require(bool holds, const char* name, const std::string& rule) override;
+    void Check(const char* name, const std::function<FieldProblem()>& find) override;
     bool BeginRecord(const char* name) override;
     void EndRecord() override;
     bool BeginList(const char* name, size_t& size) override;

@@ -454,7 +454,7 @@ TEST(CreepDB, ListsCreepTemplatesByName) {
 TEST(WaveGenerator, ReadsItsSettingsFromContent) {
     test::BattleTestScene scene;
     TempContent content;
-    content.Write("prefabs/Creeps/Runner.json", R"({ "name": "Runner" })");
+    content.Write("prefabs/Creeps/Runner.json", R"({ "name": "Runner", "components": [ { "type": "UnitCreep" } ] })");
     content.Write("Generator.json", R"({ "similarSubWave": true, "utiliseAllPath": false,
         "subWaveCount": { "startValue": 2, "maxValue": 4 },
         "rscSettingList": [ { "incMultiplier": 3 } ],

@@ -99,7 +99,7 @@ TEST(Wave, SubWavesFindTheirTemplatesCreepOnFirstUse) {
 TEST(Wave, ReadsAuthoredWavesFromContent) {
     Engine engine;
     TempContent content;
-    content.Write("prefabs/Creeps/Runner.json", R"({ "name": "Runner" })");
+    content.Write("prefabs/Creeps/Runner.json", R"({ "name": "Runner", "components": [ { "type": "UnitCreep" } ] })");
     content.Write("Waves.json", R"({ "subWaveList": [
         { "unit": "prefab:Creeps/Runner", "count": 6, "interval": 0.5, "delay": 2, "overrideHP": 40 },
         { "count": 2 } ],
