@@ -4,6 +4,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/Time.h"
 
 namespace citadel {
 
@@ -18,9 +19,13 @@ void LoadingControl::Open(const std::string& levelName, _LoadSceneMode mode) {
 
 void LoadingControl::Start() { StartRoutine(LoadRoutine()); }
 
-// Reads the name after the wait, so the screen opens whatever was written last before it appeared.
+// Reads the name after the wait, so the screen opens whatever was written last before it appeared. Over a battle
+// whose time stands still the wait is in real time: game time would never pass, and the screen would stay for good.
 Routine LoadingControl::LoadRoutine() {
-    co_await Seconds(loadDelay);
+    if (Time::TimeScale() > 0)
+        co_await Seconds(loadDelay);
+    else
+        co_await RealSeconds(loadDelay);
     LevelProfile* levels = LevelProfile::Current();
     if (levels == nullptr) co_return;
     std::string reason = levels->LoadLevelAsync(_LevelName);
@@ -35,6 +40,7 @@ Routine LoadingControl::LoadRoutine() {
 Routine LoadingControl::FailedRoutine(std::string reason) {
     if (messageText) messageText->text = reason + ". Back to the main menu...";
     co_await RealSeconds(failedDelay);
+    Time::SetTimeScale(1);  // the main menu runs in time, whatever the screen that sent the player here had set
     if (LevelProfile* levels = LevelProfile::Current()) levels->LoadLevel(fallbackLevel);
 }
 

@@ -13,7 +13,7 @@ namespace citadel {
 class Text;
 
 // A target the level list refuses is named on the screen, and the main menu opens after a
-// moment instead of leaving the player on a loading screen for good.
+// moment, running in time again, instead of leaving the player on a loading screen for good.
 class LoadingControl : public Component {
     CITADEL_COMPONENT(LoadingControl)
 public:

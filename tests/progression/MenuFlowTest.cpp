@@ -4,6 +4,8 @@
 #include "ProgressionScene.h"
 #include "battle/core/GameControl.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/Time.h"
 #include "progression/Achievements.h"
 #include "progression/LevelIcon.h"
 #include "progression/LoadingControl.h"
@@ -107,6 +109,28 @@ TEST(MenucontrolTest, GoingToAScreenFromThePauseMenuRunsTimeAgainWithoutTheLoadi
     battle.menu->GoToFc("Start");
     EXPECT_EQ(Time::TimeScale(), 1);
     EXPECT_EQ(LoadingControl::_LevelName, "");
+}
+
+// A target without a scene is named on the loading screen, then the main menu opens running in time again, also
+// when the screen was opened over a battle whose time stood still (where the game-time wait never ended).
+TEST(LoadingControlTest, ATargetWithoutASceneIsNamedAndTheMainMenuOpensInTime) {
+    for (const float timeScale : {0.0f, 1.0f}) {
+        SCOPED_TRACE(timeScale);
+        test::ProgressionScene scene("Level 1");
+        scene.engine.Scenes().SetSource([](const std::string&, Scene&) { return std::string(); });
+        Text& message = scene.Add<Text>("Message");
+        scene.Add<LoadingControl>("Loading", [&](LoadingControl& l) { l.messageText = message; });
+        LoadingControl::_LevelName = "Level 99";
+        Time::SetTimeScale(timeScale);
+
+        scene.RunSeconds(LoadingControl::loadDelay + 0.1);
+        EXPECT_NE(message.text.find("\"Level 99\""), std::string::npos) << message.text;
+
+        scene.RunSeconds(LoadingControl::failedDelay + 0.1);
+        EXPECT_EQ(Time::TimeScale(), 1);
+        ASSERT_NE(scene.engine.Scenes().GetActiveScene(), nullptr);
+        EXPECT_EQ(scene.engine.Scenes().GetActiveScene()->Name(), "Start");
+    }
 }
 
 TEST(Tutorial2Test, FifteenStepsThroughSeventeenPanelsThenNothing) {
