@@ -10,9 +10,13 @@
 #include <fmt/format.h>
 
 #include "app/HeadlessRunner.h"
+#include "battle/core/GameControl.h"
 #include "platform/ScratchDirectory.h"
 #include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/LogCapture.h"
+#include "platform/engine/Scene.h"
+#include "progression/MyCanvasControl.h"
 
 namespace citadel {
 namespace {
@@ -49,6 +53,23 @@ std::string LevelTestName(const ::testing::TestParamInfo<std::string>& param) {
     for (char c : param.param)
         if (c != ' ') name += c;
     return name;
+}
+
+// Three stars ask for the full life at the end of a battle: every level starts with it and lets the player keep it.
+TEST(CampaignLifeTest, EveryLevelStartsWithTheLifeThreeStarsAskFor) {
+    Engine engine;
+    for (const std::string& level : CampaignLevels()) {
+        SCOPED_TRACE(level);
+        Scene scene(level);
+        ASSERT_EQ(Content::LoadScene(level, scene), "");
+        std::vector<GameControl*> controls;
+        scene.CollectComponents(controls, true);
+        ASSERT_EQ(controls.size(), 1u);
+        EXPECT_GE(controls[0]->playerLife, MyCanvasControl::fullLife);
+        if (controls[0]->capLife) {
+            EXPECT_GE(controls[0]->playerLifeCap, MyCanvasControl::fullLife);
+        }
+    }
 }
 
 class CampaignLevelTest : public ::testing::TestWithParam<std::string> {};
