@@ -119,7 +119,7 @@ void PerkManager::Init() {
     Load();
     // Earlier purchases come back without a price; the managers that follow collect their unlocks themselves.
     for (Perk& perk : perkList)
-        if (Contains(purchasedIDList, perk.ID)) _PurchasePerk(perk, false);
+        if (Contains(purchasedIDList, perk.ID)) RestorePurchase(perk);
     init = true;
 }
 
@@ -198,6 +198,20 @@ std::string PerkManager::PurchasePerk(Perk& perk, bool useRsc) {
 
 std::string PerkManager::_PurchasePerk(Perk& perk, bool useRsc) {
     if (std::string refusal = perk.Purchase(useRsc); !refusal.empty()) return refusal;
+    RecordPurchase(perk);
+    ApplyPerk(perk);
+    return "";
+}
+
+// Life and resources a perk pays out at once were paid in the battle that bought it: a later battle gets the perk
+// back as bought, not the payout again (which would hand out "sixty gold at once" at the start of every battle).
+void PerkManager::RestorePurchase(Perk& perk) {
+    if (!perk.Purchase(false).empty()) return;
+    RecordPurchase(perk);
+    if (perk.type != _PerkType::GainLife && perk.type != _PerkType::GainRsc) ApplyPerk(perk);
+}
+
+void PerkManager::RecordPurchase(Perk& perk) {
     if (!Contains(purchasedIDList, perk.ID)) purchasedIDList.push_back(perk.ID);
     Save();
     Citadel::OnPerkPurchased(perk);
@@ -205,8 +219,6 @@ std::string PerkManager::_PurchasePerk(Perk& perk, bool useRsc) {
         if (!other.purchased) std::erase(other.prereq, perk.ID);
     perkPoint += 1;
     Citadel::OnPerkPoint();
-    ApplyPerk(perk);
-    return "";
 }
 
 void PerkManager::ApplyPerk(const Perk& perk) {

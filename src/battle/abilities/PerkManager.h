@@ -185,6 +185,10 @@ private:
     InstantKill InstantKillModifier(int32_t id, int32_t kind) const;
 
     std::string _PurchasePerk(Perk& perk, bool useRsc);
+    // Everything a purchase does besides paying and applying: the kept list, the event, the prerequisites, the
+    // point.
+    void RecordPurchase(Perk& perk);
+    void RestorePurchase(Perk& perk);
     void ApplyPerk(const Perk& perk);
     static void GainRsc(const std::vector<float>& values);
     void UnlockTower(int32_t towerID);

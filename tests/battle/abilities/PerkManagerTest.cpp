@@ -235,5 +235,36 @@ TEST(PerkProgressTest, PurchasesComeBackInTheNextBattleUntilProgressIsCleared) {
     PrefStore::SetCurrent(nullptr);
 }
 
+// "Supply Drop" pays sixty gold at once in the battle that buys it; a later battle gets it back as bought, not the
+// sixty gold again. A lasting bonus ("Sharpened Rounds") comes back in force.
+TEST(PerkProgressTest, APayoutAtOnceIsNotPaidAgainInTheNextBattle) {
+    MemoryPrefStore prefs;
+    PrefStore::SetCurrent(&prefs);
+    const int supplyDrop = 10;
+    const int damagePerk = 0;
+    for (int battle = 0; battle < 2; ++battle) {
+        SCOPED_TRACE(battle);
+        Engine engine;
+        engine.Scenes().CreateScene("Battle");
+        ResourceManager& resources = GameObject::Create("Resources").AddComponent<ResourceManager>();
+        ResourceManager::instance.Set(resources);
+        resources.rscList.resize(1);
+        resources.rscList[0].value = 100;
+        GameObject::Create("Perks").AddComponent<PerkManager>().Init();
+        if (battle == 0) {
+            ASSERT_EQ(PerkManager::PurchasePerk(supplyDrop, false), "");
+            ASSERT_EQ(PerkManager::PurchasePerk(damagePerk, false), "");
+            EXPECT_EQ(resources.rscList[0].value, 160);
+        } else {
+            EXPECT_TRUE(PerkManager::IsPerkPurchased(supplyDrop));
+            EXPECT_EQ(PerkManager::GetPerkPoint(), 2);
+            EXPECT_EQ(resources.rscList[0].value, 100) << "the sixty gold belonged to the first battle";
+            EXPECT_FLOAT_EQ(PerkManager::GetTowerDamage(4), 0.1f);
+        }
+    }
+    PerkManager::ClearProgress();
+    PrefStore::SetCurrent(nullptr);
+}
+
 }  // namespace
 }  // namespace citadel
