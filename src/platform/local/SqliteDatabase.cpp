@@ -172,7 +172,11 @@ int QuickCheck(sqlite3* connection, std::string& problem) {
 // synchronous = FULL, not NORMAL: in WAL mode NORMAL survives a crash of the game but may drop the last
 // commits on a power loss, which on a phone is the battery running out right after a purchase or a won
 // level. FULL costs one sync of the log per save; saves follow game events, not frames, so it goes unfelt.
+// Set before the switch to WAL, which is the first write to a new file: it syncs as the setting says.
 int ConfigureJournal(sqlite3* connection, const fs::path& file, _Syncing syncing, std::string& problem) {
+    const char* synchronous =
+        syncing == _Syncing::OffForTests ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL";
+    if (int code = Run(connection, synchronous, problem); code != SQLITE_OK) return code;
     SqliteStatement wal(connection, "PRAGMA journal_mode = WAL");
     int code = wal.Step();
     if (code != SQLITE_ROW) {
@@ -183,8 +187,7 @@ int ConfigureJournal(sqlite3* connection, const fs::path& file, _Syncing syncing
     // commits every save.
     if (std::string mode = wal.ColumnText(0); mode != "wal") spdlog::warn(journalModeText, file.string(), mode);
     wal.Reset();
-    return Run(connection, syncing == _Syncing::OffForTests ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL",
-               problem);
+    return SQLITE_OK;
 }
 
 // Read-only, and run before anything writes: a file that turns out unusable is set aside exactly as found.
