@@ -1,8 +1,9 @@
 // What the shipped "Level 2" tells a player about its waves: the preview of each wave before it is called, against
-// the wave as authored, and the announcements of the final wave and of a boss, the flash of a lost life and the
-// countdown before a wave that starts by itself.
+// the wave as authored, the announcements of the final wave and of a boss with their sounds, the flash of a lost
+// life and the ticking countdown before a wave that starts by itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
+#include "platform/local/RecordingAudio.h"
 #include "ui/battle/UIHUD.h"
 #include "ui/battle/UIMessage.h"
 #include "ui/battle/UIWavePreview.h"
@@ -28,15 +30,20 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class BattleFeedbackScenarioTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Load("Level 2"); }
+    void Load(const char* scene) {
+        AudioController::SetCurrent(&audio);
         Screen::SetSize(1280, 720);
         engine.Scenes().SetSource(&Content::LoadScene);
-        ASSERT_EQ(engine.Scenes().LoadSceneNow("Level 2"), "");
+        ASSERT_EQ(engine.Scenes().LoadSceneNow(scene), "");
         Run(0.2f);
         ASSERT_TRUE(SpawnManager::instance);
         ASSERT_TRUE(UIWavePreview::instance);
     }
-    void TearDown() override { Screen::Reset(); }
+    void TearDown() override {
+        Screen::Reset();
+        AudioController::SetCurrent(nullptr);
+    }
     void Run(float seconds) {
         for (float t = 0; t < seconds; t += kFrame) engine.Frame(kFrame);
     }
@@ -72,6 +79,11 @@ protected:
         return expected;
     }
 
+    long PlayedCount(const std::string& clip) const {
+        return std::count(audio.Played().begin(), audio.Played().end(), clip);
+    }
+
+    RecordingAudio audio;
     Engine engine;
 };
 
@@ -106,12 +118,29 @@ TEST_F(BattleFeedbackScenarioTest, TheFinalWaveAndABossAreAnnouncedAsTheyStart) 
             if (subWave.unit->GetComponent<UnitCreep>()->boss) bossWave = i;
     ASSERT_GE(bossWave, 1);
     for (int started = 0; started < waves; ++started) {
+        SCOPED_TRACE("wave " + std::to_string(started + 1));
+        audio.Clear();
         spawner.currentWaveID = started;
         Citadel::OnNewWave(started + 1);
-        EXPECT_EQ(MessageShows(UIHUD::kBossText), started == bossWave) << "wave " << started + 1;
-        EXPECT_EQ(MessageShows(UIHUD::kFinalWaveText), started == waves - 1) << "wave " << started + 1;
+        EXPECT_EQ(MessageShows(UIHUD::kBossText), started == bossWave);
+        EXPECT_EQ(MessageShows(UIHUD::kFinalWaveText), started == waves - 1);
+        EXPECT_EQ(PlayedCount("BossArrival"), started == bossWave ? 1 : 0);
+        EXPECT_EQ(PlayedCount("LastWave"), started == waves - 1 ? 1 : 0);
         Run(3);
     }
+}
+
+TEST_F(BattleFeedbackScenarioTest, EachStepOfTheCountdownTicksOnce) {
+    ASSERT_TRUE(SpawnManager::AutoStart());
+    std::vector<std::string> steps;
+    const Text& countdown = *UIHUD::instance->txtCountdown.Get();
+    for (int frame = 0; frame < 1200 && SpawnManager::GetCurrentWaveID() < 0; ++frame) {
+        const long ticks = PlayedCount("CountdownTick");
+        engine.Frame(kFrame);
+        if (PlayedCount("CountdownTick") > ticks) steps.push_back(countdown.text);
+    }
+    ASSERT_GE(SpawnManager::GetCurrentWaveID(), 0) << "the first wave starts by itself";
+    EXPECT_EQ(steps, (std::vector<std::string>{"3", "2", "1"}));
 }
 
 TEST_F(BattleFeedbackScenarioTest, ALostLifeFlashesTheLifeCounterAndAClearedWaveIsAnnounced) {

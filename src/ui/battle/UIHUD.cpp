@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <glm/common.hpp>
 
@@ -14,6 +15,7 @@
 #include "battle/core/ResourceManager.h"
 #include "battle/field/SpawnManager.h"
 #include "battle/field/UnitTower.h"
+#include "platform/AudioController.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
@@ -47,6 +49,9 @@ void UIHUD::Fields(FieldVisitor& visitor) {
     visitor.Field("butPerkMenuObj", butPerkMenuObj);
     visitor.Field("butMenuObj", butMenuObj);
     visitor.Field("txtCountdown", txtCountdown);
+    visitor.Field("bossSound", bossSound);
+    visitor.Field("finalWaveSound", finalWaveSound);
+    visitor.Field("countdownSound", countdownSound);
 }
 
 void UIHUD::Awake() { instance.Set(*this); }
@@ -151,9 +156,20 @@ Routine UIHUD::FlashLife() {
 // authored list.
 void UIHUD::Announce(int waveID) {
     const int total = SpawnManager::GetTotalWaveCount();
-    if (waveID > 0 && total > 1 && waveID == total) UIMessage::DisplayMessage(kFinalWaveText);
-    if (waveID > 0 && bossAhead) UIMessage::DisplayMessage(kBossText);
+    if (waveID > 0 && total > 1 && waveID == total) AnnounceWith(kFinalWaveText, finalWaveSound);
+    if (waveID > 0 && bossAhead) AnnounceWith(kBossText, bossSound);
     bossAhead = HasBoss(SpawnManager::GetNextWave());
+}
+
+void UIHUD::AnnounceWith(const std::string& message, const std::string& clip) {
+    UIMessage::DisplayMessage(message);
+    Play(clip);
+}
+
+void UIHUD::Play(const std::string& clip) {
+    AudioController* audio = AudioController::Current();
+    if (clip.empty() || audio == nullptr) return;
+    audio->Play(clip);
 }
 
 bool UIHUD::HasBoss(const Wave* wave) {
@@ -197,7 +213,16 @@ void UIHUD::OnMenuButton() { UIMainControl::TogglePause(); }
 
 void UIHUD::Update() {
     if (txtTimer) txtTimer->text = TimerText(SpawnManager::GetTimeToNextSpawn());
-    if (txtCountdown) txtCountdown->text = CountdownText(SecondsToAutomaticStart());
+    UpdateCountdown();
+}
+
+// Each step ticks once, as it appears; a HUD without the label still ticks.
+void UIHUD::UpdateCountdown() {
+    std::string shown = CountdownText(SecondsToAutomaticStart());
+    if (txtCountdown) txtCountdown->text = shown;
+    if (shown == countdownShown) return;
+    countdownShown = std::move(shown);
+    if (!countdownShown.empty()) Play(countdownSound);
 }
 
 // The automatic first wave counts down before the spawn manager's own timer, which starts with the waves.

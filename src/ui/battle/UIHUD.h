@@ -47,6 +47,10 @@ public:
     Ref<GameObject> butPerkMenuObj;
     Ref<GameObject> butMenuObj;
     Ref<Text> txtCountdown;  // the last seconds before a wave that starts by itself
+    // Clips played with the announcements and with each step of the countdown; an empty one stays silent.
+    std::string bossSound = "BossArrival";
+    std::string finalWaveSound = "LastWave";
+    std::string countdownSound = "CountdownTick";
 
     std::vector<UIObject> rscItemList;
     std::optional<UIButton> butSpawn;
@@ -77,6 +81,9 @@ private:
     void OnLife(int value);
     void OnNewWave(int waveID);
     void Announce(int waveID);
+    void AnnounceWith(const std::string& message, const std::string& clip);
+    void UpdateCountdown();
+    static void Play(const std::string& clip);
     void OnWaveCleared(int waveID);
     static bool HasBoss(const Wave* wave);
     static float SecondsToAutomaticStart();
@@ -91,6 +98,7 @@ private:
     bool bossAhead = false;  // the wave the next start sends has a boss
     glm::vec4 lifeColor{1.0f};
     RoutineId lifeFlash = 0;
+    std::string countdownShown;  // the step on screen, so that each step ticks once
 };
 
 }  // namespace citadel
