@@ -1,6 +1,6 @@
 // What the shipped "Level 2" tells a player about its waves: the preview of each wave before it is called, against
-// the wave as authored, the announcements of the final wave and of a boss with their sounds, the flash of a lost
-// life and the ticking countdown before a wave that starts by itself.
+// the wave as authored (on an endless level against the wave as generated), the announcements of the final wave and
+// of a boss with their sounds, the flash of a lost life and the ticking countdown before a wave that starts by itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,6 +156,26 @@ TEST_F(BattleFeedbackScenarioTest, ALostLifeFlashesTheLifeCounterAndAClearedWave
 
     Citadel::OnWaveCleared(0);
     EXPECT_TRUE(MessageShows("Wave 1 cleared!"));
+}
+
+class EndlessFeedbackScenarioTest : public BattleFeedbackScenarioTest {
+protected:
+    void SetUp() override { Load("Level 05 EndLess"); }
+};
+
+// Endless waves are generated as the battle goes, each ahead of its start, so the preview shows it as it will come.
+TEST_F(EndlessFeedbackScenarioTest, ThePreviewShowsEachGeneratedWaveBeforeItStarts) {
+    SpawnManager& spawner = *SpawnManager::instance.Get();
+    for (int wave = 0; wave < 3; ++wave) {
+        SCOPED_TRACE(wave);
+        const std::map<std::string, std::string> shown = Shown();
+        EXPECT_FALSE(shown.empty()) << "the wave to come shows before it starts";
+        spawner.SpawnWaveFinite();
+        ASSERT_EQ(spawner.currentWaveID, wave);
+        EXPECT_EQ(Authored(spawner.waveList.back()), shown);
+        for (int frame = 0; frame < 3600 && spawner.spawning; ++frame) engine.Frame(kFrame);
+        ASSERT_FALSE(spawner.spawning);
+    }
 }
 
 TEST(UIHUDCountdownTest, TheLastThreeSecondsAreCountedDown) {

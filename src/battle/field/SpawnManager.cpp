@@ -79,6 +79,7 @@ void SpawnManager::PrepareWaveList() {
     }
     if (spawnLimit == _SpawnLimit::Infinite) {
         waveList.clear();
+        upcoming = waveGenerator.Generate(currentWaveID + 1);
         return;
     }
     for (size_t i = 0; i < waveList.size(); ++i) {
@@ -149,15 +150,16 @@ float SpawnManager::SpawnWaveFinite() {
     return duration;
 }
 
-// The wave `currentWaveID` names: the authored entry, or a newly generated one appended to the list.
+// The wave `currentWaveID` names: the authored entry, or the generated one made ahead (made now if it was not),
+// appended to the list while the one after it is made for the preview.
 Wave* SpawnManager::NextWave() {
     if (spawnLimit == _SpawnLimit::Finite)
         return currentWaveID < static_cast<int>(waveList.size()) ? &waveList[static_cast<size_t>(currentWaveID)]
                                                                  : nullptr;
-    std::optional<Wave> wave = waveGenerator.Generate(currentWaveID);
-    if (!wave) return nullptr;
-    wave->waveID = currentWaveID;
-    waveList.push_back(std::move(*wave));
+    if (!upcoming || upcoming->waveID != currentWaveID) upcoming = waveGenerator.Generate(currentWaveID);
+    if (!upcoming) return nullptr;
+    waveList.push_back(std::move(*upcoming));
+    upcoming = waveGenerator.Generate(currentWaveID + 1);
     return &waveList.back();
 }
 
@@ -343,7 +345,8 @@ int SpawnManager::GetActiveUnitCount() {
 
 const Wave* SpawnManager::GetNextWave() {
     const SpawnManager* manager = instance.Get();
-    if (manager == nullptr || manager->spawnLimit != _SpawnLimit::Finite) return nullptr;
+    if (manager == nullptr) return nullptr;
+    if (manager->spawnLimit == _SpawnLimit::Infinite) return manager->upcoming ? &*manager->upcoming : nullptr;
     const size_t next = static_cast<size_t>(manager->currentWaveID + 1);
     return next < manager->waveList.size() ? &manager->waveList[next] : nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "battle/field/PathTD.h"
@@ -81,8 +82,8 @@ public:
     static float GetTimeToNextSpawn();
     static int GetActiveUnitCount();
     static bool AutoStart();
-    // The wave the next start will send, when it is known ahead: the next of an authored list; nullptr after the last
-    // one has started and in endless battles, whose waves are made as they start.
+    // The wave the next start will send: the next of an authored list, or the generated wave made ahead in an
+    // endless battle; nullptr after the last one has started.
     static const Wave* GetNextWave();
     static float GetAutoStartDelay();
     bool IsSpawningStarted() const { return currentWaveID >= 0; }
@@ -119,6 +120,7 @@ private:
     Routine SubWaveRoutine(SubWave subWave, int subWaveIndex, int waveID);
     Routine EnableSpawnRoutine();
 
+    std::optional<Wave> upcoming;  // endless only: the wave the next start sends
     Subscription creepDestroyedSub;
     Subscription creepDestinationSub;
 };

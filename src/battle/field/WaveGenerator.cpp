@@ -49,6 +49,8 @@ std::optional<Wave> WaveGenerator::Generate(int waveID) const {
         spdlog::warn("{}", noPathText);
         return std::nullopt;
     }
+    // Each wave draws from its own sequence, so a wave made ahead of its start is the wave it would have been.
+    const Random::Branch branch(static_cast<uint64_t>(waveID));
     const int waveNumber = waveID + 1;
     const int subWaves = std::max(1, Truncated(subWaveCount.GetValueAtWave(waveNumber)));
     // Never fewer than nothing to hand out, and never a wave without a sub-wave: a wave that spawns nothing is

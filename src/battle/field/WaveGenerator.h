@@ -33,7 +33,8 @@ public:
     // Appends a default kind for each creep of `database`, in database order.
     void UseEveryCreepOf(const CreepDB& database);
 
-    // A new wave for the 0-based `waveID`; none (and a logged line) without a path.
+    // A new wave for the 0-based `waveID`, the same for the same run seed however many waves were made before
+    // and whatever else drew random numbers; none (and a logged line) without a path.
     std::optional<Wave> Generate(int waveID) const;
 
     void Fields(FieldVisitor& visitor);

@@ -1,8 +1,25 @@
 #include "platform/engine/Random.h"
 
 namespace citadel {
+namespace {
+
+// One step of splitmix64: neighbouring inputs (wave 7 and wave 8) come out unrelated, as seeds for separate
+// sequences must be.
+uint64_t Mix(uint64_t value) {
+    value += 0x9e3779b97f4a7c15ULL;
+    value = (value ^ (value >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    value = (value ^ (value >> 27)) * 0x94d049bb133111ebULL;
+    return value ^ (value >> 31);
+}
+
+}  // namespace
+
+Random::Branch::Branch(uint64_t branch) : saved(game) { game.Seed(Mix(runSeed ^ Mix(branch))); }
+
+Random::Branch::~Branch() { game = saved; }
 
 void Random::InitState(uint64_t seed) {
+    runSeed = seed;
     game.Seed(seed);
     looks.Seed(seed ^ kLooksSalt);
 }

@@ -12,6 +12,8 @@ namespace citadel {
 // Two sequences come from one seed: the game's own (damage rolls, spawns, targets) and the looks' (`Looks()`:
 // a flag's sway, a muzzle's flicker). Draws that change only how things look come from the second, so that
 // placing, removing or retiming such an effect never shifts the game's sequence and with it every seeded battle.
+// A `Branch` lends the game a third, made from the seed and a number, for what must come out the same whenever it
+// is made.
 class Random {
 public:
     static constexpr uint64_t kDefaultSeed = 1;  // a new engine's, until the run seeds its own
@@ -31,6 +33,20 @@ public:
         std::mt19937_64 generator;
     };
 
+    // While it lives, the game's sequence is one of its own: the run's seed and `branch` alone decide what it
+    // yields, however much was drawn before, and the game's sequence goes on afterwards as if nothing had been drawn.
+    // For results that must not depend on when they are made (a wave generated early for its preview).
+    class Branch {
+    public:
+        explicit Branch(uint64_t branch);
+        ~Branch();
+        Branch(const Branch&) = delete;
+        Branch& operator=(const Branch&) = delete;
+
+    private:
+        Stream saved;
+    };
+
     // Seeds both sequences.
     static void InitState(uint64_t seed);
     // The game's sequence.
@@ -46,6 +62,7 @@ private:
 
     static inline Stream game{kDefaultSeed};
     static inline Stream looks{kDefaultSeed ^ kLooksSalt};
+    static inline uint64_t runSeed = kDefaultSeed;
 };
 
 }  // namespace citadel

@@ -152,8 +152,7 @@ Routine UIHUD::FlashLife() {
     label->GetTransform().SetLocalScale(glm::vec3(1.0f));
 }
 
-// The final wave and a boss are announced as their wave starts; what the next start sends is known only for an
-// authored list.
+// The final wave and a boss are announced as their wave starts, known from the wave the start before showed ahead.
 void UIHUD::Announce(int waveID) {
     const int total = SpawnManager::GetTotalWaveCount();
     if (waveID > 0 && total > 1 && waveID == total) AnnounceWith(kFinalWaveText, finalWaveSound);

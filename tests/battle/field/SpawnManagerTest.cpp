@@ -403,9 +403,19 @@ TEST_F(SpawnManagerTest, EndlessBattleGeneratesEachWaveAndDropsItWhenCleared) {
     EXPECT_EQ(SpawnManager::GetTotalWaveCount(), -1);
     for (int wave = 0; wave < 2; ++wave) {
         SCOPED_TRACE(wave);
+        // Each wave is made ahead, so that the preview can show it, and is the wave that then starts.
+        const Wave* ahead = SpawnManager::GetNextWave();
+        ASSERT_NE(ahead, nullptr);
+        EXPECT_EQ(ahead->waveID, wave);
+        const float aheadDuration = ahead->duration;
+        const int aheadCreeps = ahead->subWaveList.at(0).count;
         SpawnManager::Spawn();
         ASSERT_EQ(manager.waveList.size(), 1u);
         EXPECT_EQ(manager.waveList[0].waveID, wave);
+        EXPECT_EQ(manager.waveList[0].duration, aheadDuration);
+        EXPECT_EQ(manager.waveList[0].subWaveList.at(0).count, aheadCreeps);
+        ASSERT_NE(SpawnManager::GetNextWave(), nullptr);
+        EXPECT_EQ(SpawnManager::GetNextWave()->waveID, wave + 1);
         battle.scene.engine.RunFor(60, test::kFrame, [&] { return !manager.spawning; });
         battle.KillAll();
         EXPECT_TRUE(manager.waveList.empty());

@@ -130,6 +130,25 @@ protected:
         return names;
     }
 
+    static bool Same(const std::vector<Wave>& a, const std::vector<Wave>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t w = 0; w < a.size(); ++w) {
+            if (a[w].waveID != b[w].waveID || a[w].duration != b[w].duration || a[w].rscGainList != b[w].rscGainList ||
+                a[w].subWaveList.size() != b[w].subWaveList.size()) {
+                return false;
+            }
+            for (size_t s = 0; s < a[w].subWaveList.size(); ++s) {
+                const SubWave &x = a[w].subWaveList[s], &y = b[w].subWaveList[s];
+                if (x.unit != y.unit || x.path != y.path || x.count != y.count || x.interval != y.interval ||
+                    x.delay != y.delay || x.overrideHP != y.overrideHP || x.overrideShield != y.overrideShield ||
+                    x.overrideMoveSpd != y.overrideMoveSpd) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
     test::PathTestScene scene;
     WaveGenerator generator;
 };
@@ -152,27 +171,34 @@ TEST_F(WaveGeneratorTest, TheSameSeedGivesTheSameWaves) {
         for (int id = 0; id < 8; ++id) waves.push_back(*generator.Generate(id));
         return waves;
     };
-    auto same = [](const std::vector<Wave>& a, const std::vector<Wave>& b) {
-        for (size_t w = 0; w < a.size(); ++w) {
-            if (a[w].waveID != b[w].waveID || a[w].duration != b[w].duration || a[w].rscGainList != b[w].rscGainList ||
-                a[w].subWaveList.size() != b[w].subWaveList.size()) {
-                return false;
-            }
-            for (size_t s = 0; s < a[w].subWaveList.size(); ++s) {
-                const SubWave &x = a[w].subWaveList[s], &y = b[w].subWaveList[s];
-                if (x.unit != y.unit || x.path != y.path || x.count != y.count || x.interval != y.interval ||
-                    x.delay != y.delay || x.overrideHP != y.overrideHP || x.overrideShield != y.overrideShield ||
-                    x.overrideMoveSpd != y.overrideMoveSpd) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    };
     const std::vector<Wave> first = generateWaves(42);
-    EXPECT_TRUE(same(first, generateWaves(42)));
-    EXPECT_FALSE(same(first, generateWaves(43)));
+    EXPECT_TRUE(Same(first, generateWaves(42)));
+    EXPECT_FALSE(Same(first, generateWaves(43)));
     for (int id = 0; id < 8; ++id) EXPECT_EQ(first[id].waveID, id);
+}
+
+// A wave made early for the preview must be the wave that starts: neither the order the waves are made in nor what
+// the battle drew meanwhile changes one, and making one leaves the battle's own sequence where it was.
+TEST_F(WaveGeneratorTest, AWaveIsTheSameWhenAndInWhicheverOrderItIsMade) {
+    AddPaths(3);
+    AddKind("Runner", 0);
+    AddKind("Tank", 2);
+    generator.rscSettingList.resize(1);
+    Random::InitState(42);
+    std::vector<Wave> inOrder;
+    for (int id = 0; id < 6; ++id) inOrder.push_back(*generator.Generate(id));
+    const float battleDraw = Random::Value();
+
+    Random::InitState(42);
+    std::vector<Wave> backwards(6);
+    for (int id = 5; id >= 0; --id) {
+        (void)Random::Range(0, 100);  // the battle draws between the waves
+        backwards[static_cast<size_t>(id)] = *generator.Generate(id);
+    }
+    EXPECT_TRUE(Same(inOrder, backwards));
+
+    Random::InitState(42);
+    EXPECT_EQ(Random::Value(), battleDraw) << "making waves drew from the battle's sequence";
 }
 
 TEST_F(WaveGeneratorTest, SubWavesTakeTheKindsVariablesAtTheWaveNumber) {
