@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "app/HeadlessRunner.h"
 #include "app/Screenshot.h"
+#include "platform/ScratchDirectory.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
@@ -45,6 +47,19 @@ protected:
     void TearDown() override {
         Input::Reset();
         Screen::Reset();
+    }
+
+    // Plays `scene` headless for half a second on a 1280 x 720 screen, as a new player with a data folder of its
+    // own, then hands the running engine to `check` (which returns why it could not check, or nothing).
+    static void PlayScene(const std::string& scene, const HeadlessRunner::AfterPlay& check) {
+        ScratchDirectory data;
+        HeadlessOptions options;
+        options.scene = scene;
+        options.seconds = 0.5;
+        options.dataDir = data.Path().string();
+        options.screenSize = {1280, 720};
+        BattleSummary summary;
+        EXPECT_EQ(HeadlessRunner(options).Run(summary, check), "") << scene;
     }
 
     Picture Take(const SceneManager& scenes) {

@@ -5,11 +5,9 @@
 #include <string>
 
 #include "app/DrawnTest.h"
-#include "app/HeadlessRunner.h"
 #include "app/Screenshot.h"
 #include "battle/abilities/PerkManager.h"
 #include "battle/core/ResourceManager.h"
-#include "platform/ScratchDirectory.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -64,14 +62,7 @@ protected:
 };
 
 TEST_F(PerkMenuDrawnTest, APerkIsBoughtWithGoldAndARefusalShowsItsReason) {
-    test::ScratchDirectory data;
-    HeadlessOptions options;
-    options.scene = "Level 1";
-    options.seconds = 0.5;
-    options.dataDir = data.Path().string();
-    options.screenSize = {1280, 720};
-    BattleSummary summary;
-    const std::string error = HeadlessRunner(options).Run(summary, [&](Engine& engine) {
+    PlayScene("Level 1", [&](Engine& engine) {
         const Picture battle = Take(engine.Scenes());
         UIHUD::OnPerkButton();
         RunFrames(engine, 0.5f);
@@ -107,7 +98,6 @@ TEST_F(PerkMenuDrawnTest, APerkIsBoughtWithGoldAndARefusalShowsItsReason) {
         EXPECT_EQ(Time::TimeScale(), 1) << "the battle goes on";
         return "";
     });
-    ASSERT_EQ(error, "");
 }
 
 }  // namespace
