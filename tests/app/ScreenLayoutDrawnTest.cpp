@@ -1,23 +1,26 @@
 // The interface at the smallest, a middling and the largest landscape screen the game supports, on a battle (with
-// its build bar, then its tower view open) and on the main menu, the window resized between them while the scene
+// its build bar, then its tower view open) and on every menu, the window resized between them while the scene
 // runs. Checked from the layout (every panel whole on the screen, no two overlapping, buttons a finger wide, texts
 // large enough to read) and from the picture (the panels are drawn where the layout put them, and nothing of the
 // interface is drawn outside them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/DrawnTest.h"
-#include "app/HeadlessRunner.h"
 #include "app/Screenshot.h"
+#include "battle/core/GameControl.h"
 #include "battle/field/BuildManager.h"
 #include "battle/field/PlatformTD.h"
 #include "battle/field/UnitTower.h"
-#include "platform/ScratchDirectory.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
@@ -29,6 +32,7 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/UILayout.h"
+#include "progression/Menucontrol.h"
 #include "ui/battle/UIBuildButton.h"
 #include "ui/battle/UITowerView.h"
 
@@ -72,32 +76,44 @@ bool Overlap(const Rect& a, const Rect& b) {
     return both.Size().x > kEdgeTolerance && both.Size().y > kEdgeTolerance;
 }
 
-// The panels of every canvas: its direct children that show something. A child that fills the screen is the
-// canvas's backdrop (the menu's background, a dimmer), which panels lie on by design. World-anchored displays
-// (health bars, damage numbers) follow units over the map and are no panels.
+// The box around everything of `top` that shows; nothing when nothing does.
+std::optional<Rect> ShownBox(const GameObject& top, const std::vector<UILayout::Element>& elements) {
+    std::optional<Rect> box;
+    for (const UILayout::Element& element : elements) {
+        const bool inPanel = element.object == &top || element.object->GetTransform().IsChildOf(top.GetTransform());
+        if (!Shows(element) || !inPanel) continue;
+        const Rect shown = element.rect.Intersect(element.clip);
+        box = box ? Union(*box, shown) : shown;
+    }
+    return box;
+}
+
+// The children of `parent` that show something, after those of the canvases drawn before. A child that fills the
+// screen is a backdrop (a menu's background, the dimmer of a pause screen), which panels lie on by design: its own
+// children are panels in its stead, and it hides the panels drawn before it.
+void CollectPanels(const Transform& parent, const std::vector<UILayout::Element>& elements,
+                   std::vector<Panel>& panels) {
+    const Rect screen = Canvas::ScreenRect();
+    for (size_t i = 0; i < parent.ChildCount(); ++i) {
+        GameObject& top = parent.GetChild(i).GetGameObject();
+        if (!top.IsActive() || top.name == "Overlays") continue;
+        const std::optional<Rect> box = ShownBox(top, elements);
+        if (!box) continue;
+        if (box->Size().x < screen.Size().x - 1 || box->Size().y < screen.Size().y - 1) {
+            panels.push_back({&top, *box});
+            continue;
+        }
+        panels.clear();  // what a backdrop lies over is out of sight: the battle under its pause screen
+        CollectPanels(top.GetTransform(), elements, panels);
+    }
+}
+
+// The panels of every canvas. World-anchored displays (health bars, damage numbers) follow units over the map and
+// are no panels.
 std::vector<Panel> Panels() {
     std::vector<Panel> panels;
-    const Rect screen = Canvas::ScreenRect();
-    for (Canvas* canvas : Canvas::InDrawOrder()) {
-        const std::vector<UILayout::Element> elements = UILayout::Collect(*canvas);
-        const Transform& root = canvas->GetTransform();
-        for (size_t i = 0; i < root.ChildCount(); ++i) {
-            GameObject& top = root.GetChild(i).GetGameObject();
-            if (!top.IsActive() || top.name == "Overlays") continue;
-            bool any = false;
-            Rect box;
-            for (const UILayout::Element& element : elements) {
-                const bool inPanel =
-                    element.object == &top || element.object->GetTransform().IsChildOf(top.GetTransform());
-                if (!Shows(element) || !inPanel) continue;
-                const Rect shown = element.rect.Intersect(element.clip);
-                box = any ? Union(box, shown) : shown;
-                any = true;
-            }
-            const bool backdrop = any && box.Size().x >= screen.Size().x - 1 && box.Size().y >= screen.Size().y - 1;
-            if (any && !backdrop) panels.push_back({&top, box});
-        }
-    }
+    for (Canvas* canvas : Canvas::InDrawOrder())
+        CollectPanels(canvas->GetTransform(), UILayout::Collect(*canvas), panels);
     return panels;
 }
 
@@ -203,14 +219,7 @@ glm::vec2 OnScreen(glm::vec3 world) {
 }
 
 TEST_F(ScreenLayoutDrawnTest, TheBattleFitsEveryScreenWithItsBuildBarAndItsTowerView) {
-    test::ScratchDirectory data;
-    HeadlessOptions options;
-    options.scene = "Level 1";
-    options.seconds = 0.5;
-    options.dataDir = data.Path().string();
-    options.screenSize = {1280, 720};
-    BattleSummary summary;
-    const std::string error = HeadlessRunner(options).Run(summary, [&](Engine& engine) {
+    PlayScene("Level 1", [&](Engine& engine) {
         const PlatformTD* platform = engine.Scenes().FindObjectOfType<PlatformTD>();
         EXPECT_NE(platform, nullptr);
         const glm::vec3 tile = platform->GetTransform().GetPosition();
@@ -240,22 +249,82 @@ TEST_F(ScreenLayoutDrawnTest, TheBattleFitsEveryScreenWithItsBuildBarAndItsTower
         }
         return "";
     });
-    ASSERT_EQ(error, "");
 }
 
-TEST_F(ScreenLayoutDrawnTest, TheMainMenuFitsEveryScreen) {
-    test::ScratchDirectory data;
-    HeadlessOptions options;
-    options.scene = "Start";
-    options.seconds = 0.5;
-    options.dataDir = data.Path().string();
-    options.screenSize = {1280, 720};
-    BattleSummary summary;
-    const std::string error = HeadlessRunner(options).Run(summary, [&](Engine& engine) {
-        CheckAtEverySize(engine, "main-menu", "ButtonPlay");
+// Each row of the buttons on screen is centred on it (the main menu's exit button keeps its corner).
+void ExpectCentredRows() {
+    struct Row {
+        Rect box;
+        std::string names;
+    };
+    std::map<int, Row> rows;  // by the rounded height of their centres
+    for (Canvas* canvas : Canvas::InDrawOrder())
+        for (const UILayout::Element& element : UILayout::Collect(*canvas)) {
+            if (!element.interactable || !element.object->GetComponent<Button>() ||
+                element.object->name == "ButtonExit")
+                continue;
+            const auto [row, added] =
+                rows.try_emplace(static_cast<int>(std::lround(element.rect.Center().y)), element.rect);
+            row->second.box = Union(row->second.box, element.rect);
+            row->second.names += " " + element.object->name;
+        }
+    EXPECT_GE(rows.size(), 3u);
+    for (const auto& [height, row] : rows)
+        EXPECT_NEAR(row.box.Center().x, Canvas::ScreenRect().Center().x, 1) << "the row of" << row.names;
+}
+
+// The main menu's buttons stand in centred rows, with the offer to remove advertisements and once they are removed.
+TEST_F(ScreenLayoutDrawnTest, TheMainMenuButtonsStandInCentredRows) {
+    PlayScene("Start", [&](Engine& engine) {
+        Transform* removeAds = nullptr;
+        for (Canvas* canvas : Canvas::InDrawOrder())
+            if (!removeAds) removeAds = canvas->GetTransform().Find("ButtonRemoveAds");
+        EXPECT_NE(removeAds, nullptr);
+        for (const bool adsRemoved : {false, true}) {
+            if (removeAds) removeAds->GetGameObject().SetActive(!adsRemoved);
+            for (const glm::ivec2 size : kSizes) {
+                SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) +
+                             (adsRemoved ? ", advertisements removed" : ""));
+                Screen::SetSize(size.x, size.y);
+                for (int i = 0; i < 3; ++i) engine.Frame(kFrame);
+                ExpectCentredRows();
+            }
+        }
         return "";
     });
-    ASSERT_EQ(error, "");
+}
+
+// Every menu, the battle's pause and result screens among them, with the panel that shows the menu is up.
+struct MenuCase {
+    const char* view;
+    const char* scene;
+    const char* panel;
+    std::function<void(Engine&)> open;  // brings the menu up once the scene runs; nothing for a menu scene
+};
+
+const MenuCase menuCases[] = {
+    {"main-menu", "Start", "ButtonPlay", {}},
+    {"level-select", "LevelSelect", "Levels", {}},
+    {"shop", "ShopScreen", "Upgrades", {}},
+    {"settings", "Settings", "Cloud", {}},
+    {"daily-gift", "DailyGift", "Gift", {}},
+    {"lucky-spin", "LuckySpin", "Machine", {}},
+    {"leaderboards", "Leaderboards", "Panel", {}},
+    {"pause", "Level 1", "Panel", [](Engine& engine) { engine.Scenes().FindObjectOfType<Menucontrol>()->PauseFc(); }},
+    {"victory", "Level 1", "Panel", [](Engine&) { GameControl::GameOver(true); }},
+    {"defeat", "Level 1", "Panel", [](Engine&) { GameControl::GameOver(false); }},
+};
+
+TEST_F(ScreenLayoutDrawnTest, EveryMenuFitsEveryScreen) {
+    for (const MenuCase& menu : menuCases) {
+        SCOPED_TRACE(menu.view);
+        PlayScene(menu.scene, [&](Engine& engine) {
+            if (menu.open) menu.open(engine);
+            for (float t = 0; t < 1; t += kFrame) engine.Frame(kFrame);
+            CheckAtEverySize(engine, menu.view, menu.panel);
+            return "";
+        });
+    }
 }
 
 }  // namespace
