@@ -66,8 +66,9 @@ public:
             centres.push_back({Random::Range(0.0f, kField), 0.0f, Random::Range(0.0f, kField)});
     }
 
-    std::vector<Unit*> Ours(glm::vec3 centre) const {
-        return Citadel::GetUnitInRange(centre, kRange, LayerMask::Of(Citadel::GetLayerCreep()));
+    // Into a list kept between queries, as towers scan.
+    static void Ours(glm::vec3 centre, std::vector<Unit*>& found) {
+        Citadel::GetUnitInRange(centre, kRange, 0.0f, LayerMask::Of(Citadel::GetLayerCreep()), found);
     }
     void Peer(glm::vec3 centre, std::vector<Unit*>& found) {
         found.clear();
@@ -82,9 +83,10 @@ public:
     }
     // Whether every centre finds the same units in all three.
     bool Agree() {
-        std::vector<Unit*> bullet;
+        std::vector<Unit*> ours, bullet;
         for (glm::vec3 centre : centres) {
-            std::vector<Unit*> ours = Ours(centre), all = BruteForce(centre);
+            std::vector<Unit*> all = BruteForce(centre);
+            Ours(centre, ours);
             Peer(centre, bullet);
             for (auto* list : {&ours, &all, &bullet}) std::sort(list->begin(), list->end());
             if (ours != all || bullet != all) return false;
@@ -111,10 +113,11 @@ void Run(benchmark::State& state, Query&& query) {
 }
 
 void BM_GetUnitInRange(benchmark::State& state) {
-    Run(state, [](Field& field, glm::vec3 centre) {
-        auto units = field.Ours(centre);
-        benchmark::DoNotOptimize(units.data());
-        return units.size();
+    std::vector<Unit*> found;
+    Run(state, [&](Field&, glm::vec3 centre) {
+        Field::Ours(centre, found);
+        benchmark::DoNotOptimize(found.data());
+        return found.size();
     });
 }
 

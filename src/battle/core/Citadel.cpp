@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "battle/abilities/AbilityDB.h"
 #include "battle/abilities/PerkDB.h"
 #include "battle/field/TowerDB.h"
 #include "battle/field/UnitTower.h"
 #include "battle/units/Unit.h"
-#include "platform/engine/Collider.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/Physics.h"
+#include "platform/engine/PhysicsWorld.h"
 
 namespace citadel {
 namespace {
+
+Component* UnitOf(const GameObject& object) { return object.GetComponent<Unit>(); }
 
 const Touch* FindTouch(int pointerID) {
     for (const Touch& touch : Input::Touches())
@@ -88,13 +92,16 @@ std::vector<Unit*> Citadel::GetUnitInRange(glm::vec3 pos, float range, float min
 
 void Citadel::GetUnitInRange(glm::vec3 pos, float range, float minRange, LayerMask mask, std::vector<Unit*>& into) {
     into.clear();
-    static std::vector<Collider*> colliders;  // kept between queries, which never nest
-    Physics::OverlapSphere(pos, range, mask, colliders);
-    for (Collider* collider : colliders) {
-        Unit* unit = collider->GetGameObject().GetComponent<Unit>();
+    PhysicsWorld& world = Engine::Current().GetPhysicsWorld();
+    // The index then hands back each collider's unit and position, so no candidate's object is searched.
+    if (world.GetBodyLookup() != &UnitOf) world.SetBodyLookup(&UnitOf);
+    static std::vector<ColliderOverlap> overlaps;  // kept between queries, which never nest
+    world.OverlapSphere(pos, range, mask, overlaps);
+    for (const ColliderOverlap& overlap : overlaps) {
+        auto* unit = static_cast<Unit*>(overlap.body);
         // A destroyed unit keeps its collider until the pool takes it back; it is no target any more.
         if (unit == nullptr || unit->IsDestroyed()) continue;
-        const float distance = unit->DistanceTo(pos);
+        const float distance = glm::distance(overlap.position, pos);
         if (distance <= range && !(minRange > 0.0f && distance <= minRange)) into.push_back(unit);
     }
 }

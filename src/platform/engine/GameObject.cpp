@@ -44,6 +44,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     added.owner = this;
     components.push_back(std::move(component));
     if (activeInHierarchy) added.Activate();
+    TellListenersComponentsChanged();
     return added;
 }
 
@@ -60,6 +61,12 @@ void GameObject::RemoveComponent(Component& component) {
     // Find it again: OnDestroy may have added components.
     it = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == &component; });
     if (it != components.end()) components.erase(it);
+    TellListenersComponentsChanged();
+}
+
+// A listener keeps what it derives from this object current, a collider its index entry with the object's body.
+void GameObject::TellListenersComponentsChanged() {
+    for (size_t i = 0; i < transformListeners.size(); ++i) transformListeners[i]->OnTransformChanged();
 }
 
 void GameObject::AddTransformListener(Component& listener) {

@@ -81,6 +81,7 @@ uint32_t PhysicsWorld::Add(Collider& collider) {
     Entry& entry = entries[slot];
     entry = Entry{};
     entry.collider = &collider;
+    entry.object = &collider.GetGameObject();
     entry.sequence = nextSequence++;
     ++count;
     // Read lazily: a collider is often added first and given its size right after.
@@ -126,13 +127,53 @@ void PhysicsWorld::Refresh() {
                               (large || (rect.x0 == entry.cells.x0 && rect.z0 == entry.cells.z0 &&
                                          rect.x1 == entry.cells.x1 && rect.z1 == entry.cells.z1));
         entry.shape = shape;
+        entry.position = entry.object->GetTransform().GetPosition();
+        entry.body = bodyLookup ? bodyLookup(*entry.object) : nullptr;
         SetTrigger(slot, entry.collider->isTrigger);
-        if (sameBins) continue;  // most moves stay inside the same cells
+        if (sameBins) {  // most moves stay inside the same cells
+            if (!large && !layoutStale) RepackInPlace(slot);
+            continue;
+        }
         if (entry.binned) Unbin(slot);
         Bin(slot);
     }
     dirtySlots.clear();
     if (layoutStale) LayOutCells();
+}
+
+PhysicsWorld::CellEntry PhysicsWorld::PackedOf(uint32_t slot) const {
+    const Entry& entry = entries[slot];
+    const ColliderShape& shape = entry.shape;
+    CellEntry packed;
+    packed.slot = slot;
+    packed.sequence = entry.sequence;
+    packed.object = entry.object;
+    packed.overlap = {entry.collider, entry.body, entry.position};
+    packed.shared = entry.cells.Count() > 1;
+    if (shape.kind == ColliderShape::_Kind::Box) {
+        packed.centre = shape.center;
+        packed.reach = glm::length(shape.halfExtents);
+    } else {
+        packed.centre = (shape.a + shape.b) * 0.5f;
+        packed.reach = glm::distance(shape.a, shape.b) * 0.5f + shape.radius;
+        packed.sphere = shape.a == shape.b;
+    }
+    // Rounding must never leave a touching shape outside its enclosing sphere.
+    if (!packed.sphere) packed.reach = packed.reach * (1 + 1e-5f) + kBinPadding;
+    return packed;
+}
+
+// A collider that moved within its cells: its copies are rewritten where they lie.
+void PhysicsWorld::RepackInPlace(uint32_t slot) {
+    const CellEntry packed = PackedOf(slot);
+    ForEachCellOf(entries[slot].cells, [&](size_t cell) {
+        const uint32_t begin = cellStart[cell], end = cellStart[cell + 1];
+        for (uint32_t i = begin; i < end; ++i)
+            if (cellSlots[i].slot == slot) {
+                cellSlots[i] = packed;
+                return;
+            }
+    });
 }
 
 // The cells hold their colliders in one list, cell after cell: a query reads each cell's colliders from one run of
@@ -150,8 +191,9 @@ void PhysicsWorld::LayOutCells() {
     cellSlots.resize(cellStart.back());
     for (uint32_t slot = 0; slot < entries.size(); ++slot) {
         const Entry& entry = entries[slot];
-        if (entry.binned && !entry.large)
-            ForEachCellOf(entry.cells, [&](size_t cell) { cellSlots[cellFill[cell]++] = slot; });
+        if (!entry.binned || entry.large) continue;
+        const CellEntry packed = PackedOf(slot);
+        ForEachCellOf(entry.cells, [&](size_t cell) { cellSlots[cellFill[cell]++] = packed; });
     }
 }
 
@@ -163,7 +205,7 @@ void PhysicsWorld::ForEachCellOf(const CellRect& rect, Visit&& visit) const {
     }
 }
 
-std::span<const uint32_t> PhysicsWorld::CellSlots(size_t cell) const {
+std::span<const PhysicsWorld::CellEntry> PhysicsWorld::CellSlots(size_t cell) const {
     return {cellSlots.data() + cellStart[cell], cellStart[cell + 1] - cellStart[cell]};
 }
 
@@ -241,6 +283,7 @@ PhysicsWorld::CellRect PhysicsWorld::RectOf(glm::vec3 boundsMin, glm::vec3 bound
 uint32_t PhysicsWorld::NextStamp() {
     if (++stamp == 0) {  // wrapped: forget every old visit
         for (Entry& entry : entries) entry.stamp = 0;
+        std::fill(sharedStamps.begin(), sharedStamps.end(), 0);
         stamp = 1;
     }
     return stamp;
@@ -249,8 +292,8 @@ uint32_t PhysicsWorld::NextStamp() {
 template <class Visit>
 void PhysicsWorld::VisitCell(int32_t x, int32_t z, uint32_t visitStamp, Visit& visit) {
     if (!occupied.Contains(x, z)) return;
-    for (uint32_t slot : CellSlots(CellIndex(x, z))) {
-        Entry& entry = entries[slot];
+    for (const CellEntry& packed : CellSlots(CellIndex(x, z))) {
+        Entry& entry = entries[packed.slot];
         if (entry.stamp == visitStamp) continue;
         entry.stamp = visitStamp;
         visit(entry);
@@ -271,8 +314,8 @@ void PhysicsWorld::ForEachCandidate(const CellRect& rect, Visit&& visit) {
     for (int32_t z = clipped.z0; z <= clipped.z1; ++z) {
         const size_t row = CellIndex(clipped.x0, z);
         for (int32_t x = clipped.x0; x <= clipped.x1; ++x)
-            for (uint32_t slot : CellSlots(row + static_cast<size_t>(x - clipped.x0))) {
-                Entry& entry = entries[slot];
+            for (const CellEntry& packed : CellSlots(row + static_cast<size_t>(x - clipped.x0))) {
+                Entry& entry = entries[packed.slot];
                 if (entry.stamp == visitStamp) continue;
                 entry.stamp = visitStamp;
                 visit(entry);
@@ -282,8 +325,8 @@ void PhysicsWorld::ForEachCandidate(const CellRect& rect, Visit&& visit) {
 
 template <class Visit>
 void PhysicsWorld::VisitAll(uint32_t visitStamp, Visit& visit) {
-    for (uint32_t slot : cellSlots) {
-        Entry& entry = entries[slot];
+    for (const CellEntry& packed : cellSlots) {
+        Entry& entry = entries[packed.slot];
         if (entry.stamp == visitStamp) continue;
         entry.stamp = visitStamp;
         visit(entry);
@@ -368,22 +411,72 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
     return colliders;
 }
 
+// Visits the cells of the table that lie within `radius` of `center` over the ground: a shape overlapping the
+// sphere has its point nearest the centre in one of them. Row by row, only the span of cells the circle reaches.
+template <class Visit>
+void PhysicsWorld::ForEachCellNear(glm::vec3 center, float radius, Visit&& visit) const {
+    const float reach = radius + kBinPadding;
+    const CellRect rows = RectOf(center - reach, center + reach).Intersect(occupied);
+    for (int32_t z = rows.z0; z <= rows.z1; ++z) {
+        const float low = static_cast<float>(z) * cellSize, high = low + cellSize;
+        const float across = std::max({0.0f, low - center.z, center.z - high});
+        if (across > reach) continue;
+        const float half = std::sqrt(reach * reach - across * across);
+        const int32_t x0 = std::max(rows.x0, CellOf(center.x - half)), x1 = std::min(rows.x1, CellOf(center.x + half));
+        if (x0 > x1) continue;
+        const size_t row = CellIndex(x0, z);
+        for (size_t cell = row; cell <= row + static_cast<size_t>(x1 - x0); ++cell) visit(CellSlots(cell));
+    }
+}
+
+void PhysicsWorld::SetBodyLookup(BodyLookup lookup) {
+    bodyLookup = lookup;
+    for (uint32_t slot = 0; slot < entries.size(); ++slot)
+        if (entries[slot].collider) MarkDirty(slot);
+}
+
 void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask, std::vector<Collider*>& into) {
     into.clear();
+    CollectOverlaps(center, radius, mask);
+    for (const auto& [sequence, overlap] : overlapScratch) into.push_back(overlap.collider);
+}
+
+void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask, std::vector<ColliderOverlap>& into) {
+    into.clear();
+    CollectOverlaps(center, radius, mask);
+    for (const auto& [sequence, overlap] : overlapScratch) into.push_back(overlap);
+}
+
+// Leaves the overlaps in `overlapScratch`, in registration order. Sorted by a copy of the sequence: the entries
+// themselves lie scattered in memory. The buffer is kept between queries: towers scan many times a second and
+// growing a fresh one each time is most of the cost.
+void PhysicsWorld::CollectOverlaps(glm::vec3 center, float radius, LayerMask mask) {
+    std::vector<std::pair<uint64_t, ColliderOverlap>>& found = overlapScratch;
+    found.clear();
     if (!IsFinite(center) || !(radius >= 0)) return;
     Refresh();
-    // Sorted by a copy of the sequence: the entries themselves lie scattered in memory. The buffer is kept
-    // between queries: towers scan many times a second and growing a fresh one each time is most of the cost.
-    std::vector<std::pair<uint64_t, Collider*>>& found = overlapScratch;
-    found.clear();
-    const CellRect rect = RectOf(center - radius, center + radius);
-    ForEachCandidate(rect, [&](const Entry& entry) {
-        // The shape sits in the entry; the layer is behind two pointers, so it is read only for overlaps.
+    for (uint32_t slot : largeSlots) {
+        const Entry& entry = entries[slot];
         if (entry.shape.OverlapsSphere(center, radius) && IsQueryable(entry, mask))
-            found.emplace_back(entry.sequence, entry.collider);
+            found.push_back({entry.sequence, {entry.collider, entry.body, entry.position}});
+    }
+    sharedStamps.resize(entries.size());
+    const uint32_t visitStamp = NextStamp();
+    ForEachCellNear(center, radius, [&](std::span<const CellEntry> cell) {
+        for (const CellEntry& packed : cell) {
+            if (packed.shared) {
+                if (sharedStamps[packed.slot] == visitStamp) continue;
+                sharedStamps[packed.slot] = visitStamp;
+            }
+            const glm::vec3 offset = center - packed.centre;
+            const float touch = packed.reach + radius;
+            if (glm::dot(offset, offset) > touch * touch) continue;
+            if (!packed.sphere && !entries[packed.slot].shape.OverlapsSphere(center, radius)) continue;
+            // The layer is read only for overlaps, and through the object alone.
+            if (mask.Contains(packed.object->layer)) found.emplace_back(packed.sequence, packed.overlap);
+        }
     });
-    std::sort(found.begin(), found.end());
-    for (const auto& [sequence, collider] : found) into.push_back(collider);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 void PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, LayerMask mask, bool nearestOnly) {

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/engine/ColliderOverlap.h"
 #include "platform/engine/ColliderShape.h"
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/Ray.h"
@@ -14,12 +15,16 @@
 namespace citadel {
 
 class Collider;
+class Component;
 class GameObject;
 
 // The engine's collider index and the queries over it. Colliders are binned in a dense uniform grid of columns
 // over the ground plane (x, z): the battle field is flat, so cells stacked in y would only add empty lookups.
+// Each cell holds a packed copy of what a sphere query needs of its colliders (bounding sphere, object,
+// registration order), so a query reads runs of memory and follows a pointer only for what it finds.
 // A collider that moves is only marked; it is re-binned by the next query or trigger pass, so a creep moving
-// every frame costs nothing until someone asks, and the cells are laid out once for all that moved. Colliders spanning
+// every frame costs nothing until someone asks: a move within its cells rewrites its copies in place, and the
+// cells are laid out again once for all that changed cells. Colliders spanning
 // too many cells, or with non-finite bounds, sit in a short list every query checks. Results come in registration order
 // (or distance, then registration order), never in grid order, so runs are deterministic.
 class PhysicsWorld {
@@ -36,9 +41,18 @@ public:
 
     size_t ColliderCount() const { return count; }
 
+    // Picks the component a query hands back with each collider of an object (a game's unit, say), so that the
+    // caller need not search the object for it on every query. It is looked up again whenever the object moves
+    // or its components change.
+    using BodyLookup = Component* (*)(const GameObject& object);
+    void SetBodyLookup(BodyLookup lookup);
+    BodyLookup GetBodyLookup() const { return bodyLookup; }
+
     std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, LayerMask mask);
     // The same colliders into a list the caller keeps (cleared first), for queries run many times a frame.
     void OverlapSphere(glm::vec3 center, float radius, LayerMask mask, std::vector<Collider*>& into);
+    // The same colliders with their bodies and positions, for callers that want the bodies.
+    void OverlapSphere(glm::vec3 center, float radius, LayerMask mask, std::vector<ColliderOverlap>& into);
     bool Raycast(const Ray& ray, float maxDistance, LayerMask mask, RaycastHit& hit);
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, LayerMask mask);
     bool SphereCast(const Ray& ray, float radius, float maxDistance, LayerMask mask, RaycastHit& hit);
@@ -73,14 +87,28 @@ private:
     struct Entry {
         uint32_t stamp = 0;  // the last search that visited this entry
         ColliderShape shape;
-        Collider* collider = nullptr;  // nullptr: a free slot
-        uint64_t sequence = 0;         // registration order, never reused
+        Collider* collider = nullptr;        // nullptr: a free slot
+        const GameObject* object = nullptr;  // the collider's, which never changes
+        Component* body = nullptr;           // the object's, as last looked up
+        glm::vec3 position{};                // the object's, as last read
+        uint64_t sequence = 0;               // registration order, never reused
         CellRect cells;
         uint32_t reserved = 0;  // room kept in the cell list for this collider
         bool trigger = false;   // `isTrigger` as last read
         bool large = false;
         bool binned = false;
         bool dirty = false;
+    };
+    // A collider as a cell holds it, laid out for the sphere query's loop.
+    struct CellEntry {
+        glm::vec3 centre{};  // of a sphere enclosing the shape
+        float reach = 0;     // that sphere's radius
+        uint32_t slot = 0;
+        bool sphere = false;  // the shape is that sphere, so the distance test is exact
+        bool shared = false;  // binned in more than one cell: a query skips its repeats
+        uint64_t sequence = 0;
+        const GameObject* object = nullptr;
+        ColliderOverlap overlap;
     };
     struct Contact {
         uint64_t first = 0, second = 0;  // sequences, first < second
@@ -91,6 +119,8 @@ private:
     };
 
     void Refresh();
+    CellEntry PackedOf(uint32_t slot) const;
+    void RepackInPlace(uint32_t slot);
     void SetTrigger(uint32_t slot, bool trigger);
     void Bin(uint32_t slot);
     void Unbin(uint32_t slot);
@@ -99,7 +129,7 @@ private:
     void LayOutCells();
     template <class Visit>
     void ForEachCellOf(const CellRect& rect, Visit&& visit) const;
-    std::span<const uint32_t> CellSlots(size_t cell) const;
+    std::span<const CellEntry> CellSlots(size_t cell) const;
     uint32_t MostCells(const ColliderShape& shape) const;
     size_t CellIndex(int32_t x, int32_t z) const;
     CellRect RectOf(glm::vec3 boundsMin, glm::vec3 boundsMax) const;
@@ -113,6 +143,8 @@ private:
     template <class Visit>
     void VisitAll(uint32_t stamp, Visit& visit);
     template <class Visit>
+    void ForEachCellNear(glm::vec3 center, float radius, Visit&& visit) const;
+    template <class Visit>
     void VisitCell(int32_t x, int32_t z, uint32_t stamp, Visit& visit);
     bool ClipToArea(glm::vec3 origin, glm::vec3 direction, const CellRect& area, float& enter, float& exit) const;
     struct CastHit {
@@ -122,6 +154,7 @@ private:
     // Leaves the hits in `castScratch`, nearest first (ties in registration order).
     void Cast(const Ray& ray, float radius, float maxDistance, LayerMask mask, bool nearestOnly);
     bool IsQueryable(const Entry& entry, LayerMask mask) const;
+    void CollectOverlaps(glm::vec3 center, float radius, LayerMask mask);
     void FindTriggerContacts(std::vector<Contact>& found);
     void DeliverTriggerEnter(const Contact& contact);
 
@@ -136,18 +169,20 @@ private:
     // cellStart[c + 1]). Laid out again by the next query after a collider changed cells.
     std::vector<uint32_t> cellStart;
     std::vector<uint32_t> cellFill;  // the layout's write position per cell
-    std::vector<uint32_t> cellSlots;
-    uint64_t reservedCells = 0;  // the most cells the binned colliders can span
+    std::vector<CellEntry> cellSlots;
+    std::vector<uint32_t> sharedStamps;  // per slot: the last sphere query that saw a collider binned in many cells
+    uint64_t reservedCells = 0;          // the most cells the binned colliders can span
     bool layoutStale = false;
     uint64_t nextSequence = 1;
     uint32_t stamp = 0;
     size_t count = 0;
-    std::array<uint32_t, 32> ignoredLayers{};                    // bit b of row a: layers a and b do not collide
-    std::vector<std::pair<uint64_t, Collider*>> overlapScratch;  // OverlapSphere's sort buffer
-    std::vector<CastHit> castScratch;                            // the hits of the last cast
-    std::vector<Contact> contacts;                               // touching in the last trigger pass, sorted
-    std::vector<Contact> touching, started, deliveringScratch;   // the trigger pass's working lists
-    bool delivering = false;                                     // a trigger pass is delivering its contacts
+    std::array<uint32_t, 32> ignoredLayers{};  // bit b of row a: layers a and b do not collide
+    BodyLookup bodyLookup = nullptr;
+    std::vector<std::pair<uint64_t, ColliderOverlap>> overlapScratch;  // OverlapSphere's sort buffer
+    std::vector<CastHit> castScratch;                                  // the hits of the last cast
+    std::vector<Contact> contacts;                                     // touching in the last trigger pass, sorted
+    std::vector<Contact> touching, started, deliveringScratch;         // the trigger pass's working lists
+    bool delivering = false;                                           // a trigger pass is delivering its contacts
 };
 
 }  // namespace citadel

@@ -57,6 +57,22 @@ TEST_F(UnitInRangeTest, SkipsOtherLayersDestroyedUnitsAndBareColliders) {
     EXPECT_EQ(Names(Citadel::GetUnitInRange({0, 0, 0}, 3.0f, both)), (std::vector<std::string>{"creep", "tower"}));
 }
 
+TEST_F(UnitInRangeTest, FollowsUnitsThatMoveAndUnitsAddedOrRemovedAfterAQuery) {
+    Unit& walker = Place("walker", {4.8f, 0, 0});
+    GameObject& rock = GameObject::Create("rock");
+    rock.layer = Citadel::GetLayerCreep();
+    rock.AddComponent<SphereCollider>();
+    EXPECT_EQ(Names(Citadel::GetUnitInRange({0, 0, 0}, 5.0f, creeps)), (std::vector<std::string>{"walker"}));
+    // A short step keeps the collider touching the sphere, but the unit itself is now out of range.
+    walker.GetTransform().SetPosition({5.2f, 0, 0});
+    EXPECT_TRUE(Citadel::GetUnitInRange({0, 0, 0}, 5.0f, creeps).empty());
+    rock.AddComponent<Unit>().unitName = "rock";
+    EXPECT_EQ(Names(Citadel::GetUnitInRange({0, 0, 0}, 5.0f, creeps)), (std::vector<std::string>{"rock"}));
+    rock.RemoveComponent(*rock.GetComponent<Unit>());
+    walker.GetTransform().SetPosition({-4.9f, 0, 0});
+    EXPECT_EQ(Names(Citadel::GetUnitInRange({0, 0, 0}, 5.0f, creeps)), (std::vector<std::string>{"walker"}));
+}
+
 TEST(TouchHelpersTest, AnswerByFingerIdAcrossFrames) {
     BattleTestScene scene;
     EXPECT_EQ(Citadel::GetTouchPosition(0), glm::vec3(0, -50, 0)) << "no touch";

@@ -307,6 +307,33 @@ TEST_F(PhysicsTest, IndexAgreesWithBruteForceInRegistrationOrder) {
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, Physics::kInfinity).size(), all.size() + 1);
 }
 
+TEST_F(PhysicsTest, IndexFollowsCollidersThatKeepMoving) {
+    // Steps of every size: most stay within their cells, some cross into the next, some jump far.
+    Scatter scatter;
+    std::vector<SphereCollider*> all;
+    for (int i = 0; i < 300; ++i)
+        all.push_back(&Sphere("s" + std::to_string(i), {scatter.Next(-30, 30), 0, scatter.Next(-30, 30)},
+                              scatter.Next(0.1f, 2.5f)));
+    for (float cellSize : {4.0f, 1.0f}) {
+        SCOPED_TRACE(cellSize);
+        engine.GetPhysicsWorld().SetCellSize(cellSize);
+        for (int round = 0; round < 30; ++round) {
+            const float step = round % 10 == 9 ? 40.0f : round % 3 == 0 ? 3.0f : 0.2f;
+            for (SphereCollider* collider : all) {
+                const glm::vec3 at = collider->GetTransform().GetPosition();
+                collider->GetTransform().SetPosition(
+                    at + glm::vec3(scatter.Next(-step, step), 0, scatter.Next(-step, step)));
+            }
+            const glm::vec3 center{scatter.Next(-40, 40), 0, scatter.Next(-40, 40)};
+            const float radius = scatter.Next(0, 15);
+            std::vector<Collider*> expected;
+            for (SphereCollider* collider : all)
+                if (collider->WorldShape().OverlapsSphere(center, radius)) expected.push_back(collider);
+            EXPECT_EQ(Physics::OverlapSphere(center, radius), expected) << "round " << round;
+        }
+    }
+}
+
 TEST_F(PhysicsTest, BadQueriesFindNothing) {
     Sphere("a", {0, 0, 0});
     EXPECT_TRUE(Physics::OverlapSphere({NAN, 0, 0}, 1).empty());
