@@ -19,6 +19,10 @@ void Collider::ShapeChanged() {
     if (worldSlot != kNotInWorld) Engine::Current().GetPhysicsWorld().MarkDirty(worldSlot);
 }
 
+void Collider::ComponentsChanged() {
+    if (worldSlot != kNotInWorld) Engine::Current().GetPhysicsWorld().MarkBodyStale(worldSlot);
+}
+
 glm::vec3 Collider::WorldCenter() const { return GetTransform().TransformPoint(center); }
 
 glm::vec3 Collider::WorldScale() const { return glm::abs(GetTransform().GetWorldScale()); }

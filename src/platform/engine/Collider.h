@@ -28,6 +28,8 @@ public:
     // The shape in world space, from the current fields and transform.
     virtual ColliderShape WorldShape() const = 0;
     void ShapeChanged();
+    // Called by the object when its components change: the index looks up the object's body again.
+    void ComponentsChanged();
 
 protected:
     glm::vec3 WorldCenter() const;

@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RefFields.h"
 #include "platform/engine/Scene.h"
@@ -44,7 +45,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     added.owner = this;
     components.push_back(std::move(component));
     if (activeInHierarchy) added.Activate();
-    TellListenersComponentsChanged();
+    TellCollidersComponentsChanged();
     return added;
 }
 
@@ -61,12 +62,14 @@ void GameObject::RemoveComponent(Component& component) {
     // Find it again: OnDestroy may have added components.
     it = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == &component; });
     if (it != components.end()) components.erase(it);
-    TellListenersComponentsChanged();
+    TellCollidersComponentsChanged();
 }
 
-// A listener keeps what it derives from this object current, a collider its index entry with the object's body.
-void GameObject::TellListenersComponentsChanged() {
-    for (size_t i = 0; i < transformListeners.size(); ++i) transformListeners[i]->OnTransformChanged();
+// The physics index keeps the body of each collider's object (a unit, say), which may be the component that came
+// or went.
+void GameObject::TellCollidersComponentsChanged() {
+    for (const auto& component : components)
+        if (auto* collider = ComponentCast<Collider>::From(component.get())) collider->ComponentsChanged();
 }
 
 void GameObject::AddTransformListener(Component& listener) {

@@ -118,8 +118,7 @@ public:
     // Removes and destroys one component at once (its `OnDisable` and `OnDestroy` run first).
     void RemoveComponent(Component& component);
 
-    // Components that want to hear when this object or an ancestor moves, or when this object's components change
-    // (colliders keep their index current).
+    // Components that want to hear when this object or an ancestor moves (colliders keep their index current).
     void AddTransformListener(Component& listener);
     void RemoveTransformListener(Component& listener);
 
@@ -133,7 +132,7 @@ private:
     void SetSceneRecursive(Scene* newScene);
     void CollectMembers(std::vector<Object*>& members);
     void ShutDown();
-    void TellListenersComponentsChanged();
+    void TellCollidersComponentsChanged();
 
     Transform transform;
     std::vector<std::unique_ptr<Component>> components;

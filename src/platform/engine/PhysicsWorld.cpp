@@ -115,6 +115,11 @@ void PhysicsWorld::MarkDirty(uint32_t slot) {
     dirtySlots.push_back(slot);
 }
 
+void PhysicsWorld::MarkBodyStale(uint32_t slot) {
+    entries[slot].bodyStale = true;
+    MarkDirty(slot);
+}
+
 void PhysicsWorld::Refresh() {
     for (uint32_t slot : dirtySlots) {
         Entry& entry = entries[slot];
@@ -128,7 +133,8 @@ void PhysicsWorld::Refresh() {
                                          rect.x1 == entry.cells.x1 && rect.z1 == entry.cells.z1));
         entry.shape = shape;
         entry.position = entry.object->GetTransform().GetPosition();
-        entry.body = bodyLookup ? bodyLookup(*entry.object) : nullptr;
+        if (entry.bodyStale) entry.body = bodyLookup ? bodyLookup(*entry.object) : nullptr;
+        entry.bodyStale = false;
         SetTrigger(slot, entry.collider->isTrigger);
         if (sameBins) {  // most moves stay inside the same cells
             if (!large && !layoutStale) RepackInPlace(slot);
@@ -432,7 +438,7 @@ void PhysicsWorld::ForEachCellNear(glm::vec3 center, float radius, Visit&& visit
 void PhysicsWorld::SetBodyLookup(BodyLookup lookup) {
     bodyLookup = lookup;
     for (uint32_t slot = 0; slot < entries.size(); ++slot)
-        if (entries[slot].collider) MarkDirty(slot);
+        if (entries[slot].collider) MarkBodyStale(slot);
 }
 
 void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask, std::vector<Collider*>& into) {

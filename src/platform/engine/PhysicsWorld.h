@@ -42,8 +42,8 @@ public:
     size_t ColliderCount() const { return count; }
 
     // Picks the component a query hands back with each collider of an object (a game's unit, say), so that the
-    // caller need not search the object for it on every query. It is looked up again whenever the object moves
-    // or its components change.
+    // caller need not search the object for it on every query. It is looked up again whenever the object's
+    // components change.
     using BodyLookup = Component* (*)(const GameObject& object);
     void SetBodyLookup(BodyLookup lookup);
     BodyLookup GetBodyLookup() const { return bodyLookup; }
@@ -73,6 +73,7 @@ private:
     uint32_t Add(Collider& collider);
     void Remove(uint32_t slot);
     void MarkDirty(uint32_t slot);
+    void MarkBodyStale(uint32_t slot);
 
     struct CellRect {
         int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;
@@ -90,6 +91,7 @@ private:
         Collider* collider = nullptr;        // nullptr: a free slot
         const GameObject* object = nullptr;  // the collider's, which never changes
         Component* body = nullptr;           // the object's, as last looked up
+        bool bodyStale = true;               // looked up again by the next refresh
         glm::vec3 position{};                // the object's, as last read
         uint64_t sequence = 0;               // registration order, never reused
         CellRect cells;
