@@ -172,15 +172,41 @@ PhysicsWorld::CellEntry PhysicsWorld::PackedOf(uint32_t slot) const {
 // A collider that moved within its cells: its copies are rewritten where they lie.
 void PhysicsWorld::RepackInPlace(uint32_t slot) {
     const CellEntry packed = PackedOf(slot);
+    if (entries[slot].loose != kNotLoose) {
+        looseEntries[entries[slot].loose] = packed;
+        return;
+    }
     ForEachCellOf(entries[slot].cells, [&](size_t cell) {
-        const uint32_t begin = cellStart[cell], end = cellStart[cell + 1];
-        for (uint32_t i = begin; i < end; ++i)
-            if (cellSlots[i].slot == slot) {
+        for (uint32_t i = cellStart[cell]; i < cellStart[cell + 1]; ++i)
+            if (cellSlots[i].slot == slot && !cellSlots[i].gone) {
                 cellSlots[i] = packed;
                 return;
             }
     });
 }
+
+void PhysicsWorld::MarkCopiesGone(uint32_t slot) {
+    ForEachCellOf(entries[slot].cells, [&](size_t cell) {
+        for (uint32_t i = cellStart[cell]; i < cellStart[cell + 1]; ++i)
+            if (cellSlots[i].slot == slot && !cellSlots[i].gone) {
+                cellSlots[i].gone = true;
+                ++goneCopies;
+                return;
+            }
+    });
+}
+
+void PhysicsWorld::RemoveLoose(uint32_t slot) {
+    const uint32_t index = std::exchange(entries[slot].loose, kNotLoose);
+    if (index + 1 != looseEntries.size()) {
+        looseEntries[index] = looseEntries.back();
+        entries[looseEntries[index].slot].loose = index;
+    }
+    looseEntries.pop_back();
+}
+
+// Every query reads the whole loose list, so it stays short beside what the cells hold.
+size_t PhysicsWorld::LooseLimit() const { return 32 + cellSlots.size() / 32; }
 
 // The cells hold their colliders in one list, cell after cell: a query reads each cell's colliders from one run of
 // memory, and the whole layout is rebuilt in two passes over the colliders whenever one of them changed cells
@@ -188,6 +214,9 @@ void PhysicsWorld::RepackInPlace(uint32_t slot) {
 // room reserved for what the colliders can span, so a battle that keeps its colliders never allocates here.
 void PhysicsWorld::LayOutCells() {
     layoutStale = false;
+    for (const CellEntry& packed : looseEntries) entries[packed.slot].loose = kNotLoose;
+    looseEntries.clear();
+    goneCopies = 0;
     const auto cells = static_cast<size_t>(occupied.Count());
     cellStart.assign(cells + 1, 0);
     for (const Entry& entry : entries)
@@ -201,6 +230,7 @@ void PhysicsWorld::LayOutCells() {
         const CellEntry packed = PackedOf(slot);
         ForEachCellOf(entry.cells, [&](size_t cell) { cellSlots[cellFill[cell]++] = packed; });
     }
+    if (LooseLimit() + 1 > looseEntries.capacity()) looseEntries.reserve(2 * (LooseLimit() + 1));
 }
 
 template <class Visit>
@@ -239,7 +269,10 @@ void PhysicsWorld::Bin(uint32_t slot) {
     entry.reserved = MostCells(entry.shape);
     reservedCells += entry.reserved;
     if (reservedCells > cellSlots.capacity()) cellSlots.reserve(2 * reservedCells);
-    layoutStale = true;
+    if (layoutStale) return;
+    entry.loose = static_cast<uint32_t>(looseEntries.size());
+    looseEntries.push_back(PackedOf(slot));
+    if (looseEntries.size() > LooseLimit()) layoutStale = true;
 }
 
 bool PhysicsWorld::IsLarge(const ColliderShape& shape, const CellRect& rect) const {
@@ -271,7 +304,13 @@ void PhysicsWorld::Unbin(uint32_t slot) {
     }
     reservedCells -= entry.reserved;
     entry.reserved = 0;
-    layoutStale = true;
+    if (layoutStale) return;
+    if (entry.loose != kNotLoose) {
+        RemoveLoose(slot);
+        return;
+    }
+    MarkCopiesGone(slot);
+    if (goneCopies > cellSlots.size() / 4) layoutStale = true;
 }
 
 int32_t PhysicsWorld::CellOf(float coordinate) const {
@@ -295,12 +334,26 @@ uint32_t PhysicsWorld::NextStamp() {
     return stamp;
 }
 
+// The colliders no cell holds: the large ones and those binned since the layout.
+template <class Visit>
+void PhysicsWorld::VisitUnlaid(uint32_t visitStamp, Visit& visit) {
+    for (uint32_t slot : largeSlots) {
+        entries[slot].stamp = visitStamp;
+        visit(entries[slot]);
+    }
+    for (const CellEntry& packed : looseEntries) {
+        Entry& entry = entries[packed.slot];
+        entry.stamp = visitStamp;
+        visit(entry);
+    }
+}
+
 template <class Visit>
 void PhysicsWorld::VisitCell(int32_t x, int32_t z, uint32_t visitStamp, Visit& visit) {
     if (!occupied.Contains(x, z)) return;
     for (const CellEntry& packed : CellSlots(CellIndex(x, z))) {
         Entry& entry = entries[packed.slot];
-        if (entry.stamp == visitStamp) continue;
+        if (packed.gone || entry.stamp == visitStamp) continue;
         entry.stamp = visitStamp;
         visit(entry);
     }
@@ -311,10 +364,7 @@ void PhysicsWorld::VisitCell(int32_t x, int32_t z, uint32_t visitStamp, Visit& v
 template <class Visit>
 void PhysicsWorld::ForEachCandidate(const CellRect& rect, Visit&& visit) {
     const uint32_t visitStamp = NextStamp();
-    for (uint32_t slot : largeSlots) {
-        entries[slot].stamp = visitStamp;
-        visit(entries[slot]);
-    }
+    VisitUnlaid(visitStamp, visit);
     const CellRect clipped = rect.Intersect(occupied);
     if (clipped.Count() == 0) return;
     for (int32_t z = clipped.z0; z <= clipped.z1; ++z) {
@@ -322,7 +372,7 @@ void PhysicsWorld::ForEachCandidate(const CellRect& rect, Visit&& visit) {
         for (int32_t x = clipped.x0; x <= clipped.x1; ++x)
             for (const CellEntry& packed : CellSlots(row + static_cast<size_t>(x - clipped.x0))) {
                 Entry& entry = entries[packed.slot];
-                if (entry.stamp == visitStamp) continue;
+                if (packed.gone || entry.stamp == visitStamp) continue;
                 entry.stamp = visitStamp;
                 visit(entry);
             }
@@ -333,7 +383,7 @@ template <class Visit>
 void PhysicsWorld::VisitAll(uint32_t visitStamp, Visit& visit) {
     for (const CellEntry& packed : cellSlots) {
         Entry& entry = entries[packed.slot];
-        if (entry.stamp == visitStamp) continue;
+        if (packed.gone || entry.stamp == visitStamp) continue;
         entry.stamp = visitStamp;
         visit(entry);
     }
@@ -367,10 +417,7 @@ void PhysicsWorld::ForEachCandidateAlong(glm::vec3 origin, glm::vec3 direction, 
                                          Visit&& visit, Stop&& stop) {
     if (radius / cellSize > kMaxWalkReach) return ForEachCandidate(CellRect::Everywhere(), visit);
     const uint32_t visitStamp = NextStamp();
-    for (uint32_t slot : largeSlots) {
-        entries[slot].stamp = visitStamp;
-        visit(entries[slot]);
-    }
+    VisitUnlaid(visitStamp, visit);
     if (occupied.Count() == 0) return;
     const auto reach = static_cast<int32_t>(std::ceil(radius / cellSize));
     const CellRect area{occupied.x0 - reach, occupied.z0 - reach, occupied.x1 + reach, occupied.z1 + reach};
@@ -468,18 +515,23 @@ void PhysicsWorld::CollectOverlaps(glm::vec3 center, float radius, LayerMask mas
     }
     sharedStamps.resize(entries.size());
     const uint32_t visitStamp = NextStamp();
+    auto test = [&](const CellEntry& packed) {
+        const glm::vec3 offset = center - packed.centre;
+        const float touch = packed.reach + radius;
+        if (glm::dot(offset, offset) > touch * touch) return;
+        if (!packed.sphere && !entries[packed.slot].shape.OverlapsSphere(center, radius)) return;
+        // The layer is read only for overlaps, and through the object alone.
+        if (mask.Contains(packed.object->layer)) found.emplace_back(packed.sequence, packed.overlap);
+    };
+    for (const CellEntry& packed : looseEntries) test(packed);
     ForEachCellNear(center, radius, [&](std::span<const CellEntry> cell) {
         for (const CellEntry& packed : cell) {
+            if (packed.gone) continue;
             if (packed.shared) {
                 if (sharedStamps[packed.slot] == visitStamp) continue;
                 sharedStamps[packed.slot] = visitStamp;
             }
-            const glm::vec3 offset = center - packed.centre;
-            const float touch = packed.reach + radius;
-            if (glm::dot(offset, offset) > touch * touch) continue;
-            if (!packed.sphere && !entries[packed.slot].shape.OverlapsSphere(center, radius)) continue;
-            // The layer is read only for overlaps, and through the object alone.
-            if (mask.Contains(packed.object->layer)) found.emplace_back(packed.sequence, packed.overlap);
+            test(packed);
         }
     });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -23,8 +23,9 @@ class GameObject;
 // Each cell holds a packed copy of what a sphere query needs of its colliders (bounding sphere, object,
 // registration order), so a query reads runs of memory and follows a pointer only for what it finds.
 // A collider that moves is only marked; it is re-binned by the next query or trigger pass, so a creep moving
-// every frame costs nothing until someone asks: a move within its cells rewrites its copies in place, and the
-// cells are laid out again once for all that changed cells. Colliders spanning
+// every frame costs nothing until someone asks: a move within its cells rewrites its copies in place, and one
+// into other cells leaves its old copies marked gone and its new one in a short loose list every query reads,
+// until that list or the gone copies grow large enough to lay out all cells again at once. Colliders spanning
 // too many cells, or with non-finite bounds, sit in a short list every query checks. Results come in registration order
 // (or distance, then registration order), never in grid order, so runs are deterministic.
 class PhysicsWorld {
@@ -75,6 +76,8 @@ private:
     void MarkDirty(uint32_t slot);
     void MarkBodyStale(uint32_t slot);
 
+    static constexpr uint32_t kNotLoose = UINT32_MAX;
+
     struct CellRect {
         int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;
         static CellRect Everywhere();
@@ -83,31 +86,32 @@ private:
         uint64_t Count() const;
         bool Contains(int32_t x, int32_t z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
     };
-    // Laid out for the query loop: the visit stamp and a capsule's shape share the first cache line, as entries
-    // are reached in grid order, not memory order.
+    // Laid out for the refresh of moved colliders, which reads the first cache line and writes the shape; the
+    // visit stamp of casts and the trigger pass sits right before the shape they test next.
     struct Entry {
-        uint32_t stamp = 0;  // the last search that visited this entry
-        ColliderShape shape;
         Collider* collider = nullptr;        // nullptr: a free slot
         const GameObject* object = nullptr;  // the collider's, which never changes
-        Component* body = nullptr;           // the object's, as last looked up
-        bool bodyStale = true;               // looked up again by the next refresh
-        glm::vec3 position{};                // the object's, as last read
-        uint64_t sequence = 0;               // registration order, never reused
         CellRect cells;
-        uint32_t reserved = 0;  // room kept in the cell list for this collider
-        bool trigger = false;   // `isTrigger` as last read
-        bool large = false;
-        bool binned = false;
+        uint32_t loose = kNotLoose;  // where its copy lies in `looseEntries`, if it lies there
         bool dirty = false;
+        bool binned = false;
+        bool large = false;
+        bool trigger = false;       // `isTrigger` as last read
+        bool bodyStale = true;      // looked up again by the next refresh
+        Component* body = nullptr;  // the object's, as last looked up
+        glm::vec3 position{};       // the object's, as last read
+        uint32_t stamp = 0;         // the last search that visited this entry
+        ColliderShape shape;
+        uint64_t sequence = 0;  // registration order, never reused
+        uint32_t reserved = 0;  // room kept in the cell list for this collider
     };
-    // A collider as a cell holds it, laid out for the sphere query's loop.
     struct CellEntry {
         glm::vec3 centre{};  // of a sphere enclosing the shape
         float reach = 0;     // that sphere's radius
         uint32_t slot = 0;
         bool sphere = false;  // the shape is that sphere, so the distance test is exact
         bool shared = false;  // binned in more than one cell: a query skips its repeats
+        bool gone = false;    // the collider left this cell after the layout
         uint64_t sequence = 0;
         const GameObject* object = nullptr;
         ColliderOverlap overlap;
@@ -123,6 +127,11 @@ private:
     void Refresh();
     CellEntry PackedOf(uint32_t slot) const;
     void RepackInPlace(uint32_t slot);
+    void MarkCopiesGone(uint32_t slot);
+    void RemoveLoose(uint32_t slot);
+    size_t LooseLimit() const;
+    template <class Visit>
+    void VisitUnlaid(uint32_t stamp, Visit& visit);
     void SetTrigger(uint32_t slot, bool trigger);
     void Bin(uint32_t slot);
     void Unbin(uint32_t slot);
@@ -172,8 +181,10 @@ private:
     std::vector<uint32_t> cellStart;
     std::vector<uint32_t> cellFill;  // the layout's write position per cell
     std::vector<CellEntry> cellSlots;
-    std::vector<uint32_t> sharedStamps;  // per slot: the last sphere query that saw a collider binned in many cells
-    uint64_t reservedCells = 0;          // the most cells the binned colliders can span
+    std::vector<CellEntry> looseEntries;  // binned into other cells since the layout, not in any cell yet
+    size_t goneCopies = 0;                // in the cells since the layout
+    std::vector<uint32_t> sharedStamps;   // per slot: the last sphere query that saw a collider binned in many cells
+    uint64_t reservedCells = 0;           // the most cells the binned colliders can span
     bool layoutStale = false;
     uint64_t nextSequence = 1;
     uint32_t stamp = 0;

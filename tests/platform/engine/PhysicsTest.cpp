@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -307,8 +308,9 @@ TEST_F(PhysicsTest, IndexAgreesWithBruteForceInRegistrationOrder) {
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, Physics::kInfinity).size(), all.size() + 1);
 }
 
-TEST_F(PhysicsTest, IndexFollowsCollidersThatKeepMoving) {
-    // Steps of every size: most stay within their cells, some cross into the next, some jump far.
+TEST_F(PhysicsTest, IndexFollowsCollidersThatKeepMovingAndComeAndGo) {
+    // Steps of every size: most stay within their cells, some cross into the next, some jump far; a few colliders
+    // are switched off and on between queries. `all` stays in the order the colliders were enabled.
     Scatter scatter;
     std::vector<SphereCollider*> all;
     for (int i = 0; i < 300; ++i)
@@ -324,12 +326,26 @@ TEST_F(PhysicsTest, IndexFollowsCollidersThatKeepMoving) {
                 collider->GetTransform().SetPosition(
                     at + glm::vec3(scatter.Next(-step, step), 0, scatter.Next(-step, step)));
             }
+            for (int i = 0; i < 5; ++i) {
+                const auto picked = all.begin() + static_cast<std::ptrdiff_t>(scatter.Next(0, 299.99f));
+                SphereCollider* toggled = *picked;
+                toggled->SetEnabled(!toggled->IsEnabled());
+                if (toggled->IsEnabled()) std::rotate(picked, picked + 1, all.end());
+            }
             const glm::vec3 center{scatter.Next(-40, 40), 0, scatter.Next(-40, 40)};
             const float radius = scatter.Next(0, 15);
+            const Ray ray{{scatter.Next(-40, 40), 0, scatter.Next(-40, 40)},
+                          glm::normalize(glm::vec3(scatter.Next(-1, 1), 0.01f, scatter.Next(-1, 1)))};
             std::vector<Collider*> expected;
-            for (SphereCollider* collider : all)
+            size_t expectedHits = 0;
+            for (SphereCollider* collider : all) {
+                if (!collider->IsEnabled()) continue;
                 if (collider->WorldShape().OverlapsSphere(center, radius)) expected.push_back(collider);
+                expectedHits += collider->WorldShape().Cast(ray.origin, ray.direction, 0) ? 1 : 0;
+            }
             EXPECT_EQ(Physics::OverlapSphere(center, radius), expected) << "round " << round;
+            EXPECT_EQ(Physics::RaycastAll(ray, Physics::kInfinity, LayerMask::All()).size(), expectedHits)
+                << "round " << round;
         }
     }
 }
