@@ -11,8 +11,13 @@
 #include <memory>
 #include <vector>
 
+// Boost.Graph's edge iterator holds an optional that GCC 12's optimiser takes for uninitialised when the graph is
+// copied; the warning is about the library's code, not this program's.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
+#pragma GCC diagnostic pop
 #include <glm/geometric.hpp>
 
 #include "battle/core/Citadel.h"

@@ -12,7 +12,9 @@ namespace citadel {
 class Wave {
 public:
     int32_t waveID = -1;  // 0-based; set when the wave starts (authored list) or is generated
-    std::vector<SubWave> subWaveList{SubWave{}};
+    // One default sub-wave, made in place: from a braced list GCC 12 copies a temporary it warns may be
+    // uninitialised in optimised builds.
+    std::vector<SubWave> subWaveList = std::vector<SubWave>(1);
     int32_t lifeGain = 0;
     int32_t energyGain = 0;
     std::vector<int32_t> rscGainList;  // per resource, in resource database order
