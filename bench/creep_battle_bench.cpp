@@ -1,11 +1,12 @@
 // A battle at full scale: towers against creeps walking looping paths over a 200 x 200 field, at a quarter, half
 // and all of 500 towers and 10,000 creeps, so that the cost per unit shows whether it grows with the count alone.
 // Reports the wall time of one simulation frame and the heap allocations per frame once warmed up (counted by
-// replacing the global allocation functions).
+// replacing the global allocation functions), and the time the battle takes to tear down.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,25 @@ BENCHMARK(BM_CreepBattleFrame)
     ->Args({500, 10000})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// Ending a battle of that many creeps: its objects go, and each creep's subscriptions to the hub's events end. The
+// time per creep stays flat while the teardown grows with the number of creeps alone.
+void BM_CreepTeardown(benchmark::State& state) {
+    const int creeps = static_cast<int>(state.range(0));
+    double wall = 0;
+    for (auto _ : state) {
+        auto battle = std::make_unique<Battle>(0, creeps);
+        battle->engine.Frame(kFrame);
+        const auto start = std::chrono::steady_clock::now();
+        battle.reset();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        wall += seconds;
+    }
+    state.counters["nsPerCreep"] = wall * 1e9 / (static_cast<double>(state.iterations()) * creeps);
+}
+
+BENCHMARK(BM_CreepTeardown)->Arg(2500)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace citadel

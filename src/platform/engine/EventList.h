@@ -14,6 +14,8 @@ namespace citadel {
 // A multicast list of handlers, called in subscription order. A handler may unsubscribe itself or any other during
 // a raise: removal only marks the entry (skipped if it has not run yet) and the list compacts after the outermost
 // raise. A handler added during a raise first runs on the next raise.
+// Unsubscribing costs a binary search, not a scan: entries stay in id order, and marked entries are swept out only
+// once they are half of the list, so a scene tearing down ten thousand subscribers does so in linear time.
 template <class... Args>
 class EventList {
 public:
@@ -44,12 +46,9 @@ public:
         if (--keep->raiseDepth == 0) keep->Compact();
     }
 
-    size_t Count() const {
-        return static_cast<size_t>(
-            std::count_if(state->entries.begin(), state->entries.end(), [](const auto& e) { return !e->removed; }));
-    }
+    size_t Count() const { return state->entries.size() - state->removedCount; }
     void Clear() {
-        for (auto& entry : state->entries) entry->removed = true;
+        for (auto& entry : state->entries) state->MarkRemoved(*entry);
         if (state->raiseDepth == 0) state->Compact();
     }
 
@@ -64,17 +63,30 @@ private:
         static void operator delete(void* entry, std::size_t size) noexcept { BlockPool::Release(entry, size); }
     };
     struct State {
-        std::vector<std::unique_ptr<Entry>> entries;
+        std::vector<std::unique_ptr<Entry>> entries;  // in id order: ids only grow and sweeping keeps the order
+        size_t removedCount = 0;                      // marked entries not swept out yet
         uint64_t lastId = 0;
         int raiseDepth = 0;
         static void RemoveFrom(void* list, uint64_t id) { static_cast<State*>(list)->Remove(id); }
         void Remove(uint64_t id) {
-            for (auto& entry : entries)
-                if (entry->id == id) entry->removed = true;
-            if (raiseDepth == 0) Compact();
+            const auto found = std::lower_bound(entries.begin(), entries.end(), id,
+                                                [](const auto& entry, uint64_t key) { return entry->id < key; });
+            if (found == entries.end() || (*found)->id != id) return;
+            MarkRemoved(**found);
+            if (raiseDepth == 0 && removedCount * 2 > entries.size()) Compact();
+        }
+        void MarkRemoved(Entry& entry) {
+            if (entry.removed) return;
+            entry.removed = true;
+            ++removedCount;
+            // What the handler holds goes with its subscription, as if the entry were gone; during a raise the
+            // handler may be the one running, so it waits for the sweep.
+            if (raiseDepth == 0) entry.handler = nullptr;
         }
         void Compact() {
+            if (removedCount == 0) return;
             std::erase_if(entries, [](const auto& e) { return e->removed; });
+            removedCount = 0;
         }
     };
     std::shared_ptr<State> state;

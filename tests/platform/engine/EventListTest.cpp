@@ -37,6 +37,24 @@ TEST(EventList, UnsubscribeDuringRaise) {
     }
 }
 
+// Removed entries are swept out in batches: whatever order subscriptions end in, the rest still run, in order.
+TEST(EventList, ManyUnsubscribedOutsideARaiseLeaveTheRestInOrder) {
+    EventList<> list;
+    std::vector<int> calls;
+    std::vector<Subscription> subs(50);
+    for (int i = 0; i < 50; ++i) subs[static_cast<size_t>(i)] = list.Subscribe([&calls, i] { calls.push_back(i); });
+    std::vector<int> expected;
+    for (int i = 49; i >= 0; --i)  // from the back, so sweeps happen between removals
+        if (i % 3 != 0) subs[static_cast<size_t>(i)].Reset();
+    for (int i = 0; i < 50; i += 3) expected.push_back(i);
+    EXPECT_EQ(list.Count(), expected.size());
+    list.Raise();
+    EXPECT_EQ(calls, expected);
+    subs[0].Reset();
+    subs[0].Reset();  // twice is harmless
+    EXPECT_EQ(list.Count(), expected.size() - 1);
+}
+
 TEST(EventList, HandlerAddedDuringRaiseRunsFromTheNextRaise) {
     EventList<int> list;
     std::vector<int> seen;
