@@ -1,23 +1,37 @@
-// Counts the program's heap allocations by replacing the global allocation functions. Include it in exactly one
-// source of a benchmark program; `AllocationCount()` then tells how many allocations have happened so far.
+// Counts the heap allocations a thread makes, by replacing the global allocation functions (under AddressSanitizer,
+// which owns them, through its allocation hook instead). Include it in exactly one source of a program, a benchmark
+// or the test binary; `AllocationCount()` then tells how many allocations the calling thread has made so far, and
+// the difference of two readings what happened in between. Per thread, so that a worker of the program (a fetch,
+// a logger) never counts against the frames of the main loop.
 #pragma once
 
-#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
 namespace citadel::bench {
-inline std::atomic<uint64_t> allocations{0};
-inline uint64_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+// Constant-initialised: safe to touch from the allocation functions at any point of a thread's life.
+inline thread_local uint64_t allocations = 0;
+inline uint64_t AllocationCount() { return allocations; }
 }  // namespace citadel::bench
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's allocation hook; GCC ships no header declaring it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+namespace {
+void OnMalloc(const volatile void*, size_t) { ++citadel::bench::allocations; }
+void OnFree(const volatile void*) {}
+[[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
+}  // namespace
+#else
 // GCC pairs the replaced operators with the standard ones and calls free() here mismatched; these are the only
 // allocation functions of the program, so they match.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-    citadel::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    ++citadel::bench::allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
@@ -27,3 +41,4 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif

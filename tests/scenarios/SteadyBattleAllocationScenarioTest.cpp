@@ -1,16 +1,14 @@
 // A battle in full swing touches the heap in no frame once it has warmed up: turrets scan, turn and fire, their
 // projectiles fly, hit and leave their effects, and creeps walk round a looping path, all from pools and memory
-// kept between frames. Allocations are counted on the test's thread only, by replacing the global allocation
-// functions (under AddressSanitizer, which owns them, through its allocation hook instead).
+// kept between frames. Allocations are counted on the test's thread only.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <iterator>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/field/PathTD.h"
@@ -23,49 +21,6 @@
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Subscription.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime's allocation hook; GCC ships no header declaring it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
-                                                         void (*onFree)(const volatile void*));
-#endif
-
-namespace citadel {
-namespace {
-
-thread_local bool counting = false;
-thread_local uint64_t counted = 0;
-
-void Count() {
-    if (counting) ++counted;
-}
-
-}  // namespace
-}  // namespace citadel
-
-#if defined(__SANITIZE_ADDRESS__)
-namespace {
-void OnMalloc(const volatile void*, size_t) { citadel::Count(); }
-void OnFree(const volatile void*) {}
-const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
-}  // namespace
-#else
-// GCC pairs the replaced operators with the standard ones and calls free() here mismatched; these are the only
-// allocation functions of the program, so they match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    citadel::Count();
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-#endif
 
 namespace citadel {
 namespace {
@@ -130,10 +85,9 @@ TEST_F(SteadyBattleAllocationScenarioTest, NoFrameAllocatesOnceWarmedUp) {
     std::vector<std::string> allocating;  // filled outside the counted stretch, which it would disturb
     allocating.reserve(kCountedFrames);
     for (int frame = 0; frame < kCountedFrames; ++frame) {
-        counted = 0;
-        counting = true;
+        const uint64_t before = bench::AllocationCount();
         engine.Frame(kFrame);
-        counting = false;
+        const uint64_t counted = bench::AllocationCount() - before;
         if (counted > 0)
             allocating.push_back("frame " + std::to_string(frame) + ": " + std::to_string(counted) + " allocations");
     }
