@@ -1,6 +1,7 @@
 #include "app/BattleTally.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "battle/core/Citadel.h"
@@ -13,7 +14,7 @@ BattleTally::BattleTally()
       creepDestroyedSub(Citadel::onCreepDestroyedE.Subscribe([this](UnitCreep&) { ++creepsKilled; })),
       creepDestinationSub(Citadel::onCreepDestinationE.Subscribe([this](UnitCreep&) { ++creepsArrived; })),
       towerConstructedSub(Citadel::onTowerConstructedE.Subscribe([this](UnitTower&) { ++towersBuilt; })),
-      resourceSub(Citadel::onResourceE.Subscribe([this](const std::vector<int>& changes) {
+      resourceSub(Citadel::onResourceE.Subscribe([this](std::span<const int> changes) {
           for (int change : changes)
               if (change < 0) resourcesSpent = SaturatingAdd(resourcesSpent, SaturatingNegate(change));
       })),

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <span>
 #include <utility>
 
 #include <spdlog/spdlog.h>
@@ -24,11 +25,9 @@
 namespace citadel {
 namespace {
 
-using Polyline = std::vector<glm::vec3>;
+int TotalPrice(std::span<const int> price) { return std::accumulate(price.begin(), price.end(), 0); }
 
-int TotalPrice(const std::vector<int>& price) { return std::accumulate(price.begin(), price.end(), 0); }
-
-bool CanPay(const std::vector<int>& price) { return ResourceManager::HasSufficientResource(price) == -1; }
+bool CanPay(std::span<const int> price) { return ResourceManager::HasSufficientResource(price) == -1; }
 
 // Support, resource and block towers do not shoot: a greedy player that only buys the cheapest would otherwise
 // fill the field with walls.
@@ -49,20 +48,19 @@ float LengthInReach(glm::vec2 point, float range, glm::vec2 from, glm::vec2 to) 
     return std::max(0.0f, std::min(length, foot + halfChord) - std::max(0.0f, foot - halfChord));
 }
 
-// How much of the paths a tower at `point` could shoot along.
-float PathInReach(glm::vec3 point, float range, const std::vector<Polyline>& paths) {
+// How much of the paths a tower at `point` could shoot along. A path's sections are walked as one line, the last
+// point of a section joined to the first of the next.
+float PathInReach(glm::vec3 point, float range, const std::vector<PathTD*>& paths) {
     float total = 0;
-    for (const Polyline& path : paths)
-        for (size_t i = 1; i < path.size(); ++i)
-            total += LengthInReach(Flat(point), range, Flat(path[i - 1]), Flat(path[i]));
+    for (const PathTD* path : paths) {
+        std::optional<glm::vec3> previous;
+        for (int section = 0; section < static_cast<int>(path->wpSectionList.size()); ++section)
+            for (const glm::vec3& next : path->GetWPSectionPath(section)) {
+                if (previous) total += LengthInReach(Flat(point), range, Flat(*previous), Flat(next));
+                previous = next;
+            }
+    }
     return total;
-}
-
-std::vector<Polyline> ScenePaths() {
-    std::vector<Polyline> paths;
-    for (const PathTD* path : Engine::Current().Scenes().FindObjectsOfType<PathTD>())
-        paths.push_back(path->AllPoints());
-    return paths;
 }
 
 // A formatted platform is scaled to whole cells, so each cell centre is a fixed point of its unit square; towers
@@ -95,7 +93,7 @@ void BotBasic::BuyCheapestPerk() {
     if (perks == nullptr) return;
     const Perk* cheapest = nullptr;
     for (const Perk& perk : *perks) {
-        if (perk.purchased || !perk.IsAvailable().empty() || !CanPay(perk.cost)) continue;
+        if (perk.purchased || perk.GetLock() != Perk::_Lock::None || !CanPay(perk.cost)) continue;
         if (cheapest == nullptr || TotalPrice(perk.cost) < TotalPrice(cheapest->cost)) cheapest = &perk;
     }
     if (cheapest != nullptr) (void)PerkManager::PurchasePerk(cheapest->ID, true);
@@ -111,8 +109,10 @@ void BotBasic::FireAtomBomb() {
 }
 
 std::optional<glm::vec3> BotBasic::DensestCreepGroup(float radius) {
-    std::vector<glm::vec3> creeps;
-    for (const UnitCreep* creep : Engine::Current().Scenes().FindObjectsOfType<UnitCreep>())
+    Engine::Current().Scenes().FindObjectsOfType(creepList);
+    std::vector<glm::vec3>& creeps = creepPositions;
+    creeps.clear();
+    for (const UnitCreep* creep : creepList)
         if (!creep->IsDestroyed()) creeps.push_back(creep->GetPosition());
     std::optional<glm::vec3> best;
     size_t bestCount = 0;
@@ -130,63 +130,69 @@ std::optional<glm::vec3> BotBasic::DensestCreepGroup(float radius) {
 }
 
 bool BotBasic::BuildCheapest(BuildManager& manager) {
-    const std::vector<const UnitTower*> towers = AffordableShooters(manager);
+    const std::vector<Priced>& towers = AffordableShooters(manager);
     if (towers.empty()) return false;
     const Camera* camera = Camera::main();
     if (camera == nullptr) {
         if (!std::exchange(warnedNoCamera, true)) spdlog::warn(noCameraText);
         return false;
     }
-    for (const UnitTower* tower : towers)
-        for (const glm::vec3& tile : TilesByReach(manager, manager.GetSampleTower(*tower)->GetRange())) {
-            const BuildInfo info = manager.CheckBuildPoint(camera->WorldToScreenPoint(tile), tower->prefabID);
-            if (info.status == _TileStatus::Available) return manager._BuildTower(*tower, &info).empty();
+    for (const Priced& priced : towers) {
+        const UnitTower& tower = *priced.tower;
+        for (const Tile& tile : TilesByReach(manager, manager.GetSampleTower(tower)->GetRange())) {
+            const BuildInfo info = manager.CheckBuildPoint(camera->WorldToScreenPoint(tile.centre), tower.prefabID);
+            if (info.status == _TileStatus::Available) return manager._BuildTower(tower, &info).empty();
         }
+    }
     return false;
 }
 
 bool BotBasic::UpgradeCheapest() {
     UnitTower* cheapest = nullptr;
     int cheapestPrice = std::numeric_limits<int>::max();
-    for (UnitTower* tower : Engine::Current().Scenes().FindObjectsOfType<UnitTower>()) {
+    Engine::Current().Scenes().FindObjectsOfType(towerList);
+    for (UnitTower* tower : towerList) {
         if (tower->isSampleTower || tower->IsConstructing() || tower->IsDestroyed() || tower->ReadyToBeUpgrade() == 0)
             continue;
-        const std::vector<int> price = tower->GetCost();
-        if (CanPay(price) && TotalPrice(price) < cheapestPrice) {
+        tower->FillCost(priceList);
+        if (CanPay(priceList) && TotalPrice(priceList) < cheapestPrice) {
             cheapest = tower;
-            cheapestPrice = TotalPrice(price);
+            cheapestPrice = TotalPrice(priceList);
         }
     }
     return cheapest != nullptr && cheapest->Upgrade().empty();
 }
 
-std::vector<const UnitTower*> BotBasic::AffordableShooters(const BuildManager& manager) {
-    std::vector<std::pair<int, const UnitTower*>> priced;
-    for (const Ref<GameObject>& entry : manager.GetTowerList()) {
-        const UnitTower* tower = UnitTower::Of(entry);
+// Ties keep the order of the tower list: the sort compares the places in it, as a stable sort would (which would
+// ask the heap for room at every decision).
+const std::vector<BotBasic::Priced>& BotBasic::AffordableShooters(const BuildManager& manager) {
+    shooters.clear();
+    const std::vector<Ref<GameObject>>& towers = manager.GetTowerList();
+    for (size_t i = 0; i < towers.size(); ++i) {
+        const UnitTower* tower = UnitTower::Of(towers[i]);
         const UnitTower* sample = tower ? manager.GetSampleTower(*tower) : nullptr;
         if (sample == nullptr || !Attacks(*tower)) continue;
-        const std::vector<int> price = sample->GetCost();
-        if (CanPay(price)) priced.emplace_back(TotalPrice(price), tower);
+        sample->FillCost(priceList);
+        if (CanPay(priceList)) shooters.push_back({TotalPrice(priceList), i, tower});
     }
-    std::stable_sort(priced.begin(), priced.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<const UnitTower*> cheapestFirst;
-    for (const auto& entry : priced) cheapestFirst.push_back(entry.second);
-    return cheapestFirst;
+    std::sort(shooters.begin(), shooters.end(), [](const Priced& a, const Priced& b) {
+        return a.price != b.price ? a.price < b.price : a.order < b.order;
+    });
+    return shooters;
 }
 
-std::vector<glm::vec3> BotBasic::TilesByReach(const BuildManager& manager, float range) {
-    const std::vector<Polyline> paths = ScenePaths();
-    std::vector<glm::vec3> centres;
+const std::vector<BotBasic::Tile>& BotBasic::TilesByReach(const BuildManager& manager, float range) {
+    Engine::Current().Scenes().FindObjectsOfType(pathList);
+    centres.clear();
     for (const Ref<PlatformTD>& platform : manager.buildPlatforms)
         if (const PlatformTD* found = platform.Get()) AddTiles(*found, centres);
-    std::vector<std::pair<float, glm::vec3>> tiles;
-    for (const glm::vec3& centre : centres)
-        if (const float reach = PathInReach(centre, range, paths); reach > 0) tiles.emplace_back(reach, centre);
-    std::stable_sort(tiles.begin(), tiles.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<glm::vec3> bestFirst;
-    for (const auto& tile : tiles) bestFirst.push_back(tile.second);
-    return bestFirst;
+    tiles.clear();
+    for (size_t i = 0; i < centres.size(); ++i)
+        if (const float reach = PathInReach(centres[i], range, pathList); reach > 0)
+            tiles.push_back({reach, i, centres[i]});
+    std::sort(tiles.begin(), tiles.end(),
+              [](const Tile& a, const Tile& b) { return a.reach != b.reach ? a.reach > b.reach : a.order < b.order; });
+    return tiles;
 }
 
 }  // namespace citadel

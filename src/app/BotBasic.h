@@ -10,6 +10,8 @@
 namespace citadel {
 
 class BuildManager;
+class PathTD;
+class UnitCreep;
 class UnitTower;
 
 // A greedy player: while it can pay, it builds the cheapest attacking tower on the free tile from which that
@@ -26,19 +28,39 @@ protected:
     void Spend() override;
 
 private:
+    struct Priced {
+        int price;     // the total over all resources
+        size_t order;  // the place in the build manager's tower list
+        const UnitTower* tower;
+    };
+    struct Tile {
+        float reach;   // the length of path in range
+        size_t order;  // the place among the platforms' tiles
+        glm::vec3 centre;
+    };
+
     bool BuildCheapest(BuildManager& manager);
     bool UpgradeCheapest();
-    static void BuyCheapestPerk();
-    static void FireAtomBomb();
+    void BuyCheapestPerk();
+    void FireAtomBomb();
     // Where a blast of `radius` reaches the most live creeps: at one of them. Empty without creeps.
-    static std::optional<glm::vec3> DensestCreepGroup(float radius);
+    std::optional<glm::vec3> DensestCreepGroup(float radius);
     // The buildable towers of the attacking kinds that the player can pay, cheapest first (by total price).
-    static std::vector<const UnitTower*> AffordableShooters(const BuildManager& manager);
-    // Centres of the top faces of the build platforms' tiles from which a tower of `range` reaches a path, those
-    // that reach the longest stretch of path first.
-    static std::vector<glm::vec3> TilesByReach(const BuildManager& manager, float range);
+    const std::vector<Priced>& AffordableShooters(const BuildManager& manager);
+    // The build platforms' tiles from which a tower of `range` reaches a path, those that reach the longest stretch
+    // of path first; centres of their top faces.
+    const std::vector<Tile>& TilesByReach(const BuildManager& manager, float range);
 
     bool warnedNoCamera = false;
+    // Every decision fills these anew; kept between decisions so that deciding does not touch the heap.
+    std::vector<Priced> shooters;
+    std::vector<glm::vec3> centres;
+    std::vector<Tile> tiles;
+    std::vector<PathTD*> pathList;
+    std::vector<UnitTower*> towerList;
+    std::vector<UnitCreep*> creepList;
+    std::vector<glm::vec3> creepPositions;
+    std::vector<int> priceList;
 };
 
 }  // namespace citadel

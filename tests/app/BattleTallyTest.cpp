@@ -26,8 +26,8 @@ TEST(BattleTallyTest, CountsTheHubsEventsWhileItLives) {
         Citadel::OnCreepDestination(creep);
         Citadel::OnTowerConstructed(tower);
         Citadel::OnTowerUpgraded(tower);
-        Citadel::OnResource({-10, 0});
-        Citadel::OnResource({4, -3});  // gains do not offset spending
+        Citadel::OnResource(std::vector<int>{-10, 0});
+        Citadel::OnResource(std::vector<int>{4, -3});  // gains do not offset spending
         Ability ability;
         Perk perk;
         Citadel::OnAbilityActivated(ability);

@@ -34,7 +34,7 @@ float Ability::GetCooldown() const { return cooldown * (1 - PerkManager::GetAbil
 float Ability::GetAOERadius() const { return aoeRadius * (1 + PerkManager::GetAbilityAOERadius(ID)); }
 
 // The cost is compared before it is cut to a whole number, so 49.5 energy does not pay for 50.
-std::string Ability::IsAvailable() const {
+std::string_view Ability::IsAvailable() const {
     if ((1 - PerkManager::GetAbilityCost(ID)) * static_cast<float>(cost) > AbilityManager::GetEnergy())
         return insufficientEnergyText;
     if (currentCD > 0) return onCooldownText;

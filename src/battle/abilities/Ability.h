@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <glm/vec3.hpp>
 
@@ -51,8 +52,9 @@ public:
     int GetCost() const;         // energy, perks included
     float GetCooldown() const;   // seconds, perks included
     float GetAOERadius() const;  // perks included
-    // "" when the battle's energy pays for it and it is ready with uses left, else why not.
-    std::string IsAvailable() const;
+    // "" when the battle's energy pays for it and it is ready with uses left, else why not (a fixed text, so that
+    // asking builds none).
+    std::string_view IsAvailable() const;
     // Counts a use and shows the visual at `pos`; the manager pays and starts the cooldown.
     void Activate(glm::vec3 pos);
     // The effect with the perk bonuses for this ability.

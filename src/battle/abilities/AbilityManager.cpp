@@ -178,7 +178,7 @@ std::string AbilityManager::SelectAbility(int ID, int pointerID) {
 std::string AbilityManager::_SelectAbility(int ID) {
     const Ability& ab = abilityList[static_cast<size_t>(ID)];
     spdlog::info("{}   {}", ab.name, ab.requireTargetSelection ? "True" : "False");
-    if (std::string refusal = ab.IsAvailable(); !refusal.empty()) return refusal;
+    if (const std::string_view refusal = ab.IsAvailable(); !refusal.empty()) return std::string(refusal);
     if (!ab.requireTargetSelection) {
         _ActivateAbility(ID, {0, 0, 0}, nullptr);
         return "";

@@ -28,18 +28,31 @@ FieldProblem MissingItem(_PerkType type, const std::vector<int32_t>& ids) {
 
 }  // namespace
 
+Perk::_Lock Perk::GetLock() const {
+    if (GameControl::GetLevelID() < minLevel) return _Lock::Level;
+    if (std::max(SpawnManager::GetCurrentWaveID() + 1, 1) < minWave) return _Lock::Wave;
+    if (PerkManager::GetPerkPoint() < minPerkPoint) return _Lock::PerkPoint;
+    if (!prereq.empty()) return _Lock::Prerequisite;
+    return _Lock::None;
+}
+
 std::string Perk::IsAvailable() const {
-    if (GameControl::GetLevelID() < minLevel) return "Unlocked at level " + std::to_string(minLevel);
-    if (std::max(SpawnManager::GetCurrentWaveID() + 1, 1) < minWave)
-        return "Unlocked at Wave " + std::to_string(minWave);
-    if (PerkManager::GetPerkPoint() < minPerkPoint) return "Insufficient perk point";
-    if (!prereq.empty()) {
-        std::string names;
-        for (int32_t id : prereq)
-            if (const Perk* required = PerkManager::GetPerk(id)) names += (names.empty() ? "" : ", ") + required->name;
-        return "Require: " + names;
+    switch (GetLock()) {
+        case _Lock::None:
+            return "";
+        case _Lock::Level:
+            return "Unlocked at level " + std::to_string(minLevel);
+        case _Lock::Wave:
+            return "Unlocked at Wave " + std::to_string(minWave);
+        case _Lock::PerkPoint:
+            return "Insufficient perk point";
+        case _Lock::Prerequisite:
+            break;
     }
-    return "";
+    std::string names;
+    for (int32_t id : prereq)
+        if (const Perk* required = PerkManager::GetPerk(id)) names += (names.empty() ? "" : ", ") + required->name;
+    return "Require: " + names;
 }
 
 std::string Perk::Purchase(bool useRsc) {

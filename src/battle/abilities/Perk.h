@@ -49,7 +49,11 @@ public:
     float abAOERadius = 0;
     std::string desp;
 
-    // "" when it may be bought now, else why not.
+    // What keeps the perk from being bought now, the first of the conditions in the order they are checked.
+    enum class _Lock : int32_t { None = 0, Level = 1, Wave = 2, PerkPoint = 3, Prerequisite = 4 };
+    _Lock GetLock() const;
+    // "" when it may be bought now, else why not: the text of `GetLock()`. A player reads it; a bot that only asks
+    // whether asks `GetLock()`, which builds no text.
     std::string IsAvailable() const;
     // Pays `cost` when `useRsc` and counts the purchase. "" on success, else the refusal; nothing changes then.
     std::string Purchase(bool useRsc);

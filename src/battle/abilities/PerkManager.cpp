@@ -53,12 +53,6 @@ size_t ResourceCount() {
     return ResourceManager::instance ? ResourceManager::GetResourceList().size() : ResourceDB::Get().rscList.size();
 }
 
-// One value per resource, so callers may index by resource without checking the length.
-std::vector<float> PerResource(std::vector<float> values) {
-    values.resize(std::max(values.size(), ResourceCount()), 0.0f);
-    return values;
-}
-
 void AddPerResource(std::vector<float>& totals, const std::vector<float>& values) {
     if (totals.size() < values.size()) totals.resize(values.size(), 0.0f);
     for (size_t i = 0; i < values.size(); ++i) totals[i] += values[i];
@@ -95,7 +89,17 @@ void PerkManager::Fields(FieldVisitor& visitor) {
     visitor.Field("enableLoad", enableLoad);
 }
 
-void PerkManager::Awake() { instance.Claim(*this); }
+// The lists are fitted at once, so that a manager answers one value per resource even before it is initialised.
+void PerkManager::Awake() {
+    instance.Claim(*this);
+    FitResourceLists();
+}
+
+const std::vector<float>& PerkManager::PerResource(std::vector<float> PerkManager::*list) {
+    static const std::vector<float> none;
+    const PerkManager* manager = instance.Get();
+    return manager != nullptr ? manager->*list : none;
+}
 
 void PerkManager::OnDestroy() { instance.Clear(*this); }
 
@@ -303,7 +307,7 @@ void PerkManager::ApplyPerk(const Perk& perk) {
 void PerkManager::GainRsc(const std::vector<float>& values) {
     std::vector<int> gain(ResourceCount(), 0);
     for (size_t i = 0; i < gain.size() && i < values.size(); ++i) gain[i] = static_cast<int>(values[i]);
-    ResourceManager::GainResource(gain, nullptr, false);
+    ResourceManager::GainResource(gain, {}, false);
 }
 
 // While the purchases of earlier battles are applied, the build manager has not collected its towers yet and
@@ -359,30 +363,15 @@ float PerkManager::GetLifeRegenModifier() {
     return instance.Answer(0.0f, [](const PerkManager& manager) { return manager.lifeRegen; });
 }
 
-std::vector<float> PerkManager::GetRscRegen() {
-    return instance.Answer(std::vector<float>{},
-                           [](const PerkManager& manager) { return PerResource(manager.rscRegen); });
-}
+const std::vector<float>& PerkManager::GetRscRegen() { return PerResource(&PerkManager::rscRegen); }
 
-std::vector<float> PerkManager::GetRscGain() {
-    return instance.Answer(std::vector<float>{},
-                           [](const PerkManager& manager) { return PerResource(manager.rscGain); });
-}
+const std::vector<float>& PerkManager::GetRscGain() { return PerResource(&PerkManager::rscGain); }
 
-std::vector<float> PerkManager::GetRscCreepKilled() {
-    return instance.Answer(std::vector<float>{},
-                           [](const PerkManager& manager) { return PerResource(manager.rscCreepKilledGain); });
-}
+const std::vector<float>& PerkManager::GetRscCreepKilled() { return PerResource(&PerkManager::rscCreepKilledGain); }
 
-std::vector<float> PerkManager::GetRscWaveCleared() {
-    return instance.Answer(std::vector<float>{},
-                           [](const PerkManager& manager) { return PerResource(manager.rscWaveClearedGain); });
-}
+const std::vector<float>& PerkManager::GetRscWaveCleared() { return PerResource(&PerkManager::rscWaveClearedGain); }
 
-std::vector<float> PerkManager::GetRscTowerGain() {
-    return instance.Answer(std::vector<float>{},
-                           [](const PerkManager& manager) { return PerResource(manager.rscRscTowerGain); });
-}
+const std::vector<float>& PerkManager::GetRscTowerGain() { return PerResource(&PerkManager::rscRscTowerGain); }
 
 float PerkManager::GetEnergyRegenModifier() {
     return instance.Answer(0.0f, [](const PerkManager& manager) { return manager.energyRegen; });

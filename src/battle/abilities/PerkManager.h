@@ -101,12 +101,13 @@ public:
     static int32_t GetLifeCapModifier();
     static int32_t GetLifeWaveClearedModifier();
     static float GetLifeRegenModifier();
-    // Copies, one entry per resource: a caller may change what it gets.
-    static std::vector<float> GetRscRegen();
-    static std::vector<float> GetRscGain();
-    static std::vector<float> GetRscTowerGain();
-    static std::vector<float> GetRscCreepKilled();
-    static std::vector<float> GetRscWaveCleared();
+    // One entry per resource (none without a manager): the manager's own lists, read on every kill, so they are
+    // not copied. Valid until the next purchase.
+    static const std::vector<float>& GetRscRegen();
+    static const std::vector<float>& GetRscGain();
+    static const std::vector<float>& GetRscTowerGain();
+    static const std::vector<float>& GetRscCreepKilled();
+    static const std::vector<float>& GetRscWaveCleared();
     static float GetEnergyRegenModifier();
     static float GetEnergyCapModifier();
     static float GetEnergyCreepKilledModifier();
@@ -171,6 +172,8 @@ private:
     // The sum of one number of the global tower modifier and the template's own.
     static float TowerQuery(int32_t prefabID, float (*field)(const PerkTowerModifier&));
     static float AbilityQuery(int32_t abilityID, float (*field)(const PerkAbilityModifier&));
+    // The instance's per-resource `list`, or an empty one without an instance.
+    static const std::vector<float>& PerResource(std::vector<float> PerkManager::*list);
 
     struct StatBonus {
         const UnitStat& global;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ public:
     using WaveClearedHandler = std::function<void(int waveID)>;  // 0-based wave id
     using EnableSpawnHandler = std::function<void()>;
     using SpawnTimerHandler = std::function<void(float time)>;  // seconds until the next wave
-    using ResourceHandler = std::function<void(const std::vector<int>& changedValueList)>;
+    using ResourceHandler = std::function<void(std::span<const int> changedValueList)>;
     using DragNDropHandler = std::function<void(bool flag)>;
     using NewBuildableTowerHandler = std::function<void(UnitTower& tower)>;
     using UnitDamagedHandler = std::function<void(Unit& unit)>;
@@ -68,7 +69,7 @@ public:
     static inline EventList<int> onWaveClearedE;
     static inline EventList<> onEnableSpawnE;
     static inline EventList<float> onSpawnTimerE;
-    static inline EventList<const std::vector<int>&> onResourceE;
+    static inline EventList<std::span<const int>> onResourceE;
     static inline EventList<bool> onDragNDropE;
     static inline EventList<UnitTower&> onNewBuildableTowerE;
     static inline EventList<Unit&> onUnitDamagedE;
@@ -101,7 +102,7 @@ public:
     static void OnWaveCleared(int waveID) { onWaveClearedE.Raise(waveID); }
     static void OnEnableSpawn() { onEnableSpawnE.Raise(); }
     static void OnSpawnTimer(float time) { onSpawnTimerE.Raise(time); }
-    static void OnResource(const std::vector<int>& changedValueList) { onResourceE.Raise(changedValueList); }
+    static void OnResource(std::span<const int> changedValueList) { onResourceE.Raise(changedValueList); }
     static void OnDragNDrop(bool flag) { onDragNDropE.Raise(flag); }
     static void OnNewBuildableTower(UnitTower& tower) { onNewBuildableTowerE.Raise(tower); }
     static void OnUnitDamaged(Unit& unit) { onUnitDamagedE.Raise(unit); }

@@ -50,7 +50,7 @@ const std::vector<Rsc>& ResourceManager::GetResourceList() {
     return instance ? instance->rscList : none;
 }
 
-int ResourceManager::HasSufficientResource(const std::vector<int>& rscL) {
+int ResourceManager::HasSufficientResource(std::span<const int> rscL) {
     if (!instance) return -1;
     const std::vector<Rsc>& list = instance->rscList;
     if (rscL.size() != list.size()) {
@@ -62,24 +62,24 @@ int ResourceManager::HasSufficientResource(const std::vector<int>& rscL) {
     return -1;
 }
 
-void ResourceManager::SpendResource(std::vector<int>& rscL) {
-    instance.Tell([&](ResourceManager& manager) { manager.ChangeResource(rscL, -1, nullptr, false); });
+void ResourceManager::SpendResource(std::span<int> rscL) {
+    instance.Tell([&](ResourceManager& manager) { manager.ChangeResource(rscL, -1, {}, false); });
 }
 
-void ResourceManager::GainResource(std::vector<int>& rscL, const std::vector<float>* mulL, bool useMul) {
+void ResourceManager::GainResource(std::span<int> rscL, std::span<const float> mulL, bool useMul) {
     instance.Tell([&](ResourceManager& manager) { manager.ChangeResource(rscL, 1, mulL, useMul); });
 }
 
-void ResourceManager::ApplyMultipliers(std::vector<int>& rscL, std::vector<float> perkGain,
-                                       const std::vector<float>* mulL) {
-    if (mulL != nullptr)
-        for (size_t i = 0; i < perkGain.size() && i < mulL->size(); ++i) perkGain[i] += (*mulL)[i];
-    for (size_t i = 0; i < perkGain.size() && i < rscL.size(); ++i)
+void ResourceManager::ApplyMultipliers(std::span<int> rscL, std::span<const float> perkGain,
+                                       std::span<const float> mulL) {
+    for (size_t i = 0; i < perkGain.size() && i < rscL.size(); ++i) {
+        const float gain = perkGain[i] + (i < mulL.size() ? mulL[i] : 0.0f);
         // To the nearest: +5 % of 100 is 105, though 1.05 times 100 falls just short of it in floating point.
-        rscL[i] = SaturatingRound((perkGain[i] + 1.0f) * static_cast<float>(rscL[i]));
+        rscL[i] = SaturatingRound((gain + 1.0f) * static_cast<float>(rscL[i]));
+    }
 }
 
-void ResourceManager::ChangeResource(std::vector<int>& rscL, int sign, const std::vector<float>* mulL, bool useMul) {
+void ResourceManager::ChangeResource(std::span<int> rscL, int sign, std::span<const float> mulL, bool useMul) {
     if (rscL.size() != rscList.size()) return;
     if (sign > 0 && useMul) ApplyMultipliers(rscL, PerkManager::GetRscGain(), mulL);
     if (sign < 0)
@@ -95,7 +95,7 @@ Routine ResourceManager::RegenerationRoutine() {
     std::vector<int> gains;  // kept from one second to the next: a list made each time would allocate
     while (true) {
         co_await Seconds(1.0f);
-        const std::vector<float> perkRegen = PerkManager::GetRscRegen();
+        const std::vector<float>& perkRegen = PerkManager::GetRscRegen();
         gains.assign(rscList.size(), 0);
         bool any = false;
         for (size_t i = 0; i < rscList.size(); ++i) {
@@ -103,7 +103,7 @@ Routine ResourceManager::RegenerationRoutine() {
             gains[i] = accumulated[i].Add(rate + (i < perkRegen.size() ? perkRegen[i] : 0.0f));
             any = any || gains[i] >= 1;
         }
-        if (any) GainResource(gains, nullptr, true);
+        if (any) GainResource(gains, {}, true);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,19 +39,20 @@ public:
     static const std::vector<Rsc>& GetResourceList();
     // -1 when every amount covers the cost, else the index of the first resource that is short; -99 when the
     // list does not have one entry per resource.
-    static int HasSufficientResource(const std::vector<int>& rscL);
-    static void SpendResource(std::vector<int>& rscL);
-    static void GainResource(std::vector<int>& rscL, const std::vector<float>* mulL = nullptr, bool useMul = true);
+    static int HasSufficientResource(std::span<const int> rscL);
+    static void SpendResource(std::span<int> rscL);
+    // `mulL` are further gain multipliers per resource, added to the perks' (none when empty).
+    static void GainResource(std::span<int> rscL, std::span<const float> mulL = {}, bool useMul = true);
     static void OnGameOver(bool flag);
     static void OnRestartLevel();
 
     // Scales a gain: entry i becomes round((perkGain[i] + mulL[i] + 1) * rscL[i]), halves away from 0. Without a
     // perk manager
     // (`perkGain` empty) the amounts stay as passed.
-    static void ApplyMultipliers(std::vector<int>& rscL, std::vector<float> perkGain, const std::vector<float>* mulL);
+    static void ApplyMultipliers(std::span<int> rscL, std::span<const float> perkGain, std::span<const float> mulL);
 
 private:
-    void ChangeResource(std::vector<int>& rscL, int sign, const std::vector<float>* mulL, bool useMul);
+    void ChangeResource(std::span<int> rscL, int sign, std::span<const float> mulL, bool useMul);
     Routine RegenerationRoutine();
 };
 

@@ -195,7 +195,8 @@ bool BuildManager::IsBuildPlatform(const PlatformTD* platform) const {
 
 bool BuildManager::IsTileTaken(glm::vec3 tile, LayerMask ignored) const {
     const LayerMask others{~ignored.bits};
-    return !Physics::OverlapSphere(tile, kTileClearance * gridSize, others).empty();
+    Physics::OverlapSphere(tile, kTileClearance * gridSize, others, overlapList);
+    return !overlapList.empty();
 }
 
 int BuildManager::TowerListIndex(int towerID) const {

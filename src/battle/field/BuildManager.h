@@ -12,6 +12,7 @@
 #include "battle/field/BuildMode.h"
 #include "battle/field/PlatformTD.h"
 #include "battle/field/UnitTower.h"
+#include "platform/engine/Collider.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LayerMask.h"
@@ -127,6 +128,10 @@ private:
     void KeepMinesOnBlockedTile(BuildInfo& info, int towerID) const;
     static bool AnyCreepInPlay();
     std::string PlaceTower(const UnitTower& tower, const BuildInfo& bInfo);
+
+    // What a tile check found there; kept between checks, which the build indicator and a bot run many times a
+    // frame, so that checking does not touch the heap.
+    mutable std::vector<Collider*> overlapList;
 };
 
 }  // namespace citadel

@@ -1,6 +1,10 @@
 #include "battle/field/SpawnManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -60,6 +64,7 @@ void SpawnManager::OnDisable() {
 void SpawnManager::Start() {
     AssignDefaultPath();
     PrepareWaveList();
+    PreparePools();
     if (autoStart) StartRoutine(AutoStartRoutine());
 }
 
@@ -89,6 +94,49 @@ void SpawnManager::PrepareWaveList() {
     }
     RefuseEmptyWaves();
     for (size_t i = 0; i < waveList.size(); ++i) waveList[i].waveID = static_cast<int32_t>(i);
+}
+
+namespace {
+
+using CreepCounts = std::vector<std::pair<GameObject*, int>>;
+
+int& CountOf(CreepCounts& counts, GameObject* prefab) {
+    for (auto& [known, count] : counts)
+        if (known == prefab) return count;
+    return counts.emplace_back(prefab, 0).second;
+}
+
+// `count` creeps of `prefab` and the children they split into, `generations` deep.
+void AddCreeps(CreepCounts& counts, GameObject* prefab, int64_t count, int generations) {
+    if (prefab == nullptr || count <= 0) return;
+    int& counted = CountOf(counts, prefab);
+    counted = static_cast<int>(std::min<int64_t>(counted + count, std::numeric_limits<int>::max()));
+    const UnitCreep* creep = prefab->GetComponent<UnitCreep>();
+    if (creep != nullptr && generations > 0)
+        AddCreeps(counts, creep->spawnUponDestroyed.Get(),
+                  std::min<int64_t>(count * creep->spawnUponDestroyedCount, std::numeric_limits<int>::max()),
+                  generations - 1);
+}
+
+}  // namespace
+
+// Each creep template's pool holds, before the first wave, as many copies as the largest wave brings of it, split
+// children included, so that no wave copies templates while it is fought. A generated list is not known ahead:
+// its pools grow with its waves.
+void SpawnManager::PreparePools() const {
+    if (!ObjectPoolManager::instance) return;
+    CreepCounts largest;
+    CreepCounts wave;
+    for (const Wave& authored : waveList) {
+        wave.clear();
+        for (const SubWave& subWave : authored.subWaveList)
+            AddCreeps(wave, subWave.unit.Get(), subWave.count, kPooledSplitGenerations);
+        for (const auto& [prefab, count] : wave) {
+            int& most = CountOf(largest, prefab);
+            most = std::max(most, count);
+        }
+    }
+    for (const auto& [prefab, count] : largest) ObjectPoolManager::New(prefab, count);
 }
 
 // A sub-wave without a creep never reports itself spawned, and a wave without a creep is never cleared: either
@@ -297,8 +345,7 @@ void SpawnManager::PayReward(const Wave& wave) const {
     // One entry per resource: a shorter authored list pays nothing for the resources it leaves out.
     std::vector<int> rsc(wave.rscGainList.begin(), wave.rscGainList.end());
     rsc.resize(static_cast<size_t>(ResourceManager::GetResourceCount()), 0);
-    const std::vector<float> waveCleared = PerkManager::GetRscWaveCleared();
-    ResourceManager::GainResource(rsc, &waveCleared);
+    ResourceManager::GainResource(rsc, PerkManager::GetRscWaveCleared());
     GameControl::GainLife(SaturatingAdd(wave.lifeGain, PerkManager::GetLifeWaveClearedModifier()));
     AbilityManager::GainEnergy(
         SaturatingAdd(wave.energyGain, SaturatingTruncate(PerkManager::GetEnergyWaveClearedModifier())));

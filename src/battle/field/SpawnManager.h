@@ -94,6 +94,8 @@ public:
 private:
     void AssignDefaultPath();
     void PrepareWaveList();
+    void PreparePools() const;
+    static constexpr int kPooledSplitGenerations = 3;  // children of children of children: deeper is not authored
     void _Spawn();
     bool CanCallNextWave() const;
     // The wave a creep of `waveID` belongs to, or nullptr.

@@ -136,6 +136,7 @@ void UnitCreep::FitRewardLists() {
     const auto count = static_cast<size_t>(ResourceManager::GetResourceCount());
     valueRscMin.resize(count, 0);
     valueRscMax.resize(count, 0);
+    rewardList.resize(count, 0);
 }
 
 // The order matters to the spawn manager: the children join the wave before the event counts their parent out.
@@ -151,10 +152,9 @@ void UnitCreep::Destroyed(float delay) {
 
 void UnitCreep::GainRewards() {
     // Without a resource manager the reward lists were fitted to no resource, so nothing is drawn.
-    std::vector<int> reward(valueRscMin.size());
-    for (size_t i = 0; i < reward.size(); ++i) reward[i] = Random::Range(valueRscMin[i], valueRscMax[i]);
-    const std::vector<float> creepKilled = PerkManager::GetRscCreepKilled();
-    ResourceManager::GainResource(reward, &creepKilled);
+    rewardList.resize(valueRscMin.size());
+    for (size_t i = 0; i < rewardList.size(); ++i) rewardList[i] = Random::Range(valueRscMin[i], valueRscMax[i]);
+    ResourceManager::GainResource(rewardList, PerkManager::GetRscCreepKilled());
     AbilityManager::GainEnergy(
         SaturatingAdd(valueEnergyGain, SaturatingTruncate(PerkManager::GetEnergyCreepKilledModifier())));
     if (lifeValue > 0) GameControl::GainLife(lifeValue);

@@ -115,6 +115,8 @@ private:
 
     Subscription pathChangedSub;
     Subscription nodeOccupiedSub;
+    // The reward drawn at the creep's death, sized with the reward lists so that a kill does not allocate.
+    std::vector<int> rewardList;
     // The latest re-route request of this life; answers to earlier ones (or to an earlier life) are dropped.
     uint32_t routeSerial = 0;
     bool awaitingRoute = false;

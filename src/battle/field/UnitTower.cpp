@@ -33,12 +33,10 @@ const glm::vec3 kSampleParking{0.0f, 99999.0f, 0.0f};  // far out of sight
 constexpr float kDragFallbackDistance = 30;            // along the cursor ray when it hits nothing
 
 // Discounts are rounded to the nearest whole amount, halves to the even neighbour, as the price tables assume.
-std::vector<int> Discounted(const std::vector<int32_t>& cost, float reduction) {
-    std::vector<int> price;
-    price.reserve(cost.size());
-    for (int32_t amount : cost)
-        price.push_back(static_cast<int>(std::nearbyint(static_cast<float>(amount) * (1.0f - reduction))));
-    return price;
+void Discount(const std::vector<int32_t>& cost, float reduction, std::vector<int>& price) {
+    price.resize(cost.size());
+    for (size_t i = 0; i < cost.size(); ++i)
+        price[i] = static_cast<int>(std::nearbyint(static_cast<float>(cost[i]) * (1.0f - reduction)));
 }
 
 // Brings a per-resource list to exactly `count` entries.
@@ -178,7 +176,7 @@ void UnitTower::FinishBuilding(bool isUpgrade) {
 
 void UnitTower::FinishSale() {
     std::vector<int> refund = GetValue();
-    ResourceManager::GainResource(refund, nullptr, true);
+    ResourceManager::GainResource(refund, {}, true);
     Citadel::OnTowerSold(*this);
     RemoveFromGame();
 }
@@ -195,24 +193,29 @@ void UnitTower::ShowEffect(GameObject* effect, bool autoDestroy, float duration)
 
 bool UnitTower::AtLastLevel() const { return static_cast<size_t>(currentActiveStat) + 1 >= stats.size(); }
 
-std::vector<int> UnitTower::GetCost(int ID) const { return isSampleTower ? BuildCost() : UpgradeCost(ID); }
-
-std::vector<int> UnitTower::BuildCost() const {
-    return Discounted(ActiveStat().cost, PerkManager::GetTowerBuildCost(prefabID));
+std::vector<int> UnitTower::GetCost(int ID) const {
+    std::vector<int> price;
+    FillCost(price, ID);
+    return price;
 }
 
-std::vector<int> UnitTower::UpgradeCost(int ID) const {
-    const std::vector<int32_t> cost =
+void UnitTower::FillCost(std::vector<int>& price, int ID) const {
+    if (isSampleTower) {
+        Discount(ActiveStat().cost, PerkManager::GetTowerBuildCost(prefabID), price);
+        return;
+    }
+    const std::vector<int32_t>& cost =
         AtLastLevel() ? NextTowerCost(ID) : stats[static_cast<size_t>(currentActiveStat) + 1].cost;
-    return Discounted(cost, PerkManager::GetTowerUpgradeCost(prefabID));
+    Discount(cost, PerkManager::GetTowerUpgradeCost(prefabID), price);
 }
 
-std::vector<int32_t> UnitTower::NextTowerCost(int ID) const {
+const std::vector<int32_t>& UnitTower::NextTowerCost(int ID) const {
+    static const std::vector<int32_t> none;
     const UnitTower* next =
         ID >= 0 && static_cast<size_t>(ID) < nextLevelTowerList.size() ? Of(nextLevelTowerList[ID]) : nullptr;
     if (next == nullptr || next->stats.empty()) {
         spdlog::warn(noNextLevelText);
-        return {};
+        return none;
     }
     return next->stats.front().cost;
 }
@@ -245,9 +248,9 @@ const UnitStat* UnitTower::NextLevelStat(int ID) const {
 
 std::string UnitTower::Upgrade(int ID) {
     if (nextLevelTowerList.empty() && AtLastLevel()) return maxLevelText;
-    std::vector<int> price = GetCost(ID);
-    if (ResourceManager::HasSufficientResource(price) != -1) return insufficientResourceText;
-    ResourceManager::SpendResource(price);
+    FillCost(priceList, ID);
+    if (ResourceManager::HasSufficientResource(priceList) != -1) return insufficientResourceText;
+    ResourceManager::SpendResource(priceList);
     if (AtLastLevel()) {
         UpgradeToTower(ID);
         return "";
@@ -397,8 +400,7 @@ Routine UnitTower::ResourceTowerRoutine() {
         co_await While([this] { return Idle(); });
         SpawnEffectObject();
         std::vector<int> gain(GetResourceGain().begin(), GetResourceGain().end());
-        const std::vector<float> towerGain = PerkManager::GetRscTowerGain();
-        ResourceManager::GainResource(gain, &towerGain, true);
+        ResourceManager::GainResource(gain, PerkManager::GetRscTowerGain(), true);
         co_await Seconds(GetCooldown());
     }
 }

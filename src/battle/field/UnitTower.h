@@ -83,6 +83,9 @@ public:
 
     // The build price for a preview copy, the upgrade price (option `ID`) for a built tower; a new list each call.
     std::vector<int> GetCost(int ID = 0) const;
+    // The same price written into `price`, resized to fit: a caller that keeps its list between calls prices
+    // without touching the heap.
+    void FillCost(std::vector<int>& price, int ID = 0) const;
     // The sell refund; a new list each call.
     std::vector<int> GetValue() const;
     void AddValue(const std::vector<int32_t>& list);
@@ -118,10 +121,8 @@ public:
 
 private:
     bool AtLastLevel() const;
-    std::vector<int> BuildCost() const;
-    std::vector<int> UpgradeCost(int ID) const;
     // The first-level price of next-level tower `ID`; empty when there is no such tower.
-    std::vector<int32_t> NextTowerCost(int ID) const;
+    const std::vector<int32_t>& NextTowerCost(int ID) const;
     void UpgradeToTower(int ID);
 
     void FitResourceLists();
@@ -147,6 +148,8 @@ private:
     static bool IsOverInterface(int pointerID);
     void FollowCursor(glm::vec3 cursor, const BuildInfo& info);
     void PlaceDraggedTower(const BuildInfo& info);
+
+    std::vector<int> priceList;  // the price of an upgrade, kept for the next one
 };
 
 }  // namespace citadel

@@ -60,9 +60,15 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
+        FindObjectsOfType(found, includeInactive);
+        return found;
+    }
+    // Into `found`, emptied first: a caller that keeps its list between searches does not touch the heap.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& found, bool includeInactive = false) const {
+        found.clear();
         for (const auto& scene : loaded) scene->CollectComponents(found, includeInactive);
         kept->CollectComponents(found, includeInactive);
-        return found;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {

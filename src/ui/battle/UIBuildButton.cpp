@@ -73,7 +73,7 @@ void UIBuildButton::OnDestroy() { instance.Clear(*this); }
 void UIBuildButton::OnEnable() {
     newTowerSub = Citadel::onNewBuildableTowerE.Subscribe([this](UnitTower& tower) { OnNewBuildableTower(tower); });
     dragNDropSub = Citadel::onDragNDropE.Subscribe([this](bool flag) { OnDragNDrop(flag); });
-    resourceSub = Citadel::onResourceE.Subscribe([this](const std::vector<int>& changed) {
+    resourceSub = Citadel::onResourceE.Subscribe([this](std::span<const int> changed) {
         checkPriceui(changed);
         ShowBuildCosts();
     });
@@ -185,7 +185,7 @@ void UIBuildButton::MoveCancelButtonToEnd() {
     if (butCancelObj) butCancelObj->GetTransform().SetAsLastSibling();
 }
 
-void UIBuildButton::checkPriceui(const std::vector<int>& valueChangedList) {
+void UIBuildButton::checkPriceui(std::span<const int> valueChangedList) {
     (void)valueChangedList;
     if (ResourceManager::GetResourceList().empty()) return;
     const int gold = ResourceManager::GetResourceList().front().value;
@@ -199,11 +199,11 @@ void UIBuildButton::checkPriceui(const std::vector<int>& valueChangedList) {
 // while the resources cannot pay it. Unlike the fixed markers, this holds for every button of any tower list.
 void UIBuildButton::ShowBuildCosts() {
     for (size_t i = 0; i < buttonList.size(); ++i) {
-        const std::vector<int> price = BuildPrice(static_cast<int>(i));
-        if (price.empty()) continue;
-        const bool unpaid = ResourceManager::HasSufficientResource(price) != -1;
+        BuildPrice(static_cast<int>(i), priceList);
+        if (priceList.empty()) continue;
+        const bool unpaid = ResourceManager::HasSufficientResource(priceList) != -1;
         if (Text* label = buttonList[i].label.Get()) {
-            label->text = std::to_string(price.front());
+            label->text = std::to_string(priceList.front());
             label->color = unpaid ? UI::kUnpaidPriceColor : UI::kPriceColor;
         }
         if (Image* icon = buttonList[i].imgIcon.Get()) icon->color.a = unpaid ? kUnpaidIconAlpha : 1.0f;
@@ -211,14 +211,18 @@ void UIBuildButton::ShowBuildCosts() {
 }
 
 // The preview copy prices the build; before the build manager has made the copies, the template's own first level.
-std::vector<int> UIBuildButton::BuildPrice(int buttonID) const {
+void UIBuildButton::BuildPrice(int buttonID, std::vector<int>& price) const {
+    price.clear();
     const BuildManager* manager = BuildManager::instance.Get();
-    if (manager == nullptr) return {};
-    if (const UnitTower* sample = manager->GetSampleTower(buttonID)) return sample->GetCost(0);
+    if (manager == nullptr) return;
+    if (const UnitTower* sample = manager->GetSampleTower(buttonID)) {
+        sample->FillCost(price, 0);
+        return;
+    }
     const std::vector<Ref<GameObject>>& towers = manager->GetTowerList();
     const UnitTower* tower = buttonID < manager->GetTowerListCount() ? UnitTower::Of(towers[buttonID]) : nullptr;
-    if (tower == nullptr || tower->stats.empty()) return {};
-    return tower->stats.front().cost;
+    if (tower != nullptr && !tower->stats.empty())
+        price.assign(tower->stats.front().cost.begin(), tower->stats.front().cost.end());
 }
 
 void UIBuildButton::Show(const BuildInfo* bInfo) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,7 @@ public:
     // Writes the saved upgrade levels into the first stat block of the towers of the tower database.
     void GetTowerUpdate();
     // Marks each of the first seven buttons while the gold is below its tower's price; the argument is unused.
-    void checkPriceui(const std::vector<int>& valueChangedList = {});
+    void checkPriceui(std::span<const int> valueChangedList = {});
 
     // Screen places of `num` buttons around `screenPos` (canvas units): above it for one, beside it for two, else
     // on a ring that leaves `cutoff` degrees free below it.
@@ -147,7 +148,8 @@ private:
     void LayoutPieMenu();
 
     int ButtonID(const GameObject* butObj) const;
-    std::vector<int> BuildPrice(int buttonID) const;
+    // Writes the price of the button's tower into `price`, empty when it has none.
+    void BuildPrice(int buttonID, std::vector<int>& price) const;
     static bool UseDragNDrop();
     static bool TouchMode();
     static bool PieMenu();
@@ -156,6 +158,7 @@ private:
     Subscription dragNDropSub;
     Subscription resourceSub;
     Subscription cancelSub;
+    std::vector<int> priceList;  // kept between refreshes: the prices are shown anew at every change of the gold
 };
 
 }  // namespace citadel

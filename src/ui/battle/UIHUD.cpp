@@ -67,7 +67,7 @@ void UIHUD::OnEnable() {
     }));
     subs.push_back(Citadel::onWaveClearedE.Subscribe([this](int waveID) { OnWaveCleared(waveID); }));
     subs.push_back(Citadel::onEnableSpawnE.Subscribe([this] { OnEnableSpawn(); }));
-    subs.push_back(Citadel::onResourceE.Subscribe([this](const std::vector<int>&) { OnResourceChanged(); }));
+    subs.push_back(Citadel::onResourceE.Subscribe([this](std::span<const int>) { OnResourceChanged(); }));
     subs.push_back(SubscribeClick(butSpawnObj, [this] { OnSpawnButton(); }));
     subs.push_back(SubscribeClick(butFFObj, [this] { OnFFButton(); }));
     subs.push_back(SubscribeClick(butPerkMenuObj, OnPerkButton));

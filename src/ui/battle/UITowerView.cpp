@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include <spdlog/fmt/fmt.h>
 
@@ -161,9 +162,10 @@ void UITowerView::OnEnable() {
     upgradingSub = Citadel::onTowerUpgradingE.Subscribe([this](UnitTower& tower) { _Show(tower); });
     destroyedSub = Citadel::onTowerDestroyedE.Subscribe([this](UnitTower& tower) { RemoveTower(tower); });
     soldSub = Citadel::onTowerSoldE.Subscribe([this](UnitTower& tower) { RemoveTower(tower); });
-    // What the gold can pay changes the upgrade buttons' look while the panel is open.
-    resourceSub = Citadel::onResourceE.Subscribe([this](const std::vector<int>&) {
-        if (currentTower) UpdateDisplay();
+    // What the gold can pay changes the upgrade buttons' look while the panel is open; nothing else on the panel
+    // depends on it, and the stat texts are not rebuilt at every kill.
+    resourceSub = Citadel::onResourceE.Subscribe([this](std::span<const int>) {
+        if (const UnitTower* tower = currentTower.Get()) UpdatePrices(*tower);
     });
 }
 
@@ -306,8 +308,6 @@ void UITowerView::UpdateDisplay() {
     SetText(lbTowerLevel, "lvl" + std::to_string(tower->level));
     SetText(lbTowerDesp1, StatText(*tower));
     SetText(lbTowerDesp2, tower->desp);
-    // With two choices each button would need its own price; the one label keeps what it showed.
-    if (tower->ReadyToBeUpgrade() == 1) SetText(UpgradeTxt, FirstEntry(tower->GetCost(0)));
     SetText(SaleText, FirstEntry(tower->GetValue()));
     if (sliderDrection) {
         writingDisplay = true;
@@ -346,15 +346,24 @@ std::string NextLevelText(const UnitTower& tower) {
 void UITowerView::UpdateFeedback(const UnitTower& tower) {
     SetText(lbTowerRange, tower.GetRange() > 0 ? "Range: " + G(tower.GetRange()) : "");
     SetText(lbNextLevel, NextLevelText(tower));
-    const int choices = tower.ReadyToBeUpgrade();
-    MarkUnpaid(butUpgradeObj1, tower.GetCost(0), choices >= 1);
-    MarkUnpaid(butUpgradeObj2, tower.GetCost(1), choices >= 2);
+    UpdatePrices(tower);
     // Only towers that pick one target among many have a choice to make.
     const bool picksTargets = tower.type == _TowerType::Turret;
     if (butTargetPriorityObj) butTargetPriorityObj->SetActive(picksTargets);
     const auto names = EnumNames(_TargetPriority{});
     const size_t priority = static_cast<size_t>(tower.targetPriority);
     SetText(lbTargetPriority, priority < names.size() ? names[priority] : "");
+}
+
+// Only the choices on offer are priced: asking for the price of a missing next-level tower is a fault the tower logs.
+void UITowerView::UpdatePrices(const UnitTower& tower) {
+    const int choices = tower.ReadyToBeUpgrade();
+    if (choices >= 1) tower.FillCost(priceList, 0);
+    // With two choices each button would need its own price; the one label keeps what it showed.
+    if (choices == 1) SetText(UpgradeTxt, FirstEntry(priceList));
+    MarkUnpaid(butUpgradeObj1, priceList, choices >= 1);
+    if (choices >= 2) tower.FillCost(priceList, 1);
+    MarkUnpaid(butUpgradeObj2, priceList, choices >= 2);
 }
 
 // The button's "DisableHighlight" covers it and its price turns red while the gold cannot pay the upgrade; a tap

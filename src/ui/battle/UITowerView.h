@@ -100,6 +100,7 @@ private:
     void FollowTowerSide(const UnitTower& tower);
     void PlacePanelOnLeft(bool left);
     void UpdateFeedback(const UnitTower& tower);
+    void UpdatePrices(const UnitTower& tower);
     void MarkUnpaid(const Ref<GameObject>& button, const std::vector<int>& price, bool offered);
     void UpdateStatText(const UnitTower& tower);
     void UpdateButtons(const UnitTower& tower);
@@ -115,6 +116,7 @@ private:
     RoutineId moveOutRoutine = 0;
     bool writingDisplay = false;  // the slider reports the value the display writes; that is not the player
     bool panelOnLeft = false;     // the authored side is the right; the left is its mirror image
+    std::vector<int> priceList;   // kept between refreshes: the prices follow every change of the gold
 };
 
 }  // namespace citadel

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "BattleTestScene.h"
@@ -36,7 +37,8 @@ protected:
     BattleTestScene scene;
     ResourceManager* manager = nullptr;
     std::vector<std::vector<int>> changes;
-    Subscription heard = Citadel::onResourceE.Subscribe([this](const std::vector<int>& c) { changes.push_back(c); });
+    Subscription heard =
+        Citadel::onResourceE.Subscribe([this](std::span<const int> c) { changes.emplace_back(c.begin(), c.end()); });
 };
 
 TEST_F(ResourceManagerTest, SpendNeverGoesBelowZeroAndAnnouncesTheFullChange) {
@@ -61,7 +63,7 @@ TEST_F(ResourceManagerTest, SufficiencyNamesTheFirstShortResource) {
 
 TEST_F(ResourceManagerTest, WrongLengthListsAreIgnoredAndLogged) {
     LogCapture log;
-    EXPECT_EQ(ResourceManager::HasSufficientResource({1, 2, 3}), -99);
+    EXPECT_EQ(ResourceManager::HasSufficientResource(std::vector<int>{1, 2, 3}), -99);
     EXPECT_TRUE(log.Contains("error, resource number doesnt match!    2     3")) << log.Text();
     std::vector<int> shortList{5};
     ResourceManager::SpendResource(shortList);
@@ -80,23 +82,24 @@ TEST_F(ResourceManagerTest, NegativeGainStopsAtZero) {
 TEST(ResourceMultipliersTest, PerkAndCallerMultipliersAddUpAndRoundToTheNearest) {
     std::vector<int> gain{10, 10};
     const std::vector<float> creepKilled{0.25f, 0.1f};
-    ResourceManager::ApplyMultipliers(gain, {0.5f, 0.0f}, &creepKilled);
+    ResourceManager::ApplyMultipliers(gain, std::vector<float>{0.5f, 0.0f}, creepKilled);
     EXPECT_EQ(gain, (std::vector<int>{18, 11}));
 
     std::vector<int> small{3, 100, 7};
-    ResourceManager::ApplyMultipliers(small, {0.5f, 0.05f, 0.1f}, nullptr);
+    ResourceManager::ApplyMultipliers(small, std::vector<float>{0.5f, 0.05f, 0.1f}, {});
     EXPECT_EQ(small, (std::vector<int>{5, 105, 8})) << "halves up; +5 % of 100 is 105, not 104";
 
     std::vector<int> untouched{3};
     const std::vector<float> multiplier{0.5f};
-    ResourceManager::ApplyMultipliers(untouched, {}, &multiplier);
+    ResourceManager::ApplyMultipliers(untouched, {}, multiplier);
     EXPECT_EQ(untouched, (std::vector<int>{3})) << "without perk multipliers the amounts stay as passed";
 }
 
 TEST(ResourceRegenTest, FractionalRatesPayWholeUnits) {
     BattleTestScene scene;
     std::vector<std::vector<int>> changes;
-    Subscription heard = Citadel::onResourceE.Subscribe([&](const std::vector<int>& c) { changes.push_back(c); });
+    Subscription heard =
+        Citadel::onResourceE.Subscribe([&](std::span<const int> c) { changes.emplace_back(c.begin(), c.end()); });
     scene.Add<ResourceManager>("Resources", [](ResourceManager& m) {
         m.enableRscGen = true;
         m.rscGenRateList = {0.4f};
@@ -206,7 +209,7 @@ TEST_F(ResourceManagerTest, SumsStopAtTheEndsOfTheirRange) {
         if (c.spend)
             ResourceManager::SpendResource(change);
         else
-            ResourceManager::GainResource(change, nullptr, false);
+            ResourceManager::GainResource(change, {}, false);
         EXPECT_EQ(Amounts(), c.amounts);
     }
 }
@@ -215,7 +218,7 @@ TEST_F(ResourceManagerTest, SumsStopAtTheEndsOfTheirRange) {
 TEST_F(ResourceManagerTest, AMultipliedGainBeyondAnIntStopsAtItsEnd) {
     std::vector<int> gain{std::numeric_limits<int>::max() / 2, 10};
     const std::vector<float> triple{2.0f, 2.0f};
-    ResourceManager::ApplyMultipliers(gain, {0.0f, 0.0f}, &triple);
+    ResourceManager::ApplyMultipliers(gain, std::vector<float>{0.0f, 0.0f}, triple);
     EXPECT_EQ(gain, (std::vector<int>{std::numeric_limits<int>::max(), 30}));
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -344,7 +345,7 @@ TEST_F(UnitCreepTest, RewardsAreDrawnFromMinIncludedToMaxExcluded) {
             u.valueRscMax = c.max;
         });
         std::vector<std::vector<int>> seen(3);
-        Subscription rewardSub = Citadel::onResourceE.Subscribe([&](const std::vector<int>& gained) {
+        Subscription rewardSub = Citadel::onResourceE.Subscribe([&](std::span<const int> gained) {
             ASSERT_EQ(gained.size(), 3u);
             for (size_t i = 0; i < 3; ++i)
                 if (std::find(seen[i].begin(), seen[i].end(), gained[i]) == seen[i].end()) seen[i].push_back(gained[i]);
