@@ -5,6 +5,8 @@
 // interface is drawn outside them).
 #include <gtest/gtest.h>
 
+#include <glm/vector_relational.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -34,6 +36,7 @@
 #include "platform/engine/UILayout.h"
 #include "progression/Menucontrol.h"
 #include "ui/battle/UIBuildButton.h"
+#include "ui/battle/UIMainControl.h"
 #include "ui/battle/UITowerView.h"
 
 namespace citadel {
@@ -46,11 +49,10 @@ using Rect = RectTransform::Rect;
 
 constexpr float kFrame = 1.0f / 60.0f;
 const glm::ivec2 kSizes[] = {{800, 360}, {1280, 720}, {2400, 1080}};
-// The smallest side of a button and the smallest font, in canvas units: the layouts are made for a canvas of at
-// least 1280 x 720 units, so a finger of a twelfth of the reference height and a sixteenth-unit font stay that
-// large on every screen, 30 and 8 pixels at the smallest.
-constexpr float kFingerUnits = 60;
-constexpr float kReadableFontUnits = 16;
+// The smallest side of a button and the smallest height of a line of text, in screen pixels: a finger and print a
+// phone's player reads at arm's length, whatever the size of the screen.
+constexpr float kFingerPixels = 45;
+constexpr float kReadableTextPixels = 12;
 // Sub-pixel edges and the one-pixel outline the front end may draw around a panel.
 constexpr float kEdgeTolerance = 1.5f;
 
@@ -59,6 +61,14 @@ struct Panel {
     GameObject* object = nullptr;
     Rect box;
 };
+
+bool InPanel(const GameObject& object, const GameObject& top) {
+    return &object == &top || object.GetTransform().IsChildOf(top.GetTransform());
+}
+
+bool Nested(const GameObject& a, const GameObject& b) {
+    return a.GetTransform().IsChildOf(b.GetTransform()) || b.GetTransform().IsChildOf(a.GetTransform());
+}
 
 bool Shows(const UILayout::Element& element) {
     if (element.alpha < 0.02f) return false;
@@ -71,6 +81,11 @@ bool Shows(const UILayout::Element& element) {
 
 Rect Union(const Rect& a, const Rect& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
 
+bool Covers(const Rect& outer, const Rect& inner) {
+    return glm::all(glm::lessThanEqual(outer.min, inner.min + kEdgeTolerance)) &&
+           glm::all(glm::greaterThanEqual(outer.max, inner.max - kEdgeTolerance));
+}
+
 bool Overlap(const Rect& a, const Rect& b) {
     const Rect both = a.Intersect(b);
     return both.Size().x > kEdgeTolerance && both.Size().y > kEdgeTolerance;
@@ -80,9 +95,11 @@ bool Overlap(const Rect& a, const Rect& b) {
 std::optional<Rect> ShownBox(const GameObject& top, const std::vector<UILayout::Element>& elements) {
     std::optional<Rect> box;
     for (const UILayout::Element& element : elements) {
-        const bool inPanel = element.object == &top || element.object->GetTransform().IsChildOf(top.GetTransform());
-        if (!Shows(element) || !inPanel) continue;
-        const Rect shown = element.rect.Intersect(element.clip);
+        if (!Shows(element) || !InPanel(*element.object, top)) continue;
+        // A scroll view's window hides what scrolls out of it; the screen's edge hides what a player would miss,
+        // so what runs past it still counts.
+        const bool clippedByView = !Covers(element.clip, Canvas::ScreenRect());
+        const Rect shown = clippedByView ? element.rect.Intersect(element.clip) : element.rect;
         box = box ? Union(*box, shown) : shown;
     }
     return box;
@@ -132,7 +149,33 @@ void ExpectLaidOut(const std::vector<Panel>& panels) {
                 << panels[a].object->name << " overlaps " << panels[b].object->name;
 }
 
-// Sizes in canvas units: a layout made for the reference must keep them on every screen.
+// No button of a panel lies over another, in one panel or across two: a finger would not know which it presses.
+void ExpectButtonsApart(const std::vector<Panel>& panels) {
+    std::vector<UILayout::Element> buttons;
+    for (Canvas* canvas : Canvas::InDrawOrder())
+        for (const UILayout::Element& element : UILayout::Collect(*canvas)) {
+            const bool pressable =
+                element.interactable && element.alpha >= 0.02f && element.object->GetComponent<Button>() != nullptr;
+            if (pressable && std::any_of(panels.begin(), panels.end(),
+                                         [&](const Panel& panel) { return InPanel(*element.object, *panel.object); }))
+                buttons.push_back(element);
+        }
+    for (size_t a = 0; a < buttons.size(); ++a)
+        for (size_t b = a + 1; b < buttons.size(); ++b)
+            EXPECT_FALSE(Overlap(buttons[a].rect, buttons[b].rect) && !Nested(*buttons[a].object, *buttons[b].object))
+                << "the button " << buttons[a].object->name << " overlaps " << buttons[b].object->name;
+}
+
+// The scale a text is drawn at within its canvas: its own and that of every element above it.
+float ScaleInCanvas(const GameObject& object) {
+    float scale = 1;
+    for (const Transform* at = &object.GetTransform(); at && !at->GetGameObject().GetComponent<Canvas>();
+         at = at->GetParent())
+        scale *= std::abs(at->GetLocalScale().y);
+    return scale;
+}
+
+// Sizes on the screen, after the canvas scaled its layout to it.
 void ExpectFingersAndReadableTexts() {
     for (Canvas* canvas : Canvas::InDrawOrder()) {
         const float scale = canvas->ScaleFactor();
@@ -140,12 +183,14 @@ void ExpectFingersAndReadableTexts() {
             if (element.alpha < 0.02f) continue;
             const GameObject& object = *element.object;
             if (const Button* button = object.GetComponent<Button>(); button && element.interactable) {
-                const glm::vec2 size = element.rect.Size() / scale;
-                EXPECT_GE(std::min(size.x, size.y), kFingerUnits - 0.5f) << object.name << " is no finger wide";
+                const glm::vec2 size = element.rect.Size();
+                EXPECT_GE(std::min(size.x, size.y), kFingerPixels - 0.5f)
+                    << object.name << " is no finger wide: " << size.x << " x " << size.y << " pixels";
             }
             if (const Text* text = object.GetComponent<Text>(); text && !text->text.empty()) {
-                EXPECT_GE(text->fontSize * object.GetTransform().GetLocalScale().y, kReadableFontUnits - 0.5f)
-                    << object.name << " \"" << text->text << "\" is too small to read";
+                const float height = static_cast<float>(text->fontSize) * ScaleInCanvas(object) * scale;
+                EXPECT_GE(height, kReadableTextPixels - 0.5f)
+                    << object.name << " \"" << text->text << "\" is too small to read: " << height << " pixels";
             }
         }
     }
@@ -196,6 +241,7 @@ protected:
                                     [&](const Panel& panel) { return panel.object->name == expectedPanel; }))
                 << expectedPanel << " does not show";
             ExpectLaidOut(panels);
+            ExpectButtonsApart(panels);
             ExpectFingersAndReadableTexts();
             ExpectDrawnWhereLaidOut(engine, panels);
             if (const char* dump = std::getenv("CITADEL_DUMP_LAYOUT"))
@@ -311,6 +357,9 @@ const MenuCase menuCases[] = {
     {"lucky-spin", "LuckySpin", "Machine", {}},
     {"leaderboards", "Leaderboards", "Panel", {}},
     {"pause", "Level 1", "Panel", [](Engine& engine) { engine.Scenes().FindObjectOfType<Menucontrol>()->PauseFc(); }},
+    {"perk-menu", "Level 1", "Details", [](Engine&) { UIMainControl::OnPerkMenu(); }},
+    {"field-tip", "Level 2", "Tip", {}},
+    {"tutorial", "First Tutorial", "Tutorial", {}},
     {"victory", "Level 1", "Panel", [](Engine&) { GameControl::GameOver(true); }},
     {"defeat", "Level 1", "Panel", [](Engine&) { GameControl::GameOver(false); }},
 };

@@ -30,7 +30,7 @@ public:
     static constexpr const char* kItemName = "PerkButton";
     static constexpr const char* purchaseText = "Purchase";
     static constexpr const char* purchasedText = "Purchased";
-    static constexpr glm::vec2 kCellSize{84, 92};  // canvas units per tree cell
+    static constexpr glm::vec2 kCellSize{84, 72};  // canvas units per tree cell
     static constexpr glm::vec2 kItemSize{64, 64};
     static constexpr float kConnectorWidth = 4;
     static constexpr float kConnectorBGWidth = 8;
