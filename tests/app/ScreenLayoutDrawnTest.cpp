@@ -37,6 +37,7 @@
 #include "progression/Menucontrol.h"
 #include "ui/battle/UIBuildButton.h"
 #include "ui/battle/UIMainControl.h"
+#include "ui/battle/UIMessage.h"
 #include "ui/battle/UITowerView.h"
 
 namespace citadel {
@@ -271,6 +272,8 @@ TEST_F(ScreenLayoutDrawnTest, TheBattleFitsEveryScreenWithItsBuildBarAndItsTower
         const glm::vec3 tile = platform->GetTransform().GetPosition();
         Click(engine, OnScreen(tile));
         EXPECT_TRUE(UIBuildButton::GetInstance()->buildInfo.has_value());
+        // A refusal shows, popping larger, and stays on through the tower view: it must sit clear of both.
+        UIMessage::DisplayMessage("Insufficient Resource");
         CheckAtEverySize(engine, "build-bar", "BuildBar");
 
         Screen::SetSize(1280, 720);

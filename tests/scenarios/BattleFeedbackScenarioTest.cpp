@@ -143,11 +143,12 @@ TEST_F(BattleFeedbackScenarioTest, EachStepOfTheCountdownTicksOnce) {
     EXPECT_EQ(steps, (std::vector<std::string>{"3", "2", "1"}));
 }
 
-TEST_F(BattleFeedbackScenarioTest, ALostLifeFlashesTheLifeCounterAndAClearedWaveIsAnnounced) {
+TEST_F(BattleFeedbackScenarioTest, ALostLifeFlashesTheLifeCounterAndSoundsAndAClearedWaveIsAnnounced) {
     const Text& life = *UIHUD::instance->txtLife.Get();
     const glm::vec4 color = life.color;
     Citadel::OnLife(-1);
     engine.Frame(kFrame);
+    EXPECT_EQ(PlayedCount("LostLife"), 1);
     EXPECT_NE(life.color, color);
     EXPECT_GT(life.GetTransform().GetLocalScale().x, 1.1f);
     Run(1);
@@ -156,6 +157,7 @@ TEST_F(BattleFeedbackScenarioTest, ALostLifeFlashesTheLifeCounterAndAClearedWave
 
     Citadel::OnWaveCleared(0);
     EXPECT_TRUE(MessageShows("Wave 1 cleared!"));
+    EXPECT_EQ(PlayedCount("WaveCleared"), 1);
 }
 
 class EndlessFeedbackScenarioTest : public BattleFeedbackScenarioTest {
