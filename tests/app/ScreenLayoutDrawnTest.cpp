@@ -19,6 +19,7 @@
 
 #include "app/DrawnTest.h"
 #include "app/Screenshot.h"
+#include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
 #include "battle/field/BuildManager.h"
 #include "battle/field/PlatformTD.h"
@@ -296,6 +297,10 @@ TEST_F(ScreenLayoutDrawnTest, TheBattleFitsEveryScreenWithItsBuildBarAndItsTower
             EXPECT_FALSE(panel.Contains(OnScreen(UITowerView::instance->currentTower->GetPosition())))
                 << size.x << "x" << size.y;
         }
+        // Aiming an ability with the panel open: the hint and the cancel button join the ability bar.
+        Citadel::OnAbilityTargetSelectModeE(true);
+        CheckAtEverySize(engine, "aiming", "AbilityBar");
+        Citadel::OnAbilityTargetSelectModeE(false);
         return "";
     });
 }
