@@ -37,6 +37,7 @@
 #include "platform/engine/UILayout.h"
 #include "progression/Menucontrol.h"
 #include "ui/battle/UIBuildButton.h"
+#include "ui/battle/UIHUD.h"
 #include "ui/battle/UIMainControl.h"
 #include "ui/battle/UIMessage.h"
 #include "ui/battle/UITowerView.h"
@@ -367,6 +368,11 @@ const MenuCase menuCases[] = {
     {"pause", "Level 1", "Panel", [](Engine& engine) { engine.Scenes().FindObjectOfType<Menucontrol>()->PauseFc(); }},
     {"perk-menu", "Level 1", "Details", [](Engine&) { UIMainControl::OnPerkMenu(); }},
     {"field-tip", "Level 2", "Tip", {}},
+    {"countdown", "Level 2", "HUD",
+     [](Engine& engine) {
+         for (float t = 0; t < 5 && UIHUD::instance->txtCountdown->text.empty(); t += kFrame) engine.Frame(kFrame);
+         EXPECT_FALSE(UIHUD::instance->txtCountdown->text.empty()) << "no countdown before the first wave";
+     }},
     {"tutorial", "First Tutorial", "Tutorial", {}},
     {"victory", "Level 1", "Panel", [](Engine&) { GameControl::GameOver(true); }},
     {"defeat", "Level 1", "Panel", [](Engine&) { GameControl::GameOver(false); }},
