@@ -73,11 +73,15 @@ void GameObject::TellCollidersComponentsChanged() {
 }
 
 void GameObject::AddTransformListener(Component& listener) {
-    if (std::find(transformListeners.begin(), transformListeners.end(), &listener) == transformListeners.end())
-        transformListeners.push_back(&listener);
+    if (std::find(transformListeners.begin(), transformListeners.end(), &listener) != transformListeners.end()) return;
+    transformListeners.push_back(&listener);
+    transform.CountListeners(1);
 }
 
-void GameObject::RemoveTransformListener(Component& listener) { std::erase(transformListeners, &listener); }
+void GameObject::RemoveTransformListener(Component& listener) {
+    const size_t removed = std::erase(transformListeners, &listener);
+    if (removed > 0) transform.CountListeners(-static_cast<int64_t>(removed));
+}
 
 void GameObject::RefreshActive(bool parentActive) {
     const bool now = activeSelf && parentActive && scene != nullptr && !shutDown;

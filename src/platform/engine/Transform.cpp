@@ -82,9 +82,10 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
 }
 
 void Transform::RefreshWorld() const {
-    if (!worldDirty) return;
+    if (parent) parent->RefreshWorld();
+    const uint64_t above = parent ? parent->worldVersion : 0;
+    if (!worldDirty && above == parentVersion) return;
     if (parent) {
-        parent->RefreshWorld();
         worldPosition = parent->worldPosition + parent->worldRotation * (parent->worldScale * localPosition);
         worldRotation = parent->worldRotation * localRotation;
     } else {
@@ -95,6 +96,8 @@ void Transform::RefreshWorld() const {
     worldScale = glm::vec3(1.0f);
     for (const Transform* at = this; at; at = at->GetParent()) worldScale *= at->localScale;
     worldDirty = false;
+    parentVersion = above;
+    ++worldVersion;
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
@@ -190,6 +193,8 @@ void Transform::SetAsLastSibling() {
 
 void Transform::Attach(std::unique_ptr<GameObject> child) {
     child->transform.parent = this;
+    child->transform.parentVersion = kNoVersion;  // the version it remembers was another parent's
+    CountListeners(child->transform.listenersBelow);
     children.push_back(std::move(child));
 }
 
@@ -198,18 +203,30 @@ std::unique_ptr<GameObject> Transform::Detach(GameObject& child) {
     if (it == children.end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     children.erase(it);
+    CountListeners(-owned->transform.listenersBelow);
     owned->transform.parent = nullptr;
+    owned->transform.parentVersion = kNoVersion;
     return owned;
 }
 
-// A transform whose world values are still to be recomputed has told its listeners and its subtree already: they
-// went stale with it, and none of them has been read since (reading a descendant refreshes this one first). Moving
-// an object again before anyone looks costs nothing then, and a creep turned and moved in one step pays once.
+// Listeners hear every change, also of a transform not read since the last one: one that began listening
+// meanwhile has heard nothing yet.
 void Transform::Changed() {
-    if (worldDirty) return;
     worldDirty = true;
-    for (size_t i = 0; i < owner->transformListeners.size(); ++i) owner->transformListeners[i]->OnTransformChanged();
-    for (const auto& child : children) child->transform.Changed();
+    NotifyListeners();
+}
+
+// Only branches holding listeners are walked: a creep's collider sits on its root, and its parts have none.
+void Transform::NotifyListeners() {
+    if (listenersBelow == 0) return;
+    const std::vector<Component*>& listeners = owner->transformListeners;
+    for (size_t i = 0; i < listeners.size(); ++i) listeners[i]->OnTransformChanged();
+    if (listenersBelow == static_cast<int64_t>(listeners.size())) return;
+    for (const auto& child : children) child->transform.NotifyListeners();
+}
+
+void Transform::CountListeners(int64_t count) {
+    for (Transform* at = this; at; at = at->parent) at->listenersBelow += count;
 }
 
 glm::quat EulerDegrees(glm::vec3 degrees) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -74,8 +75,11 @@ private:
     void Attach(std::unique_ptr<GameObject> child);
     std::unique_ptr<GameObject> Detach(GameObject& child);
     void Changed();
-    // Recomputes the cached world values after this transform or an ancestor changed.
+    void NotifyListeners();
+    // Recomputes the cached world values when this transform or an ancestor changed since they were computed.
     void RefreshWorld() const;
+    // Adds `count` (negative: removes) transform listeners to the counts of this transform and its ancestors.
+    void CountListeners(int64_t count);
 
     GameObject* owner;
     Transform* parent = nullptr;
@@ -88,7 +92,16 @@ private:
     mutable glm::vec3 worldPosition{0.0f};
     mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale{1.0f};
-    mutable bool worldDirty = true;
+    // A change marks only the transform that changed; a read finds a change above through the versions: each
+    // computation of world values counts up `worldVersion`, and a transform remembers the parent's version its
+    // own values were computed from. Moving a unit so never visits its parts, which every step of thousands of
+    // walking creeps did.
+    mutable bool worldDirty = true;                     // the local values changed since the world values were computed
+    static constexpr uint64_t kNoVersion = UINT64_MAX;  // no parent's values computed yet: recompute on read
+    mutable uint64_t worldVersion = 0;
+    mutable uint64_t parentVersion = kNoVersion;
+    // Transform listeners on this object and its descendants: a change walks down only the branches that hold one.
+    int64_t listenersBelow = 0;
 };
 
 // Rotation from Euler angles in degrees, applied z, then x, then y (yaw last), as authored content states them.
