@@ -27,18 +27,17 @@ glm::vec3 Collider::WorldCenter() const { return GetTransform().TransformPoint(c
 
 glm::vec3 Collider::WorldScale() const { return glm::abs(GetTransform().GetWorldScale()); }
 
+// The index finds moves by itself through the transform's versions; watching only tells it when to look.
 void Collider::OnEnable() {
     worldSlot = Engine::Current().GetPhysicsWorld().Add(*this);
-    GetGameObject().AddTransformListener(*this);
+    GetTransform().AddWatchers(1);
 }
 
 void Collider::OnDisable() {
-    GetGameObject().RemoveTransformListener(*this);
     if (worldSlot == kNotInWorld) return;
+    GetTransform().AddWatchers(-1);
     if (Engine::Exists()) Engine::Current().GetPhysicsWorld().Remove(worldSlot);
     worldSlot = kNotInWorld;
 }
-
-void Collider::OnTransformChanged() { ShapeChanged(); }
 
 }  // namespace citadel

@@ -42,7 +42,6 @@ private:
 
     void OnEnable() final;
     void OnDisable() final;
-    void OnTransformChanged() final;
 
     uint32_t worldSlot = kNotInWorld;
 };

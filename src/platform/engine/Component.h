@@ -60,8 +60,6 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
-    // Heard only after `GameObject::AddTransformListener`.
-    virtual void OnTransformChanged() {}
 
     GameObject& GetGameObject() const { return *owner; }
     Transform& GetTransform() const;

@@ -58,7 +58,6 @@ void GameObject::RemoveComponent(Component& component) {
         component.destroyCalled = true;
         component.OnDestroy();
     }
-    RemoveTransformListener(component);
     // Find it again: OnDestroy may have added components.
     it = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == &component; });
     if (it != components.end()) components.erase(it);
@@ -70,17 +69,6 @@ void GameObject::RemoveComponent(Component& component) {
 void GameObject::TellCollidersComponentsChanged() {
     for (const auto& component : components)
         if (auto* collider = ComponentCast<Collider>::From(component.get())) collider->ComponentsChanged();
-}
-
-void GameObject::AddTransformListener(Component& listener) {
-    if (std::find(transformListeners.begin(), transformListeners.end(), &listener) != transformListeners.end()) return;
-    transformListeners.push_back(&listener);
-    transform.CountListeners(1);
-}
-
-void GameObject::RemoveTransformListener(Component& listener) {
-    const size_t removed = std::erase(transformListeners, &listener);
-    if (removed > 0) transform.CountListeners(-static_cast<int64_t>(removed));
 }
 
 void GameObject::RefreshActive(bool parentActive) {

@@ -118,10 +118,6 @@ public:
     // Removes and destroys one component at once (its `OnDisable` and `OnDestroy` run first).
     void RemoveComponent(Component& component);
 
-    // Components that want to hear when this object or an ancestor moves (colliders keep their index current).
-    void AddTransformListener(Component& listener);
-    void RemoveTransformListener(Component& listener);
-
 private:
     friend class Transform;
     friend class Scene;
@@ -136,7 +132,6 @@ private:
 
     Transform transform;
     std::vector<std::unique_ptr<Component>> components;
-    std::vector<Component*> transformListeners;
     Scene* scene = nullptr;
     bool activeSelf = true;
     bool activeInHierarchy = false;

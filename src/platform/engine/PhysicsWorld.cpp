@@ -82,6 +82,7 @@ uint32_t PhysicsWorld::Add(Collider& collider) {
     entry = Entry{};
     entry.collider = &collider;
     entry.object = &collider.GetGameObject();
+    entry.transform = &entry.object->GetTransform();
     entry.sequence = nextSequence++;
     ++count;
     // Read lazily: a collider is often added first and given its size right after.
@@ -121,30 +122,57 @@ void PhysicsWorld::MarkBodyStale(uint32_t slot) {
 }
 
 void PhysicsWorld::Refresh() {
+    if (seenMoves != Transform::WatchedChanges()) {
+        seenMoves = Transform::WatchedChanges();
+        RefreshMoved();
+    }
     for (uint32_t slot : dirtySlots) {
-        Entry& entry = entries[slot];
-        if (!entry.collider || !entry.dirty) continue;  // removed, or its slot reused and refreshed already
-        entry.dirty = false;
-        const ColliderShape shape = entry.collider->WorldShape();
-        const CellRect rect = RectOf(shape.boundsMin, shape.boundsMax);
-        const bool large = IsLarge(shape, rect);
-        const bool sameBins = entry.binned && entry.large == large &&
-                              (large || (rect.x0 == entry.cells.x0 && rect.z0 == entry.cells.z0 &&
-                                         rect.x1 == entry.cells.x1 && rect.z1 == entry.cells.z1));
-        entry.shape = shape;
-        entry.position = entry.object->GetTransform().GetPosition();
-        if (entry.bodyStale) entry.body = bodyLookup ? bodyLookup(*entry.object) : nullptr;
-        entry.bodyStale = false;
-        SetTrigger(slot, entry.collider->isTrigger);
-        if (sameBins) {  // most moves stay inside the same cells
-            if (!large && !layoutStale) RepackInPlace(slot);
-            continue;
-        }
-        if (entry.binned) Unbin(slot);
-        Bin(slot);
+        const Entry& entry = entries[slot];
+        if (entry.collider && entry.dirty) RefreshEntry(slot);  // else removed, or its slot reused and refreshed
     }
     dirtySlots.clear();
     if (layoutStale) LayOutCells();
+}
+
+// A collider moved when its transform's world values are not those its copies were made from. A battle moves
+// thousands of colliders every step: one pass over the entries, asking for each transform and collider a few
+// entries ahead, waits far less for memory than a call from every move into the index did.
+void PhysicsWorld::RefreshMoved() {
+    constexpr size_t kAhead = 8;
+    for (size_t slot = 0; slot < entries.size(); ++slot) {
+        if (slot + kAhead < entries.size()) {
+            const Entry& ahead = entries[slot + kAhead];
+            __builtin_prefetch(ahead.transform);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
+            __builtin_prefetch(ahead.collider);
+        }
+        const Entry& entry = entries[slot];
+        if (!entry.collider || entry.dirty) continue;  // the dirty ones are refreshed next
+        if (entry.transform->WorldVersion() != entry.worldVersion) RefreshEntry(static_cast<uint32_t>(slot));
+    }
+}
+
+void PhysicsWorld::RefreshEntry(uint32_t slot) {
+    Entry& entry = entries[slot];
+    entry.dirty = false;
+    const ColliderShape shape = entry.collider->WorldShape();
+    const CellRect rect = RectOf(shape.boundsMin, shape.boundsMax);
+    const bool large = IsLarge(shape, rect);
+    const bool sameBins = entry.binned && entry.large == large &&
+                          (large || (rect.x0 == entry.cells.x0 && rect.z0 == entry.cells.z0 &&
+                                     rect.x1 == entry.cells.x1 && rect.z1 == entry.cells.z1));
+    entry.shape = shape;
+    entry.position = entry.transform->GetPosition();
+    entry.worldVersion = entry.transform->WorldVersion();
+    if (entry.bodyStale) entry.body = bodyLookup ? bodyLookup(*entry.object) : nullptr;
+    entry.bodyStale = false;
+    SetTrigger(slot, entry.collider->isTrigger);
+    if (sameBins) {  // most moves stay inside the same cells
+        if (!large && !layoutStale) RepackInPlace(slot);
+        return;
+    }
+    if (entry.binned) Unbin(slot);
+    Bin(slot);
 }
 
 PhysicsWorld::CellEntry PhysicsWorld::PackedOf(uint32_t slot) const {
@@ -169,14 +197,20 @@ PhysicsWorld::CellEntry PhysicsWorld::PackedOf(uint32_t slot) const {
     return packed;
 }
 
-// A collider that moved within its cells: its copies are rewritten where they lie.
+// A collider that moved within its cells: its copies are rewritten where they lie. Most colliders lie in one
+// cell, and the layout noted where.
 void PhysicsWorld::RepackInPlace(uint32_t slot) {
+    const Entry& entry = entries[slot];
     const CellEntry packed = PackedOf(slot);
-    if (entries[slot].loose != kNotLoose) {
-        looseEntries[entries[slot].loose] = packed;
+    if (entry.loose != kNotLoose) {
+        looseEntries[entry.loose] = packed;
         return;
     }
-    ForEachCellOf(entries[slot].cells, [&](size_t cell) {
+    if (entry.cells.Count() == 1) {
+        cellSlots[entry.copy] = packed;
+        return;
+    }
+    ForEachCellOf(entry.cells, [&](size_t cell) {
         for (uint32_t i = cellStart[cell]; i < cellStart[cell + 1]; ++i)
             if (cellSlots[i].slot == slot && !cellSlots[i].gone) {
                 cellSlots[i] = packed;
@@ -225,9 +259,10 @@ void PhysicsWorld::LayOutCells() {
     cellFill.assign(cellStart.begin(), cellStart.end() - 1);
     cellSlots.resize(cellStart.back());
     for (uint32_t slot = 0; slot < entries.size(); ++slot) {
-        const Entry& entry = entries[slot];
+        Entry& entry = entries[slot];
         if (!entry.binned || entry.large) continue;
         const CellEntry packed = PackedOf(slot);
+        entry.copy = cellFill[CellIndex(entry.cells.x0, entry.cells.z0)];
         ForEachCellOf(entry.cells, [&](size_t cell) { cellSlots[cellFill[cell]++] = packed; });
     }
     if (LooseLimit() + 1 > looseEntries.capacity()) looseEntries.reserve(2 * (LooseLimit() + 1));

@@ -17,6 +17,7 @@ namespace citadel {
 class Collider;
 class Component;
 class GameObject;
+class Transform;
 
 // The engine's collider index and the queries over it. Colliders are binned in a dense uniform grid of columns
 // over the ground plane (x, z): the battle field is flat, so cells stacked in y would only add empty lookups.
@@ -89,10 +90,13 @@ private:
     // Laid out for the refresh of moved colliders, which reads the first cache line and writes the shape; the
     // visit stamp of casts and the trigger pass sits right before the shape they test next.
     struct Entry {
-        Collider* collider = nullptr;        // nullptr: a free slot
-        const GameObject* object = nullptr;  // the collider's, which never changes
+        Collider* collider = nullptr;          // nullptr: a free slot
+        const GameObject* object = nullptr;    // the collider's, which never changes
+        const Transform* transform = nullptr;  // the object's
+        uint64_t worldVersion = 0;             // of the transform's world values the copies were made from
         CellRect cells;
         uint32_t loose = kNotLoose;  // where its copy lies in `looseEntries`, if it lies there
+        uint32_t copy = 0;           // where its copy in its first cell lies in `cellSlots`, once laid out
         bool dirty = false;
         bool binned = false;
         bool large = false;
@@ -125,6 +129,8 @@ private:
     };
 
     void Refresh();
+    void RefreshMoved();
+    void RefreshEntry(uint32_t slot);
     CellEntry PackedOf(uint32_t slot) const;
     void RepackInPlace(uint32_t slot);
     void MarkCopiesGone(uint32_t slot);
@@ -187,6 +193,7 @@ private:
     uint64_t reservedCells = 0;           // the most cells the binned colliders can span
     bool layoutStale = false;
     uint64_t nextSequence = 1;
+    uint64_t seenMoves = UINT64_MAX;  // `Transform::WatchedChanges()` when the moved colliders were last looked for
     uint32_t stamp = 0;
     size_t count = 0;
     std::array<uint32_t, 32> ignoredLayers{};  // bit b of row a: layers a and b do not collide

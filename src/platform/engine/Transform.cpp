@@ -194,7 +194,7 @@ void Transform::SetAsLastSibling() {
 void Transform::Attach(std::unique_ptr<GameObject> child) {
     child->transform.parent = this;
     child->transform.parentVersion = kNoVersion;  // the version it remembers was another parent's
-    CountListeners(child->transform.listenersBelow);
+    AddWatchers(child->transform.watchersBelow);
     children.push_back(std::move(child));
 }
 
@@ -203,30 +203,25 @@ std::unique_ptr<GameObject> Transform::Detach(GameObject& child) {
     if (it == children.end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     children.erase(it);
-    CountListeners(-owned->transform.listenersBelow);
+    AddWatchers(-owned->transform.watchersBelow);
     owned->transform.parent = nullptr;
     owned->transform.parentVersion = kNoVersion;
     return owned;
 }
 
-// Listeners hear every change, also of a transform not read since the last one: one that began listening
-// meanwhile has heard nothing yet.
 void Transform::Changed() {
     worldDirty = true;
-    NotifyListeners();
+    if (watchersBelow != 0) ++watchedChanges;
 }
 
-// Only branches holding listeners are walked: a creep's collider sits on its root, and its parts have none.
-void Transform::NotifyListeners() {
-    if (listenersBelow == 0) return;
-    const std::vector<Component*>& listeners = owner->transformListeners;
-    for (size_t i = 0; i < listeners.size(); ++i) listeners[i]->OnTransformChanged();
-    if (listenersBelow == static_cast<int64_t>(listeners.size())) return;
-    for (const auto& child : children) child->transform.NotifyListeners();
+uint64_t Transform::WorldVersion() const {
+    RefreshWorld();
+    return worldVersion;
 }
 
-void Transform::CountListeners(int64_t count) {
-    for (Transform* at = this; at; at = at->parent) at->listenersBelow += count;
+// Counted on every ancestor too: a change of any of them moves the watched object.
+void Transform::AddWatchers(int64_t count) {
+    for (Transform* at = this; at; at = at->parent) at->watchersBelow += count;
 }
 
 glm::quat EulerDegrees(glm::vec3 degrees) {

@@ -67,6 +67,16 @@ public:
     // children, keeping its local values; it wakes if this transform is active.
     GameObject& AdoptChild(std::unique_ptr<GameObject> child);
 
+    // The world values' version: it changes whenever they are recomputed, so a reader that kept it knows
+    // whether the object moved (or an ancestor did) since.
+    uint64_t WorldVersion() const;
+    // Watchers (the physics index's colliders) of this object: `count` more, or fewer when negative. A change of a
+    // transform with watchers on it or below counts up `WatchedChanges()`, so the index knows when to look
+    // for moved colliders, and a battle's thousands of moves cost no call each.
+    void AddWatchers(int64_t count);
+    // Changes of watched transforms since the process started.
+    static uint64_t WatchedChanges() { return watchedChanges; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -75,33 +85,33 @@ private:
     void Attach(std::unique_ptr<GameObject> child);
     std::unique_ptr<GameObject> Detach(GameObject& child);
     void Changed();
-    void NotifyListeners();
     // Recomputes the cached world values when this transform or an ancestor changed since they were computed.
     void RefreshWorld() const;
-    // Adds `count` (negative: removes) transform listeners to the counts of this transform and its ancestors.
-    void CountListeners(int64_t count);
+    static inline uint64_t watchedChanges = 0;
 
+    // Laid out for the check of a read that finds nothing changed, which touches only the first cache line: the
+    // parent, the versions and the flag.
     GameObject* owner;
     Transform* parent = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children;
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    // A change marks only the transform that changed; a read finds a change above through the versions: each
+    // computation of world values counts up `worldVersion`, and a transform remembers the parent's version its
+    // own values were computed from. Moving a unit so never visits its parts, which every step of thousands of
+    // walking creeps did.
+    static constexpr uint64_t kNoVersion = UINT64_MAX;  // no parent's values computed yet: recompute on read
+    mutable uint64_t worldVersion = 0;
+    mutable uint64_t parentVersion = kNoVersion;
+    mutable bool worldDirty = true;  // the local values changed since the world values were computed
     // World values, recomputed on the first read after a change here or above: creeps, guns and colliders read
     // them many times a frame, and walking the ancestors for each read was much of a frame's cost.
     mutable glm::vec3 worldPosition{0.0f};
     mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale{1.0f};
-    // A change marks only the transform that changed; a read finds a change above through the versions: each
-    // computation of world values counts up `worldVersion`, and a transform remembers the parent's version its
-    // own values were computed from. Moving a unit so never visits its parts, which every step of thousands of
-    // walking creeps did.
-    mutable bool worldDirty = true;                     // the local values changed since the world values were computed
-    static constexpr uint64_t kNoVersion = UINT64_MAX;  // no parent's values computed yet: recompute on read
-    mutable uint64_t worldVersion = 0;
-    mutable uint64_t parentVersion = kNoVersion;
-    // Transform listeners on this object and its descendants: a change walks down only the branches that hold one.
-    int64_t listenersBelow = 0;
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+    // Watchers on this object and its descendants.
+    int64_t watchersBelow = 0;
+    std::vector<std::unique_ptr<GameObject>> children;
 };
 
 // Rotation from Euler angles in degrees, applied z, then x, then y (yaw last), as authored content states them.

@@ -233,6 +233,19 @@ TEST_F(PhysicsTest, MovingAnObjectOrItsParentUpdatesTheIndex) {
     EXPECT_EQ(Physics::OverlapSphere({-200, 0, 150}, 1).size(), 1u);
     RaycastHit hit;
     EXPECT_TRUE(Physics::Raycast({{-200, 10, 150}, {0, -1, 0}}, 100, LayerMask::All(), hit));
+
+    // Moved under another parent, it follows that one; its old parent and a switched-off collider's object no
+    // longer move anything in the index.
+    GameObject& other = GameObject::Create("Other");
+    collider.GetTransform().SetParent(&other.GetTransform());
+    parent.GetTransform().SetPosition({0, 0, 0});
+    EXPECT_EQ(Physics::OverlapSphere({-200, 0, 150}, 1).size(), 1u);
+    other.GetTransform().SetPosition({10, 0, 0});
+    EXPECT_EQ(Physics::OverlapSphere({-190, 0, 150}, 1).size(), 1u);
+    collider.SetEnabled(false);
+    other.GetTransform().SetPosition({20, 0, 0});
+    collider.SetEnabled(true);
+    EXPECT_EQ(Physics::OverlapSphere({-180, 0, 150}, 1).size(), 1u);
 }
 
 TEST_F(PhysicsTest, ShapeFieldsAreReadAfterTheyAreSet) {

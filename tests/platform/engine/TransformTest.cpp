@@ -8,16 +8,6 @@
 namespace citadel {
 namespace {
 
-// Counts the changes it hears.
-class MoveListener : public Component {
-    CITADEL_COMPONENT(MoveListener)
-public:
-    int heard = 0;
-    void OnEnable() override { GetGameObject().AddTransformListener(*this); }
-    void OnDisable() override { GetGameObject().RemoveTransformListener(*this); }
-    void OnTransformChanged() override { ++heard; }
-};
-
 class TransformTest : public ::testing::Test {
 protected:
     TransformTest() { engine.Scenes().CreateScene("Test"); }
@@ -63,52 +53,70 @@ TEST_F(TransformTest, WorldValuesFollowChangesAboveWhateverWasReadBetween) {
     ExpectAt(leaf.GetTransform(), {0, 0, -5});
 }
 
-// A listener hears changes of its object and of every ancestor, however deep it sits, and only while it is one:
-// the counts that spare listener-free branches the walk follow listeners added, removed, and moved with their
-// subtree.
-TEST_F(TransformTest, ListenersHearChangesAboveThemWhereverTheirBranchMoves) {
+// A watched object's changes are counted, and so are its ancestors', however deep it sits, only while it is
+// watched: the counts follow watchers added, removed, and moved with their subtree.
+TEST_F(TransformTest, ChangesAboveAWatcherAreCountedWhereverItsBranchMoves) {
     GameObject& root = GameObject::Create("Root");
     GameObject& part = GameObject::Create("Part", &root.GetTransform());
     GameObject& bare = GameObject::Create("Bare", &part.GetTransform());
     GameObject& deep = GameObject::Create("Deep", &part.GetTransform());
-    MoveListener& listener = deep.AddComponent<MoveListener>();
+    deep.GetTransform().AddWatchers(1);
+    auto counted = [start = Transform::WatchedChanges()] { return Transform::WatchedChanges() - start; };
 
     struct Move {
         const char* what;
         Transform* moved;
-        int heard;  // total so far
+        uint64_t counted;  // total so far
     };
-    // The object was never read: a listener that joined since the values were last computed hears the first change.
+    // The object was never read: a change is counted whether or not its values were computed since the last.
     const Move moves[] = {
         {"the root", &root.GetTransform(), 1},
         {"the root again before any read", &root.GetTransform(), 2},
         {"a part above", &part.GetTransform(), 3},
-        {"the listener's own object", &deep.GetTransform(), 4},
-        {"a listener-free sibling", &bare.GetTransform(), 4},
+        {"the watched object itself", &deep.GetTransform(), 4},
+        {"a watcher-free sibling", &bare.GetTransform(), 4},
     };
     for (const Move& move : moves) {
         SCOPED_TRACE(move.what);
         move.moved->SetLocalPosition(move.moved->GetLocalPosition() + glm::vec3(1, 0, 0));
-        EXPECT_EQ(listener.heard, move.heard);
+        EXPECT_EQ(counted(), move.counted);
     }
     ExpectAt(deep.GetTransform(), {4, 0, 0});
 
-    // Moved to another root, the branch hears that root and no longer the old one.
+    // Moved to another root, the branch is counted with that root and no longer with the old one.
     GameObject& other = GameObject::Create("Other");
     deep.GetTransform().SetParent(&other.GetTransform());
-    listener.heard = 0;
+    const uint64_t reparented = counted();
     root.GetTransform().SetPosition({5, 0, 0});
-    EXPECT_EQ(listener.heard, 0);
+    EXPECT_EQ(counted(), reparented);
     other.GetTransform().SetPosition({5, 0, 0});
-    EXPECT_EQ(listener.heard, 1);
+    EXPECT_EQ(counted(), reparented + 1);
 
-    // Switched off, the listener hears nothing; switched on again, it hears as before.
-    listener.SetEnabled(false);
+    // Unwatched, nothing is counted; watched again, as before.
+    deep.GetTransform().AddWatchers(-1);
     other.GetTransform().SetPosition({6, 0, 0});
-    EXPECT_EQ(listener.heard, 1);
-    listener.SetEnabled(true);
+    EXPECT_EQ(counted(), reparented + 1);
+    deep.GetTransform().AddWatchers(1);
     other.GetTransform().SetPosition({7, 0, 0});
-    EXPECT_EQ(listener.heard, 2);
+    EXPECT_EQ(counted(), reparented + 2);
+}
+
+// The version tells a reader whether the world values changed since it last looked, whichever level moved.
+TEST_F(TransformTest, TheWorldVersionChangesWithAMoveHereOrAboveOnly) {
+    GameObject& root = GameObject::Create("Root");
+    GameObject& leaf = GameObject::Create("Leaf", &root.GetTransform());
+    GameObject& sibling = GameObject::Create("Sibling", &root.GetTransform());
+    uint64_t seen = leaf.GetTransform().WorldVersion();
+    EXPECT_EQ(leaf.GetTransform().WorldVersion(), seen);
+    sibling.GetTransform().SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(leaf.GetTransform().WorldVersion(), seen);
+    for (Transform* moved : {&root.GetTransform(), &leaf.GetTransform()}) {
+        SCOPED_TRACE(moved->GetGameObject().name);
+        moved->SetLocalRotation(moved->GetLocalRotation() * EulerDegrees(0, 10, 0));
+        const uint64_t now = leaf.GetTransform().WorldVersion();
+        EXPECT_NE(now, seen);
+        seen = now;
+    }
 }
 
 }  // namespace
