@@ -73,8 +73,6 @@ void UnitCreep::Awake() {
     if (!GetComponent<Collider>()) GetGameObject().AddComponent<SphereCollider>();
 }
 
-void UnitCreep::LateUpdate() { PlayAnimMove(GetMoveSpeed()); }
-
 void UnitCreep::FixedUpdate() {
     Unit::FixedUpdate();
     if (stunned || destroyed) return;

@@ -68,13 +68,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
-    void LateUpdate() override;
 
     // Prepares a creep just taken from the pool for a new life on `p`; `ID` becomes its instance id and `wID` its
     // wave. A child of a split passes the creep it split from and carries on from where that one died.
     void Init(PathTD& p, int ID, int wID, UnitCreep* parentUnit = nullptr);
 
-    float GetMoveSpeed() const { return moveSpeed * slowMultiplier; }
+    float GetMoveSpeed() const final { return moveSpeed * slowMultiplier; }
     float GetDistFromDestination() override { return distFromDestination; }
     glm::vec3 GetPathDynamicOffset() const { return pathDynamicOffset; }
     // The remaining path length from scratch: to the point walked towards, along the rest of the section and on

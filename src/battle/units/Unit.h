@@ -154,6 +154,8 @@ public:
     virtual void Destroyed(float delay = 0);
     // How far a creep still has to go; 0 for anything that does not walk.
     virtual float GetDistFromDestination() { return 0; }
+    // How fast the unit walks now; 0 for anything that does not walk.
+    virtual float GetMoveSpeed() const { return 0; }
     virtual bool IsInConstruction() { return false; }
 
     // A new empty buff list and the support-buff block cleared.

@@ -74,7 +74,13 @@ void UnitAnimation::Start() {
 }
 
 void UnitAnimation::RegisterWithUnit() {
-    if (Unit* unit = GetComponent<Unit>()) unit->uAnimation = this;
+    unit = GetComponent<Unit>();
+    if (Unit* registered = unit.Get()) registered->uAnimation = this;
+}
+
+void UnitAnimation::LateUpdate() {
+    Unit* walker = unit.Get();
+    if (walker && walker->IsCreep()) walker->PlayAnimMove(walker->GetMoveSpeed());
 }
 
 void UnitAnimation::OverridePlaceholders(Animator& target) const {

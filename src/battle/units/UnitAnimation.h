@@ -10,6 +10,8 @@
 
 namespace citadel {
 
+class Unit;
+
 // Drives a unit's animator from the unit's hooks. The animator's controller is the shared placeholder layout;
 // this component swaps in the model's own clips once, before the first frame, and registers itself with the
 // unit on the same object. A hook whose clip is unset plays nothing, so a model animates only what it has.
@@ -38,6 +40,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    // Hands a walking unit's speed to its move hook after each frame. Here and not in the unit: thousands of
+    // creeps without an animation would each be called every frame for nothing.
+    void LateUpdate() override;
 
     void PlayMove(float speed);
     void PlaySpawn();
@@ -60,6 +65,7 @@ private:
     // The clips are swapped in once; every later life of a pooled unit registers again as it begins, since a
     // new life empties the unit's handle to this component.
     bool clipsSwapped = false;
+    Ref<Unit> unit;  // the one registered with
 };
 
 }  // namespace citadel

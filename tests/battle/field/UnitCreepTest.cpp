@@ -305,6 +305,26 @@ TEST_F(UnitCreepTest, TheDestinationAnimationDelaysTheReturnToThePool) {
     EXPECT_NEAR(Time::GameTime() - arrived, 1.0, 2 * kStep);
 }
 
+// The creep's animation hears its speed after every frame, slows included, and again in each life from the pool.
+TEST_F(UnitCreepTest, TheAnimationHearsTheSpeedAfterEachFrame) {
+    GameObject& prefab = AddTemplate();
+    GameObject& model = GameObject::Create("Model", &prefab.GetTransform());
+    prefab.AddComponent<UnitAnimation>().animator = model.AddComponent<Animator>();
+    PathTD& path = AddPath(kElbow);
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE(life);
+        UnitCreep& creep = Spawn(prefab, path);
+        const Animator& animator = *creep.GetGameObject().GetComponentInChildren<Animator>();
+        Steps(1);
+        EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), 5);
+        creep.ApplySlow(Slow(0.5f, 10));
+        Steps(1);
+        EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), 2.5f);
+        ObjectPoolManager::Unspawn(&creep.GetGameObject());
+        Steps(1);
+    }
+}
+
 TEST_F(UnitCreepTest, ALoopingCreepCostsLifeEveryRoundButClearsItsWaveOnce) {
     PathTD& path = AddPath({{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}}, [](PathTD& p) {
         p.loop = true;
