@@ -74,11 +74,29 @@ uint64_t Engine::RunFor(double gameSeconds, float frameTime, const std::function
     return frames;
 }
 
+namespace {
+// A pass over thousands of units finds each one's component and object cold, scattered over the heap: it asks for
+// the components a few calls ahead and, once those have come, for their objects' transforms.
+constexpr size_t kComponentsAhead = 16;
+constexpr size_t kObjectsAhead = 8;
+
+void PrefetchAhead(const std::vector<Component*>& list, size_t at) {
+    if (at + kComponentsAhead < list.size()) __builtin_prefetch(list[at + kComponentsAhead]);
+    if (at + kObjectsAhead >= list.size()) return;
+    if (const Component* ahead = list[at + kObjectsAhead]) {
+        const char* transform = reinterpret_cast<const char*>(&ahead->GetGameObject().GetTransform());
+        __builtin_prefetch(transform);
+        __builtin_prefetch(transform + 64);
+    }
+}
+}  // namespace
+
 // Components that become live during the pass wait for the next one; those that leave it are skipped.
 void Engine::RunHook(_Hook hook) {
     std::vector<Component*>& list = hooked[static_cast<size_t>(hook)];
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
+        PrefetchAhead(list, i);
         Component* component = list[i];
         if (!component || !component->started) continue;
         switch (hook) {
@@ -146,6 +164,8 @@ bool IsReady(const RoutineState& state, bool fixedStep) {
 void Engine::ResumeRoutines(bool fixedStep) {
     const size_t count = routines.size();
     for (size_t i = 0; i < count; ++i) {
+        // Most routines are only asked whether their wait is over; their states lie scattered.
+        if (i + kObjectsAhead < count) __builtin_prefetch(routines[i + kObjectsAhead].get());
         std::shared_ptr<RoutineState> state = routines[i];  // the list may grow while this one runs
         if (!state->done && IsReady(*state, fixedStep)) state->Resume();
     }
