@@ -75,10 +75,10 @@ void ExpectRecorded(const Played& played, const char* summary, uint64_t stateHas
 }
 
 constexpr char kLevel1Summary[] =
-    R"({"scene":"Level 1","state":"Over","playerWon":true,"life":20,"resources":[44],"wave":5,"creepsKilled":56,)"
+    R"({"scene":"Level 1","state":"Over","playerWon":true,"life":20,"resources":[40],"wave":5,"creepsKilled":56,)"
     R"("creepsArrived":0,"towersBuilt":23,"resourcesSpent":408,"energy":100.0,"abilitiesUsed":1,"perksPurchased":1,)"
-    R"("frames":3299,"gameSeconds":54.983})";
-constexpr uint64_t kLevel1Hash = 0x43cc2724ea7384eeull;
+    R"("frames":3280,"gameSeconds":54.667})";
+constexpr uint64_t kLevel1Hash = 0x68a5ab7127df4842ull;
 
 TEST(GoldenBattleScenarioTest, Level1WithTheBasicBotIsTheRecordedBattleBeforeAndAfterOtherScenes) {
     ExpectRecorded(Play("Level 1", 1), kLevel1Summary, kLevel1Hash);

@@ -18,10 +18,12 @@ namespace {
 
 constexpr glm::vec3 kGravity{0.0f, -9.81f, 0.0f};
 
-// Uniform on the unit sphere: a uniform height and a uniform angle around the vertical axis.
+// Uniform on the unit sphere: a uniform height and a uniform angle around the vertical axis. Particles are looks
+// alone, so they draw from the looks' sequence: an effect given more or fewer sparks changes no seeded battle.
 glm::vec3 RandomDirection() {
-    float y = Random::Range(-1.0f, 1.0f);
-    float angle = Random::Range(0.0f, 2.0f * std::numbers::pi_v<float>);
+    Random::Stream& looks = Random::Looks();
+    float y = looks.Range(-1.0f, 1.0f);
+    float angle = looks.Range(0.0f, 2.0f * std::numbers::pi_v<float>);
     float radius = std::sqrt(std::max(0.0f, 1.0f - y * y));
     return {radius * std::cos(angle), y, radius * std::sin(angle)};
 }

@@ -10,10 +10,10 @@ namespace citadel {
 // on every compiler.
 //
 // Two sequences come from one seed: the game's own (damage rolls, spawns, targets) and the looks' (`Looks()`:
-// a flag's sway, a muzzle's flicker). Draws that change only how things look come from the second, so that
-// placing, removing or retiming such an effect never shifts the game's sequence and with it every seeded battle.
-// A `Branch` lends the game a third, made from the seed and a number, for what must come out the same whenever it
-// is made.
+// a flag's sway, a muzzle's flicker, the sparks of particles). Draws that change only how things look come from
+// the second, so that placing, removing or retiming such an effect never shifts the game's sequence and with it
+// every seeded battle. A `Branch` lends the game a third, made from the seed and a number, for what must come out
+// the same whenever it is made.
 class Random {
 public:
     static constexpr uint64_t kDefaultSeed = 1;  // a new engine's, until the run seeds its own
