@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "battle/core/Pool.h"
+#include "platform/engine/EventList.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -41,6 +42,10 @@ public:
     static GameObject* Spawn(GameObject* obj, float activeDuration = -1);
     static Transform* Spawn(Transform* obj, glm::vec3 pos, glm::quat rot, float activeDuration = -1);
     static Transform* Spawn(Transform* obj, float activeDuration = -1);
+
+    // Raised by a pool as it parks an object that was in play, after deactivating it: leaving play this way is
+    // announced by nothing else (a creep parked while it still walks was neither killed nor arrived).
+    static inline EventList<GameObject&> onParkedE;
 
     // Parks `obj` in the pool that holds it; an object no pool knows is destroyed.
     static void Unspawn(GameObject* obj);

@@ -49,6 +49,7 @@ bool Pool::Unspawn(GameObject& obj) {
         activeList.erase(playing);
         Park(obj);
         inactiveList.emplace_back(&obj);  // a handle of the new life: the one parking took is empty now
+        ObjectPoolManager::onParkedE.Raise(obj);
         return true;
     }
     return Find(inactiveList, obj) != inactiveList.end();

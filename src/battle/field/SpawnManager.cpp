@@ -53,11 +53,13 @@ void SpawnManager::OnEnable() {
     creepDestroyedSub = Citadel::onCreepDestroyedE.Subscribe([this](UnitCreep& unit) { OnUnitDestroyed(unit); });
     creepDestinationSub =
         Citadel::onCreepDestinationE.Subscribe([this](UnitCreep& creep) { OnCreepReachDestination(creep); });
+    parkedSub = ObjectPoolManager::onParkedE.Subscribe([this](GameObject& obj) { OnParked(obj); });
 }
 
 void SpawnManager::OnDisable() {
     creepDestroyedSub.Reset();
     creepDestinationSub.Reset();
+    parkedSub.Reset();
 }
 
 // In Start, not Awake: the paths and the creep database are initialised while the scene wakes.
@@ -310,6 +312,11 @@ void SpawnManager::OnUnitDestroyed(UnitCreep& unit) { CountOut(unit); }
 
 void SpawnManager::OnCreepReachDestination(UnitCreep& creep) {
     if (!creep.IsDestroyed()) CountOut(creep);
+}
+
+// A creep killed or arrived was counted out already; `CountOut` counts each life once.
+void SpawnManager::OnParked(GameObject& obj) {
+    if (UnitCreep* creep = obj.GetComponent<UnitCreep>()) CountOut(*creep);
 }
 
 void SpawnManager::CountOut(UnitCreep& creep) {

@@ -25,7 +25,8 @@ class UnitCreep;
 //
 // A creep leaves its wave by the hub's events alone: the manager hears every creep destroyed and every creep at
 // its destination, and the scene's instance counts it out, once per life (`UnitCreep::countedForWave`), whether
-// it was killed, arrived (a looping creep arrives again and again), split or was parked afterwards.
+// it was killed, arrived (a looping creep arrives again and again), split or was parked afterwards. A creep parked
+// in its pool while it still walks leaves its wave then: otherwise its wave could never be cleared.
 class SpawnManager : public Component {
     CITADEL_COMPONENT(SpawnManager)
 public:
@@ -104,6 +105,7 @@ private:
     // A creep left play by being killed / by reaching the end of its path (not when it arrives destroyed).
     void OnUnitDestroyed(UnitCreep& unit);
     void OnCreepReachDestination(UnitCreep& creep);
+    void OnParked(GameObject& obj);
     // Only the scene's instance counts: a second manager hears the same events.
     void CountOut(UnitCreep& creep);
     void ClearWave(Wave& wave);
@@ -125,6 +127,7 @@ private:
     std::optional<Wave> upcoming;  // endless only: the wave the next start sends
     Subscription creepDestroyedSub;
     Subscription creepDestinationSub;
+    Subscription parkedSub;
 };
 
 }  // namespace citadel

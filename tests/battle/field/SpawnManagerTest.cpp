@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/core/GameControl.h"
+#include "battle/core/ObjectPoolManager.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/SpawnTestScene.h"
 #include "battle/field/UnitCreep.h"
@@ -360,6 +361,31 @@ TEST_F(SpawnManagerTest, ClearedWavePaysItsRewardOnceAndCountsEachCreepOnce) {
     const std::vector<Rsc>& after = ResourceManager::GetResourceList();
     EXPECT_EQ(after[0].value, before[0].value + 7);
     for (size_t i = 1; i < after.size(); ++i) EXPECT_EQ(after[i].value, before[i].value);
+}
+
+// Neither killed nor arrived, a creep parked in its pool still leaves its wave, once: else the wave never clears.
+TEST_F(SpawnManagerTest, ACreepParkedWhileItWalksLeavesItsWaveOnce) {
+    SpawnManager& manager = battle.AddManager([&](SpawnManager& m) {
+        m.spawnMode = _SpawnMode::Round;
+        m.waveList.push_back(SpawnTestScene::WaveOf({Group(2, 0.1f)}));
+        m.waveList.push_back(SpawnTestScene::WaveOf({Group(1)}));
+    });
+    StartAndSpawn(0.5);
+    std::vector<UnitCreep*> creeps = battle.CreepsInPlay();
+    ASSERT_EQ(creeps.size(), 2u);
+    ObjectPoolManager::Unspawn(&creeps[0]->GetGameObject());
+    ObjectPoolManager::Unspawn(&creeps[0]->GetGameObject());
+    EXPECT_EQ(SpawnManager::GetActiveUnitCount(), 1);
+    EXPECT_EQ(manager.waveList[0].activeUnitCount, 1);
+    EXPECT_TRUE(heard.waveCleared.empty());
+    creeps[1]->Destroyed(0);
+    battle.RunSeconds(2);  // the killed creep is parked after its death too, and is not counted again
+    EXPECT_EQ(SpawnManager::GetActiveUnitCount(), 0);
+    EXPECT_EQ(heard.waveCleared, (std::vector<int>{0}));
+    SpawnManager::Spawn();
+    battle.RunSeconds(0.5);
+    ASSERT_EQ(battle.CreepsInPlay().size(), 1u) << "a parked creep comes back as the next wave's creep";
+    EXPECT_EQ(SpawnManager::GetActiveUnitCount(), 1);
 }
 
 TEST_F(SpawnManagerTest, WaveWithoutLifeRewardStillGrantsItsZeroLife) {
