@@ -18,8 +18,8 @@ UIButton UIButton::Clone(const GameObject& srcObj, const std::string& name, glm:
 void UIButton::Init() {
     UIObject::Init();
     button = rootObj->GetComponent<Button>();
-    for (size_t i = 0; i < rootT->ChildCount(); ++i) {
-        GameObject& child = rootT->GetChild(i).GetGameObject();
+    for (size_t i = 0; i < rootT().ChildCount(); ++i) {
+        GameObject& child = rootT().GetChild(i).GetGameObject();
         if (child.name == "TextAlt")
             labelAlt = child.GetComponent<Text>();
         else if (child.name == "TextAlt2")

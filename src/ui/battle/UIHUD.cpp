@@ -90,7 +90,7 @@ void UIHUD::Start() {
     if (txtTimer) txtTimer->text = "";
     if (butSpawnObj) {
         butSpawn.emplace(*butSpawnObj);
-        butSpawnDefaultPos = butSpawn->rootT->GetLocalPosition();
+        butSpawnDefaultPos = butSpawn->rootT().GetLocalPosition();
     }
     if (butFFObj) butFF.emplace(*butFFObj);
     if (butPerkMenuObj) butPerkMenuObj->SetActive(static_cast<bool>(PerkManager::instance));
@@ -185,7 +185,7 @@ void UIHUD::OnWaveCleared(int waveID) {
 
 void UIHUD::OnEnableSpawn() {
     if (!butSpawn) return;
-    butSpawn->rootT->SetLocalPosition(butSpawnDefaultPos);
+    butSpawn->rootT().SetLocalPosition(butSpawnDefaultPos);
     butSpawn->SetActive(true);
 }
 
@@ -197,7 +197,7 @@ void UIHUD::OnSpawnButton() {
 
 // Moved away rather than hidden: the spawn-enabled event only brings it back to where it was authored.
 void UIHUD::HideSpawnButton() {
-    if (butSpawn) butSpawn->rootT->SetLocalPosition(kOutOfSight);
+    if (butSpawn) butSpawn->rootT().SetLocalPosition(kOutOfSight);
 }
 
 void UIHUD::OnFFButton() { GameControl::FastForward(!GameControl::IsFastForwardOn()); }

@@ -15,12 +15,13 @@ UIObject UIObject::Clone(const GameObject& srcObj, const std::string& name, glm:
     return UIObject(UI::Clone(srcObj, name, posOffset));
 }
 
+Transform& UIObject::rootT() const { return rootObj->GetTransform(); }
+
 void UIObject::Init() {
-    rootT = &rootObj->GetTransform();
     rectT = rootObj->GetComponent<RectTransform>();
     imgRoot = rootObj->GetComponent<Image>();
-    for (size_t i = 0; i < rootT->ChildCount(); ++i) {
-        GameObject& child = rootT->GetChild(i).GetGameObject();
+    for (size_t i = 0; i < rootT().ChildCount(); ++i) {
+        GameObject& child = rootT().GetChild(i).GetGameObject();
         if (child.name == "Image")
             imgIcon = child.GetComponent<Image>();
         else if (child.name == "Text")

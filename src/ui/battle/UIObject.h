@@ -29,7 +29,9 @@ public:
                      UIItemCallback::CallbackInputDependent down, UIItemCallback::CallbackInputDependent up);
 
     Ref<GameObject> rootObj;
-    Transform* rootT = nullptr;
+    // A transform is part of its object and has no handle of its own: it is reached through `rootObj` at each
+    // use, so an element whose object is gone is never reached through a stale pointer.
+    Transform& rootT() const;
     Ref<RectTransform> rectT;
     Ref<Image> imgRoot;
     Ref<Image> imgIcon;

@@ -13,8 +13,8 @@ UIPerkItem UIPerkItem::Clone(const GameObject& srcObj, const std::string& name) 
 
 void UIPerkItem::Init() {
     UIButton::Init();
-    for (size_t i = 0; i < rootT->ChildCount(); ++i) {
-        GameObject& child = rootT->GetChild(i).GetGameObject();
+    for (size_t i = 0; i < rootT().ChildCount(); ++i) {
+        GameObject& child = rootT().GetChild(i).GetGameObject();
         if (child.name == "SelectHighlight")
             selectHighlight = &child;
         else if (child.name == "PurchasedHighlight")
@@ -29,7 +29,7 @@ void UIPerkItem::Init() {
     if (selectHighlight) selectHighlight->SetActive(false);
     if (connector && connectorBG) {
         connector->GetTransform().SetParent(&connectorBG->GetTransform(), false);
-        connectorBG->GetTransform().SetParent(rootT->GetParent(), false);
+        connectorBG->GetTransform().SetParent(rootT().GetParent(), false);
         connector->SetActive(false);
     }
 }

@@ -349,7 +349,7 @@ TEST_F(UIBuildButtonTest, ANewBuildableTowerGetsAButtonThatBuildsOnce) {
     ASSERT_EQ(bar->buttonList.size(), 10u);
     const UIButton& added = bar->buttonList.back();
     EXPECT_EQ(added.rootObj->name, "BuildButton10");
-    const Transform& row = added.rootT->GetParent()->GetGameObject().GetTransform();
+    const Transform& row = added.rootT().GetParent()->GetGameObject().GetTransform();
     EXPECT_EQ(&row.GetChild(row.ChildCount() - 1).GetGameObject(), bar->butCancelObj.Get())
         << "the cancel button stays at the end of the row";
 

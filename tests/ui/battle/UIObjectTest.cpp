@@ -43,7 +43,7 @@ TEST_F(UIObjectTest, FindsItsPartsByTheNamesOfDirectChildren) {
 
     const UIObject item(root);
     EXPECT_EQ(item.rootObj, &root);
-    EXPECT_EQ(item.rootT, &root.GetTransform());
+    EXPECT_EQ(&item.rootT(), &root.GetTransform());
     EXPECT_EQ(item.rectT, root.GetComponent<RectTransform>());
     EXPECT_EQ(item.imgRoot, root.GetComponent<Image>());
     EXPECT_EQ(item.imgIcon, &icon);
@@ -108,9 +108,9 @@ TEST_F(UIObjectTest, CloneCopiesUnderTheSameParentAtAnOffset) {
     EXPECT_NE(named.rootObj, &root);
     EXPECT_EQ(named.rootObj->name, "Button2");
     EXPECT_EQ(unnamed.rootObj->name, "Element");
-    EXPECT_EQ(named.rootT->GetParent(), &parent.GetTransform());
-    EXPECT_EQ(named.rootT->GetLocalPosition(), glm::vec3(15, 20, 0));
-    EXPECT_EQ(named.rootT->GetLocalScale(), glm::vec3(1, 1, 1));
+    EXPECT_EQ(named.rootT().GetParent(), &parent.GetTransform());
+    EXPECT_EQ(named.rootT().GetLocalPosition(), glm::vec3(15, 20, 0));
+    EXPECT_EQ(named.rootT().GetLocalScale(), glm::vec3(1, 1, 1));
     EXPECT_TRUE(named.label) << "the copy is wrapped with its own parts";
     EXPECT_NE(named.label.Get(), root.GetTransform().GetChild(0).GetGameObject().GetComponent<Text>());
 }
