@@ -17,8 +17,7 @@ void EffectSound::OnDisable() { pending = false; }
 void EffectSound::Update() {
     if (!pending) return;
     pending = false;
-    AudioController* audio = AudioController::Current();
-    if (audio != nullptr && !sound.empty()) audio->Play(sound);
+    AudioController::PlayCurrent(sound);
 }
 
 }  // namespace citadel

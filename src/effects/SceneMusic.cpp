@@ -10,8 +10,6 @@ CITADEL_REGISTER_COMPONENT(SceneMusic);
 
 void SceneMusic::Fields(FieldVisitor& visitor) { visitor.Field("music", music); }
 
-void SceneMusic::OnEnable() {
-    if (AudioController* audio = AudioController::Current()) audio->PlayMusic(music);
-}
+void SceneMusic::OnEnable() { AudioController::PlayCurrentMusic(music); }
 
 }  // namespace citadel

@@ -41,4 +41,16 @@ AudioController* AudioController::Current() { return CurrentController(); }
 
 void AudioController::SetCurrent(AudioController* controller) { CurrentController() = controller; }
 
+bool AudioController::PlayCurrent(const std::string& name) {
+    AudioController* audio = Current();
+    if (audio != nullptr && !name.empty()) audio->Play(name);
+    return audio != nullptr;
+}
+
+bool AudioController::PlayCurrentMusic(const std::string& name) {
+    AudioController* audio = Current();
+    if (audio != nullptr) audio->PlayMusic(name);
+    return audio != nullptr;
+}
+
 }  // namespace citadel

@@ -35,6 +35,11 @@ public:
     static AudioController* Current();
     // Passing nullptr detaches; a controller being destroyed detaches itself if it is current.
     static void SetCurrent(AudioController* controller);
+    // Play `name` through the current controller. A component names its clip in content and may leave it empty:
+    // an empty name plays nothing. False when the process has no controller to play through.
+    static bool PlayCurrent(const std::string& name);
+    // Hands `name` to the current controller's music, which an empty name lets end; false without a controller.
+    static bool PlayCurrentMusic(const std::string& name);
 
 private:
     static void Store(std::atomic<float>& volume, float value);

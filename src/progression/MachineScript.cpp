@@ -271,10 +271,7 @@ void MachineScript::EscapeBtn() {
 }
 
 void MachineScript::PlaySound(const char* name) {
-    if (AudioController* audio = AudioController::Current())
-        audio->Play(name);
-    else
-        spdlog::info("noaudio");
+    if (!AudioController::PlayCurrent(name)) spdlog::info("noaudio");
 }
 
 void MachineScript::ShowGear(int gear) {

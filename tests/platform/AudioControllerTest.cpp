@@ -92,6 +92,21 @@ TEST(AudioControllerTest, DestroyingAnotherControllerKeepsTheCurrentOne) {
     AudioController::SetCurrent(nullptr);
 }
 
+TEST(AudioControllerTest, PlayingThroughTheCurrentControllerSkipsEmptyNamesAndAnswersWhetherOneListens) {
+    EXPECT_FALSE(AudioController::PlayCurrent("Click")) << "no controller";
+    EXPECT_FALSE(AudioController::PlayCurrentMusic("Menu")) << "no controller";
+    RecordingAudio audio;
+    AudioController::SetCurrent(&audio);
+    EXPECT_TRUE(AudioController::PlayCurrent("Click"));
+    EXPECT_TRUE(AudioController::PlayCurrent(""));
+    EXPECT_TRUE(AudioController::PlayCurrentMusic("Menu"));
+    EXPECT_EQ(audio.Played(), (std::vector<std::string>{"Click"})) << "an empty name plays nothing";
+    EXPECT_EQ(audio.Music(), "Menu");
+    EXPECT_TRUE(AudioController::PlayCurrentMusic(""));
+    EXPECT_EQ(audio.Music(), "") << "an empty name lets the music end";
+    AudioController::SetCurrent(nullptr);
+}
+
 TEST(AudioControllerTest, RecorderKeepsNamesInOrder) {
     RecordingAudio audio;
     audio.Play("a");

@@ -53,19 +53,13 @@ void SoundListener::OnEnable() {
 
 void SoundListener::OnDisable() { subscriptions.clear(); }
 
-void SoundListener::Play(const std::string& clip) const {
-    AudioController* audio = AudioController::Current();
-    if (clip.empty() || audio == nullptr) return;
-    audio->Play(clip);
-}
-
 void SoundListener::OnLife(int value) const {
-    if (value < 0) Play(lostLifeSound);
+    if (value < 0) AudioController::PlayCurrent(lostLifeSound);
 }
 
 void SoundListener::OnGameOver(bool playerWon) const {
-    if (AudioController* audio = AudioController::Current()) audio->PlayMusic("");
-    Play(playerWon ? gameWonSound : gameLostSound);
+    AudioController::PlayCurrentMusic("");
+    AudioController::PlayCurrent(playerWon ? gameWonSound : gameLostSound);
 }
 
 }  // namespace citadel

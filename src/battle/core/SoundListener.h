@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AudioController.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/EventList.h"
 #include "platform/engine/Subscription.h"
@@ -42,9 +43,8 @@ private:
     // Subscribes a handler that ignores the payload and plays `clip`, read when the event is raised.
     template <class... Args>
     void PlayOn(EventList<Args...>& event, const std::string& clip) {
-        subscriptions.push_back(event.Subscribe([this, &clip](Args...) { Play(clip); }));
+        subscriptions.push_back(event.Subscribe([&clip](Args...) { AudioController::PlayCurrent(clip); }));
     }
-    void Play(const std::string& clip) const;
     void OnLife(int value) const;
     void OnGameOver(bool playerWon) const;
 

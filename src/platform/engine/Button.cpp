@@ -19,8 +19,7 @@ bool Button::IsInteractable() const { return interactable && CanvasGroup::StateO
 
 void Button::OnPointerClick(const Event&) {
     if (!IsInteractable()) return;
-    AudioController* audio = AudioController::Current();
-    if (audio != nullptr && !clickSound.empty()) audio->Play(clickSound);
+    AudioController::PlayCurrent(clickSound);
     onClick.Raise();
 }
 

@@ -162,13 +162,7 @@ void UIHUD::Announce(int waveID) {
 
 void UIHUD::AnnounceWith(const std::string& message, const std::string& clip) {
     UIMessage::DisplayMessage(message);
-    Play(clip);
-}
-
-void UIHUD::Play(const std::string& clip) {
-    AudioController* audio = AudioController::Current();
-    if (clip.empty() || audio == nullptr) return;
-    audio->Play(clip);
+    AudioController::PlayCurrent(clip);
 }
 
 bool UIHUD::HasBoss(const Wave* wave) {
@@ -221,7 +215,7 @@ void UIHUD::UpdateCountdown() {
     if (txtCountdown) txtCountdown->text = shown;
     if (shown == countdownShown) return;
     countdownShown = std::move(shown);
-    if (!countdownShown.empty()) Play(countdownSound);
+    if (!countdownShown.empty()) AudioController::PlayCurrent(countdownSound);
 }
 
 // The automatic first wave counts down before the spawn manager's own timer, which starts with the waves.

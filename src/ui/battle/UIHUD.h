@@ -83,7 +83,6 @@ private:
     void Announce(int waveID);
     void AnnounceWith(const std::string& message, const std::string& clip);
     void UpdateCountdown();
-    static void Play(const std::string& clip);
     void OnWaveCleared(int waveID);
     static bool HasBoss(const Wave* wave);
     static float SecondsToAutomaticStart();
