@@ -24,15 +24,17 @@ using test::TestWeapon;
 // creeps on the +z axis at the same height unless a case says otherwise.
 class ShootObjectScenarioTest : public ::testing::Test {
 protected:
+    // Every template a case fires is checked here, so a content file that fails to load ends the case with its
+    // name instead of a case reaching through a missing template.
     void SetUp() override {
+        for (const char* kind : EnumNames(_ShootObjectType{}))
+            ASSERT_NE(Content::GetTemplate(TemplateName(kind)), nullptr) << kind;
+        ASSERT_NE(Content::GetTemplate("Effects/HitSpark"), nullptr);
         damagedSub = Citadel::onUnitDamagedE.Subscribe([this](Unit& unit) { ++damaged[&unit]; });
     }
 
-    static GameObject& Template(const std::string& kind) {
-        GameObject* tmpl = Content::GetTemplate("ShootObjects/" + kind);
-        EXPECT_NE(tmpl, nullptr) << kind;
-        return *tmpl;
-    }
+    static std::string TemplateName(const std::string& kind) { return "ShootObjects/" + kind; }
+    static GameObject& Template(const std::string& kind) { return *Content::GetTemplate(TemplateName(kind)); }
     static GameObject& HitSpark() { return *Content::GetTemplate("Effects/HitSpark"); }
     static Pool& PoolOf(GameObject& tmpl) {
         return ObjectPoolManager::instance->poolList.at(static_cast<size_t>(ObjectPoolManager::GetPoolID(&tmpl)));
