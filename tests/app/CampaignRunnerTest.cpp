@@ -71,8 +71,9 @@ TEST(CampaignRunnerTest, ASecondRunGoesOnWhereTheFirstStopped) {
     EXPECT_EQ(next[1]["nextLevel"], "Level 5");
 }
 
-// A campaign won up to its last two levels: the run plays those two in order and then has nothing left to play.
-TEST(CampaignRunnerTest, TheLastLevelsWonLeaveNothingToPlay) {
+// A campaign won up to its last level: the run plays that one and then has nothing left to play. (That a win opens
+// the next level, which the run plays next, the test above shows; one level here keeps the child process short.)
+TEST(CampaignRunnerTest, TheLastLevelWonLeavesNothingToPlay) {
     test::ScratchDirectory scratch;
     {
         SqliteDatabase database(scratch.Path());
@@ -82,18 +83,17 @@ TEST(CampaignRunnerTest, TheLastLevelsWonLeaveNothingToPlay) {
         Engine engine;
         LocalLevelProfile levels(database, engine.Scenes(), Content::LoadDatabase<LevelList>(LevelList::resourcePath),
                                  Content::SceneNames());
-        for (int n = 1; n <= 38; ++n) levels.Complete("Level " + std::to_string(n), 3);
+        for (int n = 1; n <= 39; ++n) levels.Complete("Level " + std::to_string(n), 3);
     }
     const std::string dataDir = "--data-dir '" + scratch.Path().string() + "'";
     const test::ProcessResult run = test::RunCitadel("--headless --campaign --bot basic --seed 1 " + dataDir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<nlohmann::json> lines = JsonLines(run.output);
-    ASSERT_EQ(lines.size(), 3u) << run.output;
-    EXPECT_EQ(lines[0]["scene"], "Level 39");
-    EXPECT_EQ(lines[1]["scene"], "Level 40");
-    EXPECT_EQ(lines[1]["playerWon"], true);
-    EXPECT_EQ(lines[2]["levelsCompleted"], 40);
-    EXPECT_EQ(lines[2]["allAvailableWon"], true);
+    ASSERT_EQ(lines.size(), 2u) << run.output;
+    EXPECT_EQ(lines[0]["scene"], "Level 40");
+    EXPECT_EQ(lines[0]["playerWon"], true);
+    EXPECT_EQ(lines[1]["levelsCompleted"], 40);
+    EXPECT_EQ(lines[1]["allAvailableWon"], true);
 }
 
 }  // namespace
