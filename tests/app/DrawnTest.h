@@ -32,18 +32,22 @@ inline size_t PixelsDiffering(const Picture& a, const Picture& b, const RectTran
     return differing;
 }
 
-// A test that draws through a real OpenGL context. Without one it is skipped, unless the machine promises a
-// display (CITADEL_REQUIRE_DISPLAY=1, as CI does), where a missing one is a failure. Input and screen size are
-// process-wide, so they go back to their defaults after every test.
+// Opens a real OpenGL context into `screenshot`. Without one the running test is skipped, unless the machine
+// promises a display (CITADEL_REQUIRE_DISPLAY=1, as CI does), where a missing one is a failure; `screenshot` then
+// stays empty.
+inline void OpenScreenshot(std::unique_ptr<Screenshot>& screenshot) {
+    std::string error;
+    screenshot = Screenshot::Open(error);
+    if (screenshot) return;
+    if (DisplayRequired()) FAIL() << error;
+    GTEST_SKIP() << error;
+}
+
+// A test that draws through a real OpenGL context (see `OpenScreenshot`). Input and screen size are process-wide,
+// so they go back to their defaults after every test.
 class DrawnTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string error;
-        screenshot = Screenshot::Open(error);
-        if (screenshot) return;
-        if (DisplayRequired()) FAIL() << error;
-        GTEST_SKIP() << error;
-    }
+    void SetUp() override { OpenScreenshot(screenshot); }
     void TearDown() override {
         Input::Reset();
         Screen::Reset();

@@ -3,10 +3,10 @@
 // by the basic bot, as the battle walkthrough covers building by hand. Each result screen is drawn and checked.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "app/BattleBot.h"
+#include "app/DrawnTest.h"
 #include "app/HeadlessSession.h"
 #include "app/Screenshot.h"
 #include "app/WindowPointer.h"
@@ -39,13 +39,8 @@ constexpr double kBattleLimit = 900;  // game seconds a bot's battle may take
 class GameWalkthroughTest : public ::testing::TestWithParam<Pointer> {
 protected:
     void SetUp() override {
-        std::string error;
-        screenshot = Screenshot::Open(error);
-        if (!screenshot) {
-            const char* required = std::getenv("CITADEL_REQUIRE_DISPLAY");
-            if (required != nullptr && std::string(required) == "1") FAIL() << error;
-            GTEST_SKIP() << error;
-        }
+        test::OpenScreenshot(screenshot);
+        if (!screenshot) return;
         HeadlessOptions options;
         options.dataDir = data.Path().string();
         options.screenSize = glm::ivec2(kWalkWindow);

@@ -45,7 +45,6 @@
 namespace citadel {
 namespace {
 
-using test::DisplayRequired;
 using test::PixelsDiffering;
 
 using Rect = RectTransform::Rect;

@@ -34,8 +34,6 @@
 namespace citadel {
 namespace {
 
-using test::DisplayRequired;
-
 constexpr glm::ivec2 kSize{640, 360};
 // The window's default size: what a player sees at the battle's default zoom.
 constexpr glm::ivec2 kLookSize{1280, 720};

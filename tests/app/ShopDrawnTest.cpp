@@ -24,7 +24,6 @@
 namespace citadel {
 namespace {
 
-using test::DisplayRequired;
 using test::PixelsDiffering;
 
 constexpr float kFrame = 1.0f / 60.0f;
