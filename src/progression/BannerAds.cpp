@@ -45,11 +45,22 @@ void BannerAds::Start() {
 }
 
 void BannerAds::ShowBanner() {
-    if (GameObject* strip = banner.Get()) strip->SetActive(true);
+    wanted = true;
+    Apply();
 }
 
 void BannerAds::HideBanner() {
-    if (GameObject* strip = banner.Get()) strip->SetActive(false);
+    wanted = false;
+    Apply();
+}
+
+void BannerAds::MakeRoom(bool room) {
+    makingRoom = room;
+    Apply();
+}
+
+void BannerAds::Apply() {
+    if (GameObject* strip = banner.Get()) strip->SetActive(wanted && !makingRoom);
 }
 
 }  // namespace citadel

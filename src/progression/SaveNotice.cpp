@@ -4,6 +4,8 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/Transform.h"
+#include "progression/BannerAds.h"
 
 namespace citadel {
 
@@ -29,6 +31,16 @@ void SaveNotice::Show(const std::string& problem) {
     shown = problem;
     if (panel) panel->SetActive(!problem.empty());
     if (message) message->text = problemPrefix + problem;
+    if (BannerAds* ads = CanvasBanner()) ads->MakeRoom(!problem.empty());
+}
+
+// The banner is a sibling of the notice under their menu's canvas.
+BannerAds* SaveNotice::CanvasBanner() const {
+    const Transform* canvas = GetTransform().GetParent();
+    if (canvas == nullptr) return nullptr;
+    for (size_t i = 0; i < canvas->ChildCount(); ++i)
+        if (BannerAds* ads = canvas->GetChild(i).GetGameObject().GetComponent<BannerAds>()) return ads;
+    return nullptr;
 }
 
 }  // namespace citadel

@@ -24,6 +24,7 @@
 #include "battle/field/BuildManager.h"
 #include "battle/field/PlatformTD.h"
 #include "battle/field/UnitTower.h"
+#include "platform/SaveStore.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
@@ -35,6 +36,7 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/UILayout.h"
+#include "progression/BannerAds.h"
 #include "progression/Menucontrol.h"
 #include "ui/battle/UIBuildButton.h"
 #include "ui/battle/UIHUD.h"
@@ -198,6 +200,10 @@ void ExpectFingersAndReadableTexts() {
     }
 }
 
+bool HasPanel(const std::vector<Panel>& panels, const std::string& name) {
+    return std::any_of(panels.begin(), panels.end(), [&](const Panel& panel) { return panel.object->name == name; });
+}
+
 class ScreenLayoutDrawnTest : public test::DrawnTest {
 protected:
     // Drawn where the layout put them: a panel's box changes when its panel is hidden, and nothing outside the boxes
@@ -239,9 +245,7 @@ protected:
             Screen::SetSize(size.x, size.y);
             for (int i = 0; i < 3; ++i) engine.Frame(kFrame);
             const std::vector<Panel> panels = Panels();
-            EXPECT_TRUE(std::any_of(panels.begin(), panels.end(),
-                                    [&](const Panel& panel) { return panel.object->name == expectedPanel; }))
-                << expectedPanel << " does not show";
+            EXPECT_TRUE(HasPanel(panels, expectedPanel)) << expectedPanel << " does not show";
             ExpectLaidOut(panels);
             ExpectButtonsApart(panels);
             ExpectFingersAndReadableTexts();
@@ -303,6 +307,62 @@ TEST_F(ScreenLayoutDrawnTest, TheBattleFitsEveryScreenWithItsBuildBarAndItsTower
         Citadel::OnAbilityTargetSelectModeE(false);
         return "";
     });
+}
+
+// Three refusals at once with the build bar up: the stack of lines stays clear of its buttons.
+TEST_F(ScreenLayoutDrawnTest, ThreeMessagesStandClearOfTheBuildBar) {
+    PlayScene("Level 1", [&](Engine& engine) {
+        const PlatformTD* platform = engine.Scenes().FindObjectOfType<PlatformTD>();
+        EXPECT_NE(platform, nullptr);
+        if (platform) Click(engine, OnScreen(platform->GetTransform().GetPosition()));
+        EXPECT_TRUE(UIBuildButton::GetInstance()->buildInfo.has_value());
+        for (const char* refusal : {"Insufficient Resource", "Invalid build position", "Insufficient perk point"})
+            UIMessage::DisplayMessage(refusal);
+        CheckAtEverySize(engine, "three-messages", "BuildBar");
+        return "";
+    });
+}
+
+// The game's store with its disk turned full: saves still land in the session, and there is a reason to show.
+class FullDiskSave : public SaveStore {
+public:
+    explicit FullDiskSave(SaveStore& store) : store(store) {}
+    bool HasKey(const std::string& key) const override { return store.HasKey(key); }
+    int LoadInt(const std::string& key) const override { return store.LoadInt(key); }
+    bool LoadBool(const std::string& key) const override { return store.LoadBool(key); }
+    void SaveInt(int value, const std::string& key) override { store.SaveInt(value, key); }
+    void SaveBool(bool value, const std::string& key) override { store.SaveBool(value, key); }
+    std::string SaveProblem() const override { return full ? "the disk is full" : ""; }
+
+    bool full = true;
+
+private:
+    SaveStore& store;
+};
+
+// The strip telling of a failed save, on every menu that has one, advertisements not removed: it takes the banner's
+// place, clear of the main menu's version text and of each menu's panels, and the banner returns once saves land.
+TEST_F(ScreenLayoutDrawnTest, TheFailedSaveStripFitsEveryMenu) {
+    for (const char* scene : {"Start", "LevelSelect", "ShopScreen", "Settings", "DailyGift", "LuckySpin"}) {
+        SCOPED_TRACE(scene);
+        PlayScene(scene, [&](Engine& engine) {
+            SaveStore* game = SaveStore::Current();
+            EXPECT_NE(game, nullptr);
+            if (!game) return "";
+            FullDiskSave save(*game);
+            SaveStore::SetCurrent(&save);
+            for (float t = 0; t < 1; t += kFrame) engine.Frame(kFrame);
+            CheckAtEverySize(engine, std::string("save-problem-") + scene, "SaveNotice");
+            const bool banner = engine.Scenes().FindObjectOfType<BannerAds>() != nullptr;
+            save.full = false;
+            for (int i = 0; i < 3; ++i) engine.Frame(kFrame);
+            const std::vector<Panel> panels = Panels();
+            EXPECT_FALSE(HasPanel(panels, "SaveNotice"));
+            EXPECT_EQ(HasPanel(panels, "Banner"), banner);
+            SaveStore::SetCurrent(game);
+            return "";
+        });
+    }
 }
 
 // Each row of the buttons on screen is centred on it (the main menu's exit button keeps its corner).

@@ -32,6 +32,15 @@ TEST(BannerAdsTest, TheStandInShowsAgainstItsAnchorUntilAdvertisementsAreRemoved
         EXPECT_FALSE(strip.IsActiveSelf());
         banner.ShowBanner();
         EXPECT_TRUE(strip.IsActiveSelf());
+        // A notice that takes the banner's place gives it back only as it was last asked to be.
+        banner.MakeRoom(true);
+        EXPECT_FALSE(strip.IsActiveSelf());
+        banner.MakeRoom(false);
+        EXPECT_TRUE(strip.IsActiveSelf());
+        banner.MakeRoom(true);
+        banner.HideBanner();
+        banner.MakeRoom(false);
+        EXPECT_FALSE(strip.IsActiveSelf());
     }
 }
 

@@ -16,7 +16,8 @@ namespace citadel {
 
 class GameObject;
 
-// The battle's message panel: short texts such as refusals pop up, newest on top, and fade away. It runs in real
+// The battle's message panel: short texts such as refusals pop up, newest on top, and fade away. The stack grows
+// upward from above the build bar, so however many lines show, none reaches its buttons. It runs in real
 // time so that messages still show while the battle is paused.
 class UIMessage : public Component {
     CITADEL_COMPONENT(UIMessage)
