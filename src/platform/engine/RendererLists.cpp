@@ -12,49 +12,11 @@
 namespace citadel {
 
 void RendererLists::Add(Component& component) {
-    switch (KindOf(component)) {
-        case _Kind::Mesh:
-            Append(meshes, component);
-            break;
-        case _Kind::Filter:
-            Append(filters, component);
-            break;
-        case _Kind::Line:
-            Append(lines, component);
-            break;
-        case _Kind::Trail:
-            Append(trails, component);
-            break;
-        case _Kind::Particles:
-            Append(particleSystems, component);
-            break;
-        case _Kind::Unknown:
-        case _Kind::None:
-            break;
-    }
+    WithListOf(component, [&](auto& list) { Append(list, component); });
 }
 
 void RendererLists::Remove(Component& component) {
-    switch (KindOf(component)) {
-        case _Kind::Mesh:
-            Clear(meshes, component);
-            break;
-        case _Kind::Filter:
-            Clear(filters, component);
-            break;
-        case _Kind::Line:
-            Clear(lines, component);
-            break;
-        case _Kind::Trail:
-            Clear(trails, component);
-            break;
-        case _Kind::Particles:
-            Clear(particleSystems, component);
-            break;
-        case _Kind::Unknown:
-        case _Kind::None:
-            break;
-    }
+    WithListOf(component, [&](auto& list) { Clear(list, component); });
 }
 
 void RendererLists::CloseGaps() {
@@ -83,6 +45,25 @@ RendererLists::_Kind RendererLists::KindOf(Component& component) {
     else
         kind = _Kind::None;
     return kind;
+}
+
+template <class Visit>
+void RendererLists::WithListOf(Component& component, Visit&& visit) {
+    switch (KindOf(component)) {
+        case _Kind::Mesh:
+            return visit(meshes);
+        case _Kind::Filter:
+            return visit(filters);
+        case _Kind::Line:
+            return visit(lines);
+        case _Kind::Trail:
+            return visit(trails);
+        case _Kind::Particles:
+            return visit(particleSystems);
+        case _Kind::Unknown:
+        case _Kind::None:
+            return;
+    }
 }
 
 template <class T>

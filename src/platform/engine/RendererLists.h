@@ -37,6 +37,9 @@ private:
 
     // Found once per component class and kept by its type id, so that pooled objects coming and going cost no cast.
     _Kind KindOf(Component& component);
+    // Calls `visit` with the list of the component's kind; nothing for components of other kinds.
+    template <class Visit>
+    void WithListOf(Component& component, Visit&& visit);
     template <class T>
     static void Append(std::vector<T*>& list, Component& component);
     template <class T>
