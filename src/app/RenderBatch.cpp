@@ -113,7 +113,10 @@ glm::vec4 RenderBatch::IconColor(const std::string& sprite) {
 }
 
 void RenderBatch::Clear() {
+    instances.swap(previousInstances);
+    sources.swap(previousSources);
     for (std::vector<Instance>& list : instances) list.clear();
+    for (std::vector<PartSource>& list : sources) list.clear();
     meshDraws.clear();
     drawnAsMesh.clear();
     quads.clear();
@@ -132,24 +135,59 @@ void RenderBatch::SetView(const Camera* camera, float aspect) {
 }
 
 // A scene's parts lie all over the heap, and with tens of thousands of them waiting for memory was most of the time:
-// each part's renderer is fetched two steps of `kAhead` before it is read and its transform one step before.
+// each part's renderer is fetched `kAhead` parts before it is read, and the transforms are read only for the parts
+// whose matrix may have changed since the previous collection.
 void RenderBatch::AddMeshes(const RendererLists& renderers) {
     AddFilteredMeshes(renderers.Filters());
     const std::vector<MeshRenderer*>& meshes = renderers.Meshes();
     constexpr size_t kAhead = 8;
     const size_t count = meshes.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + 2 * kAhead < count) Prefetch(meshes[i + 2 * kAhead], sizeof(MeshRenderer));
-        if (i + kAhead < count && meshes[i + kAhead])
-            Prefetch(&meshes[i + kAhead]->GetGameObject().GetTransform(), sizeof(Transform));
+        if (i + kAhead < count) Prefetch(meshes[i + kAhead], sizeof(MeshRenderer));
         const MeshRenderer* mesh = meshes[i];
         if (!mesh) continue;
         const auto shape = static_cast<size_t>(mesh->shape);
         if (shape >= instances.size()) continue;
         if (!drawnAsMesh.empty() && std::binary_search(drawnAsMesh.begin(), drawnAsMesh.end(), mesh)) continue;
-        instances[shape].push_back(
-            {WorldMatrix(mesh->GetGameObject().GetTransform()), mesh->color, mesh->sortingOrder});
+        AddPart(*mesh, shape);
     }
+}
+
+// The colour and the order are read afresh each time; only the matrix is kept.
+void RenderBatch::AddPart(const MeshRenderer& mesh, size_t shape) {
+    if (mesh.Slot() >= places.size()) places.resize(mesh.Slot() + 1);
+    PartPlace& place = places[mesh.Slot()];
+    if (const Instance* kept = KeptInstance(mesh, place)) {
+        instances[shape].push_back({kept->model, mesh.color, mesh.sortingOrder});
+        sources[shape].push_back(previousSources[place.shape][place.index]);
+    } else {
+        instances[shape].push_back({WorldMatrix(mesh.GetTransform()), mesh.color, mesh.sortingOrder});
+        sources[shape].push_back(SourceOf(mesh));
+    }
+    place = {mesh.Generation(), static_cast<uint32_t>(shape), static_cast<uint32_t>(sources[shape].size() - 1)};
+}
+
+const RenderBatch::Instance* RenderBatch::KeptInstance(const MeshRenderer& mesh, const PartPlace& place) const {
+    if (place.generation != mesh.Generation() || place.shape >= previousSources.size()) return nullptr;
+    const std::vector<PartSource>& before = previousSources[place.shape];
+    if (place.index >= before.size()) return nullptr;
+    const PartSource& source = before[place.index];
+    if (source.slot != mesh.Slot() || source.generation != mesh.Generation() || source.chainLength == 0) return nullptr;
+    for (size_t link = 0; link < source.chainLength; ++link)
+        if (Transform::LastChange(source.chain[link]) > source.computedAt) return nullptr;
+    return &previousInstances[place.shape][place.index];
+}
+
+RenderBatch::PartSource RenderBatch::SourceOf(const MeshRenderer& mesh) {
+    PartSource source{mesh.Slot(), mesh.Generation(), Transform::ChangeCount()};
+    for (const Transform* at = &mesh.GetTransform(); at; at = at->GetParent()) {
+        if (source.chainLength == PartSource::kChainLength) {
+            source.chainLength = 0;
+            break;
+        }
+        source.chain[source.chainLength++] = at->GetGameObject().Slot();
+    }
+    return source;
 }
 
 void RenderBatch::AddFilteredMeshes(const std::vector<MeshFilter*>& filters) {

@@ -91,7 +91,30 @@ public:
 private:
     void Clear();
     void SetView(const Camera* camera, float aspect);
+    // Where a part's instance was computed from, so that a later collection can tell whether it still holds: the
+    // renderer (by its object's slot and generation, as a handle tells an object) and the objects whose transforms
+    // make its matrix, from its own up to the root, with the change count when it was computed.
+    struct PartSource {
+        static constexpr size_t kChainLength = 6;
+        uint32_t slot = 0;
+        uint32_t generation = 0;
+        uint64_t computedAt = 0;
+        std::array<uint32_t, kChainLength> chain{};
+        uint32_t chainLength = 0;  // 0: deeper than the chain holds, computed afresh each time
+    };
+    // A part's place in the previous collection's lists, by the slot of its renderer.
+    struct PartPlace {
+        uint32_t generation = 0;
+        uint32_t shape = 0;
+        uint32_t index = 0;
+    };
+
     void AddMeshes(const RendererLists& renderers);
+    // The part's instance as the previous collection left it, when neither its renderer nor a transform its matrix
+    // depends on changed since; nullptr otherwise.
+    const Instance* KeptInstance(const MeshRenderer& mesh, const PartPlace& place) const;
+    void AddPart(const MeshRenderer& mesh, size_t shape);
+    static PartSource SourceOf(const MeshRenderer& mesh);
     // The renderers that draw their MeshFilter's mesh, and so no shape.
     void AddFilteredMeshes(const std::vector<MeshFilter*>& filters);
     void AddLine(const LineRenderer& line);
@@ -110,6 +133,12 @@ private:
     void AddQuad(const InterfaceQuad& quad, const RectTransform::Rect& clip);
 
     std::array<std::vector<Instance>, kShapeCount> instances;
+    // The parts of `instances`, entry for entry, with what the previous collection made (kept to reuse its memory)
+    // and where each part stood in it.
+    std::array<std::vector<PartSource>, kShapeCount> sources;
+    std::array<std::vector<Instance>, kShapeCount> previousInstances;
+    std::array<std::vector<PartSource>, kShapeCount> previousSources;
+    std::vector<PartPlace> places;  // by renderer slot
     std::vector<MeshDraw> meshDraws;
     std::vector<const MeshRenderer*> drawnAsMesh;  // the renderers of `meshDraws`
     std::vector<InterfaceQuad> quads;

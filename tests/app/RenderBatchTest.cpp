@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/FontAtlas.h"
@@ -113,6 +115,90 @@ TEST_F(RenderBatchTest, AMeshIsDrawnAsTheShapeItHasWhenCollected) {
     Collect();
     EXPECT_TRUE(batch.Instances(_PrimitiveShape::Cube).empty());
     EXPECT_EQ(batch.Instances(_PrimitiveShape::Prism).size(), 1u);
+}
+
+void ExpectSameWorld(const RenderBatch& kept, const RenderBatch& fresh, const std::string& step) {
+    for (int shape = 0; shape < RenderBatch::kShapeCount; ++shape) {
+        const auto& got = kept.Instances(static_cast<_PrimitiveShape>(shape));
+        const auto& want = fresh.Instances(static_cast<_PrimitiveShape>(shape));
+        ASSERT_EQ(got.size(), want.size()) << step << ", shape " << shape;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].model, want[i].model) << step << ", shape " << shape << ", instance " << i;
+            EXPECT_EQ(got[i].color, want[i].color) << step << ", shape " << shape << ", instance " << i;
+            EXPECT_EQ(got[i].sortingOrder, want[i].sortingOrder) << step << ", shape " << shape << ", instance " << i;
+        }
+    }
+}
+
+// A batch collected frame after frame keeps the matrices of parts that stood still; whatever changed in between,
+// it must hold what a batch collecting the scene for the first time holds.
+TEST_F(RenderBatchTest, CollectingFrameAfterFrameMatchesAFreshCollectionWhateverChanged) {
+    std::vector<GameObject*> units;
+    std::vector<MeshRenderer*> parts;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& unit = GameObject::Create("Unit");
+        unit.GetTransform().SetLocalPosition({static_cast<float>(i), 0, 0});
+        units.push_back(&unit);
+        GameObject& turret = GameObject::Create("Turret", &unit.GetTransform());
+        turret.GetTransform().SetLocalPosition({0, 1, 0});
+        for (int part = 0; part < 3; ++part)
+            parts.push_back(&Mesh(static_cast<_PrimitiveShape>(part), {0, 0.5f * static_cast<float>(part), 0},
+                                  part == 0 ? units.back() : &turret));
+    }
+    // Deeper than a part's kept chain of transforms reaches.
+    GameObject* deep = &GameObject::Create("Deep");
+    for (int level = 0; level < 8; ++level) deep = &GameObject::Create("Level", &deep->GetTransform());
+    MeshRenderer& deepest = Mesh(_PrimitiveShape::Cube, {}, deep);
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"nothing", [] {}},
+        {"a unit moves",
+         [&] {
+             units[0]->GetTransform().SetLocalPosition({5, 0, 2});
+         }},
+        {"a turret turns", [&] { parts[4]->GetTransform().GetParent()->SetLocalRotation(EulerDegrees(0, 40, 0)); }},
+        {"a part grows",
+         [&] {
+             parts[2]->GetTransform().SetLocalScale({2, 3, 4});
+         }},
+        {"a unit moves twice",
+         [&] {
+             units[1]->GetTransform().SetLocalPosition({0, 0, 3});
+             units[1]->GetTransform().SetLocalPosition({0, 0, 4});
+         }},
+        {"a part is re-coloured and reordered",
+         [&] {
+             parts[5]->color = {0.2f, 0.4f, 0.6f, 0.5f};
+             parts[5]->sortingOrder = 3;
+         }},
+        {"a part changes shape", [&] { parts[3]->shape = _PrimitiveShape::Prism; }},
+        {"a part is hidden", [&] { parts[6]->GetGameObject().SetActive(false); }},
+        {"a hidden part moves and shows again",
+         [&] {
+             parts[6]->GetTransform().SetLocalPosition({1, 1, 1});
+             parts[6]->GetGameObject().SetActive(true);
+         }},
+        {"a renderer is switched off", [&] { parts[7]->SetEnabled(false); }},
+        {"a unit is removed", [&] { Destroy(*units[2]); }},
+        {"a part moves to another unit", [&] { parts[1]->GetTransform().SetParent(&units[3]->GetTransform(), false); }},
+        {"a new part joins",
+         [&] {
+             Mesh(_PrimitiveShape::Sphere, {7, 0, 0}, units[3]);
+         }},
+        {"a part is renewed as pools do", [&] { parts[0]->Renew(); }},
+        {"the deep root moves",
+         [&] {
+             deepest.GetTransform().GetParent()->SetLocalPosition({0, 2, 0});
+         }},
+    };
+    Collect();
+    for (const auto& [name, change] : steps) {
+        change();
+        engine.Frame(1.0f / 60.0f);
+        Collect();
+        RenderBatch fresh;
+        fresh.Collect(engine.Scenes(), 800.0f / 600.0f);
+        ExpectSameWorld(batch, fresh, name);
+    }
 }
 
 TEST_F(RenderBatchTest, ModelMatrixComposesTheParentsScaleRotationAndPosition) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <spdlog/spdlog.h>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/GameObject.h"
@@ -13,6 +12,16 @@ namespace citadel {
 namespace {
 
 using Children = std::vector<std::unique_ptr<GameObject>>;
+
+struct ChangeStamps {
+    uint64_t count = 0;
+    std::vector<uint64_t> bySlot;  // by object slot
+};
+
+ChangeStamps& Stamps() {
+    static ChangeStamps stamps;
+    return stamps;
+}
 
 Children::iterator FindChild(Children& siblings, const GameObject* child) {
     return std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == child; });
@@ -100,10 +109,13 @@ void Transform::RefreshWorld() const {
     ++worldVersion;
 }
 
+// The product of the translation, rotation and scale matrices written out: the same values without the full
+// products, which were most of the cost of gathering a frame's moving parts.
 glm::mat4 Transform::LocalToWorldMatrix() const {
     RefreshWorld();
-    return glm::translate(glm::mat4(1.0f), worldPosition) * glm::mat4_cast(worldRotation) *
-           glm::scale(glm::mat4(1.0f), worldScale);
+    const glm::mat3 turn = glm::mat3_cast(worldRotation);
+    return {glm::vec4(turn[0] * worldScale.x, 0.0f), glm::vec4(turn[1] * worldScale.y, 0.0f),
+            glm::vec4(turn[2] * worldScale.z, 0.0f), glm::vec4(worldPosition, 1.0f)};
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
@@ -210,6 +222,7 @@ std::unique_ptr<GameObject> Transform::Detach(GameObject& child) {
 }
 
 void Transform::Changed() {
+    StampChange();
     worldDirty = true;
     if (watchersBelow != 0) ++watchedChanges;
 }
@@ -222,6 +235,21 @@ uint64_t Transform::WorldVersion() const {
 // Counted on every ancestor too: a change of any of them moves the watched object.
 void Transform::AddWatchers(int64_t count) {
     for (Transform* at = this; at; at = at->parent) at->watchersBelow += count;
+}
+
+// Also when the world values are still to be recomputed: a reader may have kept what it computed before.
+void Transform::StampChange() const {
+    ChangeStamps& stamps = Stamps();
+    const uint32_t slot = owner->Slot();
+    if (slot >= stamps.bySlot.size()) stamps.bySlot.resize(slot + 1, 0);
+    stamps.bySlot[slot] = ++stamps.count;
+}
+
+uint64_t Transform::ChangeCount() { return Stamps().count; }
+
+uint64_t Transform::LastChange(uint32_t objectSlot) {
+    const std::vector<uint64_t>& bySlot = Stamps().bySlot;
+    return objectSlot < bySlot.size() ? bySlot[objectSlot] : 0;
 }
 
 glm::quat EulerDegrees(glm::vec3 degrees) {

@@ -76,6 +76,12 @@ public:
     void AddWatchers(int64_t count);
     // Changes of watched transforms since the process started.
     static uint64_t WatchedChanges() { return watchedChanges; }
+    // Every change of a transform anywhere is counted. A reader that keeps what it computed from some transforms,
+    // with the count it saw then and the slots of their objects, learns whether any of them changed since from
+    // `LastChange` alone, without reading them: most parts of a scene stand still from one frame to the next.
+    static uint64_t ChangeCount();
+    // The count at the last change of the transform of the object in `objectSlot`; 0 when it never changed.
+    static uint64_t LastChange(uint32_t objectSlot);
 
 private:
     friend class GameObject;
@@ -86,6 +92,8 @@ private:
     std::unique_ptr<GameObject> Detach(GameObject& child);
     void Changed();
     // Recomputes the cached world values when this transform or an ancestor changed since they were computed.
+    void StampChange() const;
+    // Recomputes the cached world values after this transform or an ancestor changed.
     void RefreshWorld() const;
     static inline uint64_t watchedChanges = 0;
 
