@@ -207,13 +207,10 @@ void Renderer::DrawShadows(const RenderBatch& batch) {
 void Renderer::DrawSolid(const RenderBatch& batch) {
     for (size_t i = 0; i < shapes.size(); ++i) {
         if (static_cast<_PrimitiveShape>(i) == _PrimitiveShape::Shadow) continue;
-        const std::vector<RenderBatch::Instance>& instances = batch.Instances(static_cast<_PrimitiveShape>(i));
-        selected.clear();
-        std::copy_if(instances.begin(), instances.end(), std::back_inserter(selected),
-                     [](const RenderBatch::Instance& instance) { return !IsSeeThrough(instance); });
-        if (selected.empty()) continue;
-        Upload(shapes[i].instanceBuffer, selected);
-        DrawInstances(shapes[i], static_cast<GLsizei>(selected.size()));
+        const std::vector<RenderBatch::Instance>& solid = SolidOf(batch.Instances(static_cast<_PrimitiveShape>(i)));
+        if (solid.empty()) continue;
+        Upload(shapes[i].instanceBuffer, solid);
+        DrawInstances(shapes[i], static_cast<GLsizei>(solid.size()));
     }
     for (const RenderBatch::MeshDraw& draw : batch.MeshDraws())
         if (!IsSeeThrough(draw.instance)) DrawMesh(draw);
@@ -242,13 +239,30 @@ void Renderer::DrawSeeThrough(const RenderBatch& batch) {
             ++run;
             continue;
         }
-        selected.clear();
-        for (; run < layered.size() && layered[run].slot == head.slot && layered[run].sortingOrder == head.sortingOrder;
-             ++run)
-            selected.push_back(*layered[run].instance);
-        Upload(shapes[head.slot].instanceBuffer, selected);
-        DrawInstances(shapes[head.slot], static_cast<GLsizei>(selected.size()));
+        size_t end = run;
+        while (end < layered.size() && layered[end].slot == head.slot && layered[end].sortingOrder == head.sortingOrder)
+            ++end;
+        // A run of every instance of its shape is that shape's list in its order, uploaded as it is.
+        const std::vector<RenderBatch::Instance>& all = batch.Instances(static_cast<_PrimitiveShape>(head.slot));
+        const bool whole = end - run == all.size();
+        if (!whole) {
+            selected.clear();
+            for (size_t at = run; at < end; ++at) selected.push_back(*layered[at].instance);
+        }
+        const std::vector<RenderBatch::Instance>& drawn = whole ? all : selected;
+        Upload(shapes[head.slot].instanceBuffer, drawn);
+        DrawInstances(shapes[head.slot], static_cast<GLsizei>(drawn.size()));
+        run = end;
     }
+}
+
+// Most shapes have no see-through instance: their list is drawn as it is, without a copy.
+const std::vector<RenderBatch::Instance>& Renderer::SolidOf(const std::vector<RenderBatch::Instance>& instances) {
+    if (std::none_of(instances.begin(), instances.end(), IsSeeThrough)) return instances;
+    selected.clear();
+    std::copy_if(instances.begin(), instances.end(), std::back_inserter(selected),
+                 [](const RenderBatch::Instance& instance) { return !IsSeeThrough(instance); });
+    return selected;
 }
 
 void Renderer::DrawMesh(const RenderBatch::MeshDraw& draw) {

@@ -70,6 +70,8 @@ private:
     void DrawSolid(const RenderBatch& batch);
     // The see-through instances and meshes in ascending sorting order; one draw per run of one shape in one order.
     void DrawSeeThrough(const RenderBatch& batch);
+    // The solid ones of `instances`, in their order.
+    const std::vector<RenderBatch::Instance>& SolidOf(const std::vector<RenderBatch::Instance>& instances);
     void DrawMesh(const RenderBatch::MeshDraw& draw);
     const Shape& BuffersOf(const std::shared_ptr<const Mesh>& mesh);
     // Frees the buffers of meshes the last frame did not draw.
@@ -82,8 +84,10 @@ private:
     void DrawInterface(const RenderBatch& batch);
 
     std::array<Shape, RenderBatch::kShapeCount> shapes{};
-    std::vector<RenderBatch::Instance> selected;  // one pass's instances of one shape, kept to reuse its memory
-    std::vector<Layered> layered;                 // the see-through pass's draws, kept to reuse its memory
+    // One pass's instances of one shape where the shape's list mixes solid and see-through ones, kept to reuse its
+    // memory.
+    std::vector<RenderBatch::Instance> selected;
+    std::vector<Layered> layered;  // the see-through pass's draws, kept to reuse its memory
     std::vector<MeshBuffers> meshBuffers;
     Shape interface {};
     GLuint emptyVertexArray = 0;  // full-screen passes make their vertices in the shader, but GL wants one bound
