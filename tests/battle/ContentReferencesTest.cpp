@@ -5,6 +5,8 @@
 #include <string>
 
 #include "battle/abilities/PerkDB.h"
+#include "battle/field/CreepDB.h"
+#include "battle/field/TowerDB.h"
 #include "platform/LevelList.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -77,12 +79,24 @@ const ReferenceCase referenceCases[] = {
     {"wave spawning a tree", "scenes/Level",
      ManagerScene(
          R"({"type": "SpawnManager", "waveList": [{"subWaveList": [{"unit": "prefab:Runner"}, {"unit": "prefab:Pine"}]}]})"),
-     "content/scenes/Level.json:1: objects[0].components[0].waveList[0].subWaveList[1].unit: \"prefab:Pine\" is not of "
-     "the referenced type"},
+     "content/scenes/Level.json:1: objects[0].components[0].waveList[0].subWaveList[1].unit: \"prefab:Pine\" is not a "
+     "creep (a template with a UnitCreep); it carries no components"},
+    {"wave spawning a tower", "scenes/Level",
+     ManagerScene(R"({"type": "SpawnManager", "waveList": [{"subWaveList": [{"unit": "prefab:Gun"}]}]})"),
+     "content/scenes/Level.json:1: objects[0].components[0].waveList[0].subWaveList[0].unit: \"prefab:Gun\" is not a "
+     "creep (a template with a UnitCreep); it carries UnitTower"},
     {"generated waves of a tree", "scenes/Level",
      ManagerScene(R"({"type": "SpawnManager", "waveGenerator": {"unitSettingList": [{"unit": "prefab:Pine"}]}})"),
      "content/scenes/Level.json:1: objects[0].components[0].waveGenerator.unitSettingList[0].unit: \"prefab:Pine\" is "
-     "not of the referenced type"},
+     "not a creep (a template with a UnitCreep); it carries no components"},
+    {"tower database holding a creep", "DB_Citadel/Towers", "{\"towerList\": [\"prefab:Gun\",\n \"prefab:Runner\"]}",
+     "content/DB_Citadel/Towers.json:2: towerList[1]: \"prefab:Runner\" is not a tower (a template with a UnitTower); "
+     "it "
+     "carries UnitCreep"},
+    {"creep database holding a tree", "DB_Citadel/Creeps", "{\"creepList\": [\"prefab:Runner\",\n \"prefab:Pine\"]}",
+     "content/DB_Citadel/Creeps.json:2: creepList[1]: \"prefab:Pine\" is not a creep (a template with a UnitCreep); it "
+     "carries no components"},
+    {"databases holding what they list", "DB_Citadel/Creeps", R"({"creepList": ["prefab:Runner"]})", ""},
     {"platform leaving out a tower", "prefabs/Platform",
      "{\"name\": \"Platform\", \"components\": [{\"type\": \"PlatformTD\",\n \"unavailableTowerIDList\": [8]}]}",
      "content/prefabs/Platform.json:2: components[0].unavailableTowerIDList[0]: 8 is not the id of a tower in "
@@ -106,6 +120,14 @@ std::string Load(const ReferenceCase& c) {
     if (file == "DB_Citadel/Levels") {
         LevelList levels;
         return Content::LoadRecord(file, levels);
+    }
+    if (file == "DB_Citadel/Towers") {
+        TowerDB towers;
+        return Content::LoadRecord(file, towers);
+    }
+    if (file == "DB_Citadel/Creeps") {
+        CreepDB creeps;
+        return Content::LoadRecord(file, creeps);
     }
     if (file == "scenes/Level") {
         Scene scene("Level");

@@ -15,7 +15,7 @@ public:
 
     std::vector<Ref<GameObject>> creepList;
 
-    void Fields(FieldVisitor& visitor) { visitor.Field("creepList", creepList); }
+    void Fields(FieldVisitor& visitor);
 
     // The database of the current content root, loaded on first use. A broken or missing file is logged and gives
     // an empty database.

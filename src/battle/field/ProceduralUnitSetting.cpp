@@ -5,7 +5,7 @@
 namespace citadel {
 
 void ProceduralUnitSetting::Fields(FieldVisitor& visitor) {
-    visitor.RefField("unit", unit, &UnitCreep::IsCreepObject);
+    visitor.RefField("unit", unit, UnitCreep::creepTemplate);
     visitor.Field("enabled", enabled);
     visitor.Field("minWave", minWave);
     visitor.Field("HP", HP);

@@ -10,7 +10,7 @@ UnitCreep* SubWave::GetUnitC() {
 }
 
 void SubWave::Fields(FieldVisitor& visitor) {
-    visitor.RefField("unit", unit, &UnitCreep::IsCreepObject);
+    visitor.RefField("unit", unit, UnitCreep::creepTemplate);
     visitor.Field("count", count, FieldRange::AtLeast(0));
     visitor.Field("interval", interval, FieldRange::AtLeast(0));
     visitor.Field("delay", delay, FieldRange::AtLeast(0));

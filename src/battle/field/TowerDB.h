@@ -16,7 +16,7 @@ public:
 
     std::vector<Ref<GameObject>> towerList;
 
-    void Fields(FieldVisitor& visitor) { visitor.Field("towerList", towerList); }
+    void Fields(FieldVisitor& visitor);
 
     // The database of the current content root, loaded on first use. A broken file is logged and gives an empty
     // database.

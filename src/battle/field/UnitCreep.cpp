@@ -60,11 +60,6 @@ float RemainingLength(const std::vector<glm::vec3>& points, size_t from) {
 
 }  // namespace
 
-bool UnitCreep::IsCreepObject(Object* object) {
-    const auto* gameObject = dynamic_cast<GameObject*>(object);
-    return gameObject != nullptr && gameObject->GetComponent<UnitCreep>() != nullptr;
-}
-
 void UnitCreep::Awake() {
     isCreep = true;
     GetGameObject().layer = flying ? Citadel::GetLayerCreepF() : Citadel::GetLayerCreep();

@@ -30,8 +30,8 @@ struct SubPath;
 class UnitCreep : public Unit {
     CITADEL_COMPONENT(UnitCreep)
 public:
-    // An object that carries a creep: what a wave may name as the unit it spawns.
-    static bool IsCreepObject(Object* object);
+    // An object that carries a creep: what a wave or the creep database may name.
+    static constexpr RefTypeCheck creepTemplate{&CarriesComponent<UnitCreep>, "a creep (a template with a UnitCreep)"};
 
     _CreepType type = _CreepType::Default;  // authored as "creepType": "type" names the component in content
     int32_t waveID = 0;                     // 0-based

@@ -25,6 +25,9 @@ class BuildInfo;
 class UnitTower : public Unit {
     CITADEL_COMPONENT(UnitTower)
 public:
+    // An object that carries a tower: what the tower database may name.
+    static constexpr RefTypeCheck towerTemplate{&CarriesComponent<UnitTower>, "a tower (a template with a UnitTower)"};
+
     static constexpr const char* maxLevelText = "Tower is at maximum level!";
     static constexpr const char* insufficientResourceText = "Insufficient Resource";
     static constexpr const char* noNextLevelText = "no next level tower?";

@@ -50,8 +50,16 @@ struct FieldProblem {
     std::string rule;
 };
 
-// Accepts objects a `Ref` field may point to; content loading checks the type through it.
-using RefTypeCheck = bool (*)(Object*);
+// Accepts objects a `Ref` field may point to; content loading checks the type through it. `kind` says what the
+// field must name ("a creep (a template with a UnitCreep)") for the message when it names something else; without
+// it the message only says the type is wrong.
+struct RefTypeCheck {
+    constexpr RefTypeCheck(bool (*accepts)(Object*), const char* kind = nullptr) : accepts(accepts), kind(kind) {}
+    bool operator()(Object* object) const { return accepts(object); }
+
+    bool (*accepts)(Object*);
+    const char* kind;
+};
 
 // Walks the fields a `Fields(FieldVisitor&)` member declares. Every hook has a do-nothing default so that a
 // visitor overrides only what it cares about (a reference remapper only looks at references). A derived visitor
@@ -111,7 +119,7 @@ public:
 
     template <class T>
     void Field(const char* name, Ref<T>& ref) {
-        RefField(name, ref, [](Object* object) { return dynamic_cast<T*>(object) != nullptr; });
+        RefField(name, ref, &IsA<T>);
     }
 
     template <class E>
@@ -130,11 +138,7 @@ public:
     // `range` applies to each element of a list of numbers.
     template <class T>
     void Field(const char* name, std::vector<T>& list, FieldRange range = {}) {
-        size_t size = list.size();
-        if (!BeginList(name, size)) return;
-        if (size != list.size()) list.resize(size);
-        for (size_t i = 0; i < list.size(); ++i) {
-            BeginElement(i);
+        VisitList(name, list, [&](size_t i) {
             if constexpr (std::is_same_v<T, bool>) {
                 bool element = list[i];  // std::vector<bool> hands out proxies, not references
                 Field(nullptr, element);
@@ -144,6 +148,29 @@ public:
             } else {
                 Field(nullptr, list[i]);
             }
+        });
+    }
+
+    // A list of references whose every element must pass `accepts` (a database of tower templates).
+    template <class T>
+    void Field(const char* name, std::vector<Ref<T>>& list, RefTypeCheck accepts) {
+        VisitList(name, list, [&](size_t i) { RefField(nullptr, list[i], accepts); });
+    }
+
+private:
+    template <class T>
+    static bool IsA(Object* object) {
+        return dynamic_cast<T*>(object) != nullptr;
+    }
+
+    template <class T, class VisitElement>
+    void VisitList(const char* name, std::vector<T>& list, VisitElement visitElement) {
+        size_t size = list.size();
+        if (!BeginList(name, size)) return;
+        if (size != list.size()) list.resize(size);
+        for (size_t i = 0; i < list.size(); ++i) {
+            BeginElement(i);
+            visitElement(i);
             EndElement();
         }
         EndList();

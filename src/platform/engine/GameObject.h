@@ -144,4 +144,11 @@ T* Component::GetComponent() const {
     return GetGameObject().GetComponent<T>();
 }
 
+// Accepts a game object that carries a `T`: a reference field that must name, say, a creep template.
+template <class T>
+bool CarriesComponent(Object* object) {
+    const auto* gameObject = dynamic_cast<GameObject*>(object);
+    return gameObject != nullptr && gameObject->GetComponent<T>() != nullptr;
+}
+
 }  // namespace citadel

@@ -14,6 +14,21 @@ constexpr const char* kRecordRefs = "a record can only reference templates (\"pr
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// Names what a template is when it is not what a reference asks for: its components, in order.
+std::string ComponentNames(const GameObject& object) {
+    std::string names;
+    for (const auto& component : object.Components()) {
+        if (!names.empty()) names += ", ";
+        names += component->TypeName();
+    }
+    return names.empty() ? "no components" : names;
+}
+
+std::string NotAccepted(const PendingRef& pending, const GameObject& object) {
+    if (pending.accepts.kind == nullptr) return Quoted(pending.target) + " is not of the referenced type";
+    return Quoted(pending.target) + " is not " + pending.accepts.kind + "; it carries " + ComponentNames(object);
+}
+
 std::vector<GameObject*> ChildrenOf(const Transform& transform) {
     std::vector<GameObject*> children;
     for (size_t i = 0; i < transform.ChildCount(); ++i) children.push_back(&transform.GetChild(i).GetGameObject());
@@ -229,7 +244,7 @@ bool SceneLoader::Resolve(JsonReader& reader, const PendingRef& pending, GameObj
     for (const auto& component : object.Components())
         if (!target && pending.accepts(component.get())) target = component.get();
     if (!target) {
-        reader.Fail(pending.pointer, pending.path, Quoted(pending.target) + " is not of the referenced type");
+        reader.Fail(pending.pointer, pending.path, NotAccepted(pending, object));
         return false;
     }
     pending.ref->SetObject(target);

@@ -462,8 +462,8 @@ TEST_F(WaveGeneratorTest, WithoutKindsInitTakesEveryCreepOfTheDatabase) {
 TEST(CreepDB, ListsCreepTemplatesByName) {
     Engine engine;
     TempContent content;
-    content.Write("prefabs/Creeps/Runner.json", R"({ "name": "Runner" })");
-    content.Write("prefabs/Creeps/Tank.json", R"({ "name": "Tank" })");
+    content.Write("prefabs/Creeps/Runner.json", R"({ "name": "Runner", "components": [{"type": "UnitCreep"}] })");
+    content.Write("prefabs/Creeps/Tank.json", R"({ "name": "Tank", "components": [{"type": "UnitCreep"}] })");
     content.Write("DB_Citadel/CreepDB.json", R"({ "creepList": [ "prefab:Creeps/Runner", "prefab:Creeps/Tank" ] })");
     CreepDB database;
     ASSERT_EQ(Content::LoadRecord(CreepDB::resourcePath, database), "");
