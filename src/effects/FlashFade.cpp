@@ -24,8 +24,10 @@ void FlashFade::Fields(FieldVisitor& visitor) {
 // The authored look is read once, before any flash has changed it.
 void FlashFade::Awake() {
     authoredScale = GetTransform().GetLocalScale();
-    for (MeshRenderer* mesh : GetGameObject().GetComponentsInChildren<MeshRenderer>(true))
-        tints.push_back({mesh, mesh->color});
+    GetGameObject().ForEachComponentInChildren<MeshRenderer>(true, [this](MeshRenderer& mesh) {
+        tints.push_back({&mesh, mesh.color});
+        return true;
+    });
 }
 
 void FlashFade::OnEnable() {

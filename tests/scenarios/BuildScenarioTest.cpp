@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "battle/core/GameControl.h"
+#include "battle/core/ObjectPoolManager.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/BuildManager.h"
 #include "battle/field/PathTestScene.h"
@@ -125,6 +126,55 @@ TEST_F(BuildScenarioTest, ChecksAndRefusedBuildsLeaveTheRoutesAlone) {
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(scene.finder.searchQueueList.empty());
     for (const NodeTD& node : *platform->nodeGraph) EXPECT_TRUE(node.walkable) << node.ID;
+}
+
+// Towers come from pools filled at load, and a tower leaving play goes back to its pool: the next build of its
+// template takes that very copy, which must stand there as a new copy of the template would, whatever its last
+// life changed (level, priority, scan direction, investment).
+TEST_F(BuildScenarioTest, BuildsAndUpgradesReuseParkedTowersAsNewOnes) {
+    GameObject& gunTemplate = manager->GetBuildableTower(kGun)->GetGameObject();
+    const UnitTower& gun = *gunTemplate.GetComponent<UnitTower>();
+    const int gunPool = ObjectPoolManager::GetPoolID(&gunTemplate);
+    ASSERT_GE(gunPool, 0) << "the pool is filled at load";
+    const int prepared = ObjectPoolManager::instance->poolList[static_cast<size_t>(gunPool)].TotalCount();
+    EXPECT_GE(prepared, 2);
+
+    const glm::vec3 first{-2 * kGrid, 0.5f, kGrid};
+    const glm::vec3 second{2 * kGrid, 0.5f, kGrid};
+    ASSERT_EQ(Build(first, kGun), "");
+    UnitTower* built = TowerAt(first);
+    ASSERT_NE(built, nullptr);
+    scene.RunSeconds(1.0);
+    built->IterateTargetPriority(1);
+    built->ChangeScanAngle(90);
+    built->Sell();
+    scene.RunSeconds(1.0);
+    ASSERT_EQ(TowerAt(first), nullptr) << "sold";
+
+    ASSERT_EQ(Build(second, kGun), "");
+    UnitTower* again = TowerAt(second);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(ObjectPoolManager::instance->poolList[static_cast<size_t>(gunPool)].TotalCount(), prepared)
+        << "no copy made while the pool held one";
+    EXPECT_EQ(again->GetLevel(), gun.GetLevel());
+    EXPECT_EQ(again->currentActiveStat, gun.currentActiveStat);
+    EXPECT_EQ(again->targetPriority, gun.targetPriority);
+    EXPECT_EQ(again->dirScanAngle, gun.dirScanAngle);
+    EXPECT_EQ(again->value, gun.stats.front().cost);
+    EXPECT_TRUE(again->IsConstructing());
+
+    scene.RunSeconds(1.0);
+    ASSERT_EQ(again->Upgrade(), "");
+    scene.RunSeconds(1.0);
+    const UnitTower* upgraded = TowerAt(second);
+    ASSERT_NE(upgraded, nullptr);
+    EXPECT_EQ(upgraded->unitName, UnitTower::Of(gun.nextLevelTowerList.front())->unitName);
+    EXPECT_EQ(upgraded->GetLevel(), gun.GetLevel() + 1);
+    ASSERT_EQ(Build(first, kGun), "") << "the copy the upgrade gave back is built again";
+    const UnitTower* third = TowerAt(first);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->GetLevel(), gun.GetLevel());
+    EXPECT_EQ(ObjectPoolManager::instance->poolList[static_cast<size_t>(gunPool)].TotalCount(), prepared);
 }
 
 }  // namespace

@@ -14,9 +14,17 @@
 #include "platform/engine/Transform.h"
 
 namespace citadel {
+namespace {
 
+// An effect shows for a few seconds and the ability then cools down: two overlap at the most.
+constexpr int kPooledEffects = 2;
+
+}  // namespace
+
+// The effect's pool is filled here, with the battle: the first use would otherwise open it while the battle is fought.
 void Ability::Init(Transform& managerT) {
     usedRemained = maxUseCount > 0 ? maxUseCount : -1;
+    if (GameObject* visual = effectObj.Get()) ObjectPoolManager::New(visual, kPooledEffects);
     if (const GameObject* authored = indicator.Get()) {
         const Transform& source = authored->GetTransform();
         GameObject& copy = Instantiate(*authored, source.GetPosition(), source.GetRotation(), &managerT);

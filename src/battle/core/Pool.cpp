@@ -59,6 +59,9 @@ void Pool::MatchObjectCount(int count) {
     DropDestroyed();
     GameObject* original = prefab.Get();
     if (!original || count > cap) return;
+    // Room for every instance in either list, so that spawning and parking them never grows a list.
+    inactiveList.reserve(static_cast<size_t>(count));
+    activeList.reserve(static_cast<size_t>(count));
     for (int missing = count - TotalCount(); missing > 0; --missing) {
         GameObject& copy = Instantiate(*original, &ObjectPoolManager::GetOPMTransform());
         copy.SetActive(false);

@@ -10,6 +10,7 @@
 #include "battle/abilities/PerkManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
+#include "battle/core/ObjectPoolManager.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/TowerDB.h"
 #include "platform/engine/Camera.h"
@@ -26,6 +27,10 @@ CITADEL_REGISTER_COMPONENT(BuildManager);
 namespace {
 
 constexpr float kMinGridSize = 0.25f;
+// Copies of a tower template prepared at load: as many as there are tiles to build on, up to this many. A level of
+// open fields has hundreds of tiles, and copies of every template for each would cost seconds of loading on a phone
+// and tens of megabytes; past this many towers of one kind, its pool grows as they are built.
+constexpr int kMostPooledTowers = 24;
 constexpr float kTileClearance = 0.45f;  // of a cell: half a cell with a margin, so neighbours do not count
 const glm::vec3 kDragStart{9999.0f, 9999.0f, 9999.0f};
 const glm::vec4 kCursorColor{1.0f, 1.0f, 1.0f, 0.35f};
@@ -92,7 +97,40 @@ void BuildManager::Init() {
 }
 
 void BuildManager::Start() {
-    for (const Ref<GameObject>& tower : towerList) MakeSampleTower(tower);
+    for (const Ref<GameObject>& tower : towerList) {
+        MakeSampleTower(tower);
+        if (const UnitTower* buildable = UnitTower::Of(tower)) PrepareTowerPool(*buildable);
+    }
+}
+
+// Building and upgrading take their towers from pools filled here, so that neither copies a template while the
+// battle is fought: a copy is hundreds of objects, components and lists. The pool of every tower an upgrade can
+// lead to is filled too; pools already filled are left as they are, so shared upgrade paths cost nothing.
+void BuildManager::PrepareTowerPool(const UnitTower& tower) const {
+    GameObject& object = tower.GetGameObject();
+    if (ObjectPoolManager::GetPoolID(&object) >= 0) return;
+    const int copies = std::min(BuildTileCount(), kMostPooledTowers);
+    ObjectPoolManager::New(&object, copies);
+    PrepareEffectPools(tower, copies);
+    for (const Ref<GameObject>& next : tower.nextLevelTowerList)
+        if (const UnitTower* upgrade = UnitTower::Of(next)) PrepareTowerPool(*upgrade);
+}
+
+// What the towers spawn as they play, for as many towers as their pool holds: each shows its build effects once a
+// build, its death effect once, and keeps a shot of each level in flight.
+void BuildManager::PrepareEffectPools(const UnitTower& tower, int copies) {
+    for (const Ref<GameObject>* effect : {&tower.buildingEffect, &tower.builtEffect, &tower.destroyedEffObj})
+        if (GameObject* obj = effect->Get()) ObjectPoolManager::New(obj, copies);
+    for (const UnitStat& stat : tower.stats)
+        for (const Ref<GameObject>* spawned : {&stat.effectObject, &stat.shootObject})
+            if (GameObject* obj = spawned->Get()) ObjectPoolManager::New(obj, copies);
+}
+
+int BuildManager::BuildTileCount() const {
+    int tiles = 0;
+    for (const Ref<PlatformTD>& entry : buildPlatforms)
+        if (const PlatformTD* platform = entry.Get()) tiles += static_cast<int>(platform->size.x * platform->size.y);
+    return tiles;
 }
 
 void BuildManager::OnDestroy() { instance.Clear(*this); }
@@ -310,12 +348,11 @@ std::string BuildManager::_BuildTower(const UnitTower& tower, const BuildInfo* b
 std::string BuildManager::PlaceTower(const UnitTower& tower, const BuildInfo& bInfo) {
     const UnitTower* sample = GetSampleTower(tower);
     if (sample == nullptr) return invalidPositionText;
-    std::vector<int> price = sample->GetCost();
-    if (ResourceManager::HasSufficientResource(price) != -1) return insufficientResourceText;
-    ResourceManager::SpendResource(price);
+    sample->FillCost(priceList);
+    if (ResourceManager::HasSufficientResource(priceList) != -1) return insufficientResourceText;
+    ResourceManager::SpendResource(priceList);
     PlatformTD& platform = *bInfo.platform.Get();
-    GameObject& object = Instantiate(tower.GetGameObject(), bInfo.position, platform.GetTransform().GetRotation());
-    UnitTower& built = *object.GetComponent<UnitTower>();
+    UnitTower& built = UnitTower::TakeFromPool(tower, bInfo.position, platform.GetTransform().GetRotation());
     towerCount += 1;
     built.InitTower(towerCount);
     built.Build(false);
@@ -378,6 +415,7 @@ void BuildManager::AddNewTower(UnitTower& newTower) {
     towerList.push_back(entry);
     availableTowerIDList.push_back(newTower.prefabID);
     MakeSampleTower(entry);
+    PrepareTowerPool(newTower);
     for (const Ref<PlatformTD>& platform : buildPlatforms)
         if (PlatformTD* allowed = platform.Get()) allowed->availableTowerIDList.push_back(newTower.prefabID);
     Citadel::OnNewBuildableTower(newTower);

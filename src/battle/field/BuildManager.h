@@ -116,6 +116,9 @@ private:
     void FormatPlatform(PlatformTD& platform) const;
     void AllowTowers(PlatformTD& platform) const;
     void MakeSampleTower(const Ref<GameObject>& tower);
+    void PrepareTowerPool(const UnitTower& tower) const;
+    static void PrepareEffectPools(const UnitTower& tower, int copies);
+    int BuildTileCount() const;
     GameObject& MakeIndicator(const char* name, glm::vec4 color);
     static void PlaceIndicator(GameObject* indicator, glm::vec3 position, glm::quat rotation);
 
@@ -129,6 +132,7 @@ private:
     static bool AnyCreepInPlay();
     std::string PlaceTower(const UnitTower& tower, const BuildInfo& bInfo);
 
+    std::vector<int> priceList;  // the price of the last build, kept for the next one
     // What a tile check found there; kept between checks, which the build indicator and a bot run many times a
     // frame, so that checking does not touch the heap.
     mutable std::vector<Collider*> overlapList;

@@ -123,7 +123,8 @@ void AddCreeps(CreepCounts& counts, GameObject* prefab, int64_t count, int gener
 }  // namespace
 
 // Each creep template's pool holds, before the first wave, as many copies as the largest wave brings of it, split
-// children included, so that no wave copies templates while it is fought. A generated list is not known ahead:
+// children included, so that no wave copies templates while it is fought; so do the pools of their death effects,
+// and the lists creeps subscribe to have room for them all. A generated list is not known ahead:
 // its pools grow with its waves.
 void SpawnManager::PreparePools() const {
     if (!ObjectPoolManager::instance) return;
@@ -138,7 +139,15 @@ void SpawnManager::PreparePools() const {
             most = std::max(most, count);
         }
     }
-    for (const auto& [prefab, count] : largest) ObjectPoolManager::New(prefab, count);
+    size_t creeps = 0;
+    for (const auto& [prefab, count] : largest) {
+        ObjectPoolManager::New(prefab, count);
+        // Each creep of a wave may fall within the time its death effect shows: an area attack takes a crowd.
+        const UnitCreep* creep = prefab->GetComponent<UnitCreep>();
+        if (GameObject* effect = creep ? creep->destroyedEffObj.Get() : nullptr) ObjectPoolManager::New(effect, count);
+        creeps += static_cast<size_t>(count);
+    }
+    UnitCreep::ReserveSubscriptions(creeps);
 }
 
 // A sub-wave without a creep never reports itself spawned, and a wave without a creep is never cleared: either

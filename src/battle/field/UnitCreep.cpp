@@ -60,9 +60,16 @@ float RemainingLength(const std::vector<glm::vec3>& points, size_t from) {
 
 }  // namespace
 
+void UnitCreep::ReserveSubscriptions(size_t creeps) {
+    SubPath::onPathChangedE.Reserve(creeps);
+    PlatformTD::onNodeOccupiedE.Reserve(creeps);
+}
+
+// The reward lists are fitted here as well as at every spawn: a copy filling a pool at load takes their room then.
 void UnitCreep::Awake() {
     isCreep = true;
     GetGameObject().layer = flying ? Citadel::GetLayerCreepF() : Citadel::GetLayerCreep();
+    FitRewardLists();
     Unit::Awake();
     // Towers find their targets through colliders: a creep without one could never be shot.
     if (!GetComponent<Collider>()) GetGameObject().AddComponent<SphereCollider>();

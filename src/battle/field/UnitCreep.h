@@ -32,6 +32,8 @@ class UnitCreep : public Unit {
 public:
     // An object that carries a creep: what a wave or the creep database may name.
     static constexpr RefTypeCheck creepTemplate{&CarriesComponent<UnitCreep>, "a creep (a template with a UnitCreep)"};
+    // Makes room in the lists every creep in play subscribes to for `creeps` of them at once.
+    static void ReserveSubscriptions(size_t creeps);
 
     _CreepType type = _CreepType::Default;  // authored as "creepType": "type" names the component in content
     int32_t waveID = 0;                     // 0-based

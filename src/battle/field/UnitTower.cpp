@@ -49,9 +49,14 @@ UnitTower* UnitTower::Of(const Ref<GameObject>& towerObject) {
     return object ? object->GetComponent<UnitTower>() : nullptr;
 }
 
+// The per-resource lists take their room here, where a copy filling a pool at load wakes, and not in its first
+// life in the battle.
 void UnitTower::Awake() {
     isTower = true;
     GetGameObject().layer = Citadel::GetLayerTower();
+    FitResourceLists();
+    value.reserve(static_cast<size_t>(ResourceManager::GetResourceCount()));
+    priceList.reserve(value.capacity());
     Unit::Awake();
     std::erase_if(nextLevelTowerList, [](const Ref<GameObject>& tower) { return !tower; });
 }
@@ -67,6 +72,28 @@ void UnitTower::InitTower(int ID) {
         stat.buff.effectID = instanceID;
     }
     StartBehaviour();
+}
+
+UnitTower& UnitTower::TakeFromPool(const UnitTower& source, glm::vec3 position, glm::quat rotation) {
+    GameObject& object = *ObjectPoolManager::Spawn(&source.GetGameObject(), position, rotation);
+    UnitTower& tower = *object.GetComponent<UnitTower>();
+    tower.BeginLife(source);
+    return tower;
+}
+
+// A pooled copy keeps what its last life changed: its level, the investment and the settings the player chose
+// (target priority, scan direction). It starts over from the template's, so that a parked copy and a new one
+// are the same tower; what the unit itself resets for every life is `Init`'s.
+void UnitTower::BeginLife(const UnitTower& source) {
+    currentActiveStat = source.currentActiveStat;
+    level = source.level;
+    value.clear();
+    construction = _Construction::None;
+    buildProgress = 0;
+    targetPriority = source.targetPriority;
+    dirScanAngle = source.dirScanAngle;
+    occupiedPlatform.Reset();
+    occupiedNode = -1;
 }
 
 // Without a resource manager there is nothing to fit the lists to; they stay as authored.
@@ -182,8 +209,10 @@ void UnitTower::FinishSale() {
 }
 
 void UnitTower::SetRenderersEnabled(bool flag) {
-    for (MeshRenderer* renderer : GetGameObject().GetComponentsInChildren<MeshRenderer>(true))
-        renderer->SetEnabled(flag);
+    GetGameObject().ForEachComponentInChildren<MeshRenderer>(true, [flag](MeshRenderer& renderer) {
+        renderer.SetEnabled(flag);
+        return true;
+    });
 }
 
 void UnitTower::ShowEffect(GameObject* effect, bool autoDestroy, float duration) {
@@ -267,8 +296,7 @@ std::string UnitTower::Upgrade(int ID) {
 void UnitTower::UpgradeToTower(int ID) {
     if (supportRoutineRunning) UnbuffAll();
     const int option = std::clamp(ID, 0, static_cast<int>(nextLevelTowerList.size()) - 1);
-    GameObject& object = Instantiate(*nextLevelTowerList[option].Get(), GetPosition(), GetTransform().GetRotation());
-    UnitTower& tower = *object.GetComponent<UnitTower>();
+    UnitTower& tower = TakeFromPool(*Of(nextLevelTowerList[option]), GetPosition(), GetTransform().GetRotation());
     tower.InitTower(instanceID);
     tower.occupiedPlatform = occupiedPlatform;
     tower.occupiedNode = occupiedNode;
@@ -276,8 +304,9 @@ void UnitTower::UpgradeToTower(int ID) {
     tower.level = level + 1;
     tower.Build(true);
     GameControl::SelectTower(&tower);
+    // Out of play at once, whether it goes back to its pool or, placed by the level, is destroyed at the frame's end.
     GetGameObject().SetActive(false);
-    citadel::Destroy(GetGameObject());
+    ObjectPoolManager::Unspawn(&GetGameObject());
 }
 
 bool UnitTower::DealDamage() const {

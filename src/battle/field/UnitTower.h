@@ -70,6 +70,9 @@ public:
     // Prepares a newly placed tower (built, designer-placed or the result of a tower-to-tower upgrade); `ID` becomes
     // its instance id. Starts the routine of its kind.
     void InitTower(int ID);
+    // A tower of template `source` placed at `position`: a copy from the template's pool, which comes into play as a
+    // fresh copy would (see `BeginLife`). Not yet initialised: the caller runs `InitTower`.
+    static UnitTower& TakeFromPool(const UnitTower& source, glm::vec3 position, glm::quat rotation);
 
     void Build(bool isUpgrade);
     // Deconstruction ending in a sale; the caller checks `canBeSold`.
@@ -129,6 +132,7 @@ private:
     void UpgradeToTower(int ID);
 
     void FitResourceLists();
+    void BeginLife(const UnitTower& source);
     void StartBehaviour();
     uint32_t MaskFromTargetMode() const;
 

@@ -33,25 +33,31 @@ std::string UnknownType(int32_t type, size_t listed, const char* kind) {
 }
 
 // A unit names its damage and armor types by their place in the damage table. Type 0, every new unit's, is also
-// what a unit has in content without a table (every factor is then 1), so only other types need the table read.
-void RequireKnownTypes(FieldVisitor& visitor, int32_t damageType, int32_t armorType) {
-    if (damageType == 0 && armorType == 0) return;
-    const DamageTableDB& table = Content::Database<DamageTableDB>(DamageTableDB::resourcePath);
-    if (damageType != 0) {
-        const std::string unknown = UnknownType(damageType, table.damageTypeList.size(), "a damage type");
-        visitor.Require(unknown.empty(), "damageType", unknown);
-    }
-    if (armorType != 0) {
-        const std::string unknown = UnknownType(armorType, table.armorTypeList.size(), "an armor type");
-        visitor.Require(unknown.empty(), "armorType", unknown);
-    }
+// what a unit has in content without a table (every factor is then 1), so only other types need the table read,
+// and only by a reader: every other walk of the fields (a pool's at each return) leaves the table alone.
+void RequireKnownTypes(FieldVisitor& visitor, const int32_t& damageType, const int32_t& armorType) {
+    if (damageType != 0)
+        visitor.Check("damageType", [&damageType] {
+            const DamageTableDB& table = Content::Database<DamageTableDB>(DamageTableDB::resourcePath);
+            return FieldProblem{FieldProblem::wholeField,
+                                UnknownType(damageType, table.damageTypeList.size(), "a damage type")};
+        });
+    if (armorType != 0)
+        visitor.Check("armorType", [&armorType] {
+            const DamageTableDB& table = Content::Database<DamageTableDB>(DamageTableDB::resourcePath);
+            return FieldProblem{FieldProblem::wholeField,
+                                UnknownType(armorType, table.armorTypeList.size(), "an armor type")};
+        });
 }
 
 constexpr float kMinCooldown = 0.05f;  // seconds; however large the reductions
+// A tower scans, aims and builds at once, a creep walks and fights: no unit runs more routines together.
+constexpr size_t kRoutinesReserved = 4;
 
 }  // namespace
 
 void Unit::Awake() {
+    ReserveRoutines(kRoutinesReserved);
     CacheOwnObject();
     if (shootPoints.empty()) shootPoints.push_back(thisT);
     ResetBuff();

@@ -76,6 +76,9 @@ public:
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
+    // Room for `count` routines at once, for a pooled component to take when its pool is filled rather than in its
+    // first use; the list keeps it from one use to the next.
+    void ReserveRoutines(size_t count) { routines.reserve(count); }
 
 private:
     friend class GameObject;

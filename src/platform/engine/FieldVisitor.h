@@ -7,6 +7,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -89,8 +90,9 @@ public:
     }
 
     // A rule between fields that no range can say (a minimum not above its maximum), stated after the fields it
-    // is about. A reader refuses content that breaks it, naming the field `name` and `rule`; others ignore it.
-    virtual void Require(bool holds, const char* name, const std::string& rule) { (void)holds, (void)name, (void)rule; }
+    // is about. A reader refuses content that breaks it, naming the field `name` and `rule`; others ignore it. A view,
+    // so that a rule written as a literal costs no text: pools walk these fields at every return of an object.
+    virtual void Require(bool holds, const char* name, std::string_view rule) { (void)holds, (void)name, (void)rule; }
     // As `Require`, for a rule that costs a look elsewhere (ids that must name entries of another database): only a
     // reader calls `find`, and refuses the content at the field `name`, or at its element, when it reports one.
     virtual void Check(const char* name, const std::function<FieldProblem()>& find) { (void)name, (void)find; }

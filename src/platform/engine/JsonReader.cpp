@@ -223,11 +223,12 @@ void JsonReader::EnumField(const char* name, int32_t& value, std::span<const cha
 }
 
 // Named at the field when the file gives it, else at the record that left it at its default.
-void JsonReader::Require(bool holds, const char* name, const std::string& rule) {
+void JsonReader::Require(bool holds, const char* name, std::string_view rule) {
     if (holds || Failed() || frames.empty() || !frames.back().node) return;
     const Frame& frame = frames.back();
     const bool given = frame.node->is_object() && frame.node->contains(name);
-    Fail(given ? frame.pointer + "/" + JsonPositions::Segment(name) : frame.pointer, Member(frame.path, name), rule);
+    Fail(given ? frame.pointer + "/" + JsonPositions::Segment(name) : frame.pointer, Member(frame.path, name),
+         std::string(rule));
 }
 
 // The line of the element when the file lists it, else as `Require` names the field.

@@ -58,7 +58,7 @@ public:
     void Field(const char* name, glm::quat& value) override;
     void RefField(const char* name, RefBase& ref, RefTypeCheck accepts) override;
     void EnumField(const char* name, int32_t& value, std::span<const char* const> names) override;
-    void Require(bool holds, const char* name, const std::string& rule) override;
+    void Require(bool holds, const char* name, std::string_view rule) override;
     void Check(const char* name, const std::function<FieldProblem()>& find) override;
     bool BeginRecord(const char* name) override;
     void EndRecord() override;

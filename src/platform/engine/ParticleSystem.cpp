@@ -43,7 +43,10 @@ void ParticleSystem::Fields(FieldVisitor& visitor) {
     visitor.Field("size", size, FieldRange::AtLeast(0));
 }
 
+// Room for every particle it may hold, taken when it first comes into play (for a pooled effect, when its pool is
+// filled), so that no burst of a battle grows the list.
 void ParticleSystem::OnEnable() {
+    particles.reserve(static_cast<size_t>(std::max(maxParticles, 0)));
     if (playOnAwake) Play();
 }
 

@@ -8,6 +8,7 @@
 #include "battle/abilities/PerkManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
+#include "battle/core/ObjectPoolManager.h"
 #include "battle/core/ResourceManager.h"
 #include "battle/field/PlatformTD.h"
 #include "battle/field/RangeIndicatorControl.h"
@@ -267,6 +268,36 @@ TEST_F(UnitTowerTest, ReadyToBeUpgradeCountsTheOptions) {
         UnitTower& tower = MakeTower(c.levels, [&](UnitTower& t) { t.nextLevelTowerList = c.next; });
         EXPECT_EQ(tower.ReadyToBeUpgrade(), c.options) << c.levels.size() << " levels, " << c.next.size() << " next";
     }
+}
+
+// A tower back in its pool keeps what its last life changed; taken out again, it starts over as its template.
+TEST_F(UnitTowerTest, ATowerTakenFromItsPoolStartsOverAsItsTemplate) {
+    GameObject& prefab = MakeTemplate("Pooled", 30);
+    UnitTower& authored = *prefab.GetComponent<UnitTower>();
+    authored.stats.emplace_back().cost = {40};
+    authored.targetPriority = _TargetPriority::Weakest;
+    ObjectPoolManager::New(&prefab, 1);
+    UnitTower& tower = UnitTower::TakeFromPool(authored, {1, 0, 2}, glm::quat(1, 0, 0, 0));
+    tower.InitTower(1);
+    PlatformTD& platform = GameObject::Create("Platform").AddComponent<PlatformTD>();
+    tower.SetPlatform(&platform, 3);
+    ASSERT_EQ(tower.Upgrade(), "");
+    tower.IterateTargetPriority(1);
+    tower.ChangeScanAngle(45);
+    const GameObject* used = &tower.GetGameObject();
+    ObjectPoolManager::Unspawn(&tower.GetGameObject());  // mid-construction, as a tower destroyed while upgrading
+
+    UnitTower& again = UnitTower::TakeFromPool(authored, {3, 0, 4}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(&again.GetGameObject(), used) << "the pool's only copy";
+    EXPECT_FALSE(again.IsConstructing());
+    EXPECT_FALSE(again.occupiedPlatform);
+    again.InitTower(2);
+    EXPECT_EQ(again.GetLevel(), 1);
+    EXPECT_EQ(again.currentActiveStat, 0);
+    EXPECT_EQ(again.targetPriority, _TargetPriority::Weakest);
+    EXPECT_EQ(again.dirScanAngle, 0);
+    EXPECT_EQ(again.value, (std::vector<int32_t>{30}));
+    EXPECT_EQ(again.GetPosition(), glm::vec3(3, 0, 4));
 }
 
 TEST_F(UnitTowerTest, UpgradeIntoTheSecondNextTowerReplacesTheTower) {
