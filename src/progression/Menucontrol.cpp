@@ -4,11 +4,10 @@
 #include "platform/LevelProfile.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "progression/LoadingControl.h"
 #include "progression/MenuButton.h"
-#include "ui/battle/UIHUD.h"
+#include "ui/battle/UIMainControl.h"
 
 namespace citadel {
 
@@ -25,6 +24,7 @@ void Menucontrol::Fields(FieldVisitor& visitor) {
 }
 
 void Menucontrol::OnEnable() {
+    pauseToggleSub = UIMainControl::OnPauseToggle.Subscribe([this](bool pause) { pause ? PauseFc() : ResumeFc(); });
     clicks.push_back(MenuButton::OnClick(resumeButton, [this] { ResumeFc(); }));
     for (const Ref<GameObject>& button : restartButtons)
         clicks.push_back(MenuButton::OnClick(button, [this] { RestartFc(); }));
@@ -36,23 +36,14 @@ void Menucontrol::OnEnable() {
 
 void Menucontrol::OnDisable() {
     clicks.clear();
-    hudMenuClick.Reset();
+    pauseToggleSub.Reset();
 }
 
 // A shop the content does not have yet is not offered: its button would leave the battle for a loading screen that
 // never ends.
 void Menucontrol::Start() {
-    if (UIHUD::instance) hudMenuClick = MenuButton::OnClick(UIHUD::instance->butMenuObj, [this] { PauseFc(); });
     const LevelProfile* levels = LevelProfile::Current();
     if (shopButton && levels != nullptr && !levels->IsAvailable(shopScreen)) shopButton->SetActive(false);
-}
-
-void Menucontrol::Update() {
-    if (!Input::GetKeyDown(_KeyCode::Escape) || !GameControl::instance) return;
-    if (GameControl::IsGamePaused())
-        ResumeFc();
-    else
-        PauseFc();
 }
 
 void Menucontrol::PauseFc() {

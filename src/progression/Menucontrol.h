@@ -11,8 +11,9 @@ namespace citadel {
 
 class GameObject;
 
-// The battle's pause menu: the back key and the HUD's menu button pause the battle and show it; from it the
-// player resumes, restarts, or leaves for the level select or the shop.
+// The battle's pause menu: the back key and the HUD's menu button pause the battle and show it, through the battle
+// interface's pause toggle (`UIMainControl::TogglePause`), which leaves the key to an open panel or an aim; from it
+// the player resumes, restarts, or leaves for the level select or the shop.
 class Menucontrol : public Component {
     CITADEL_COMPONENT(Menucontrol)
 public:
@@ -42,12 +43,10 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
-    // The HUD is made by the battle interface; its menu button is found when the battle starts.
     void Start() override;
 
     std::vector<Subscription> clicks;
-    Subscription hudMenuClick;
+    Subscription pauseToggleSub;
 };
 
 }  // namespace citadel

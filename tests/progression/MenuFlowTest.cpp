@@ -13,6 +13,7 @@
 #include "progression/Menucontrol.h"
 #include "progression/SelectControl.h"
 #include "progression/Tutorial2.h"
+#include "ui/battle/UIMainControl.h"
 
 namespace citadel {
 namespace {
@@ -54,12 +55,14 @@ TEST(MenuScriptTest, PlayOpensTheTutorialUntilItIsDone) {
     }
 }
 
-// A battle with its pause menu; the back key is pressed for one frame at a time.
+// A battle with its interface's controller, which hands the back key on, and its pause menu; the back key is
+// pressed for one frame at a time.
 struct PausedBattle {
     PausedBattle() : scene("Level 1") {
         GameObject& pause = GameObject::Create("PauseCanvas");
         pause.SetActive(false);
         scene.Add<GameControl>("GameControl");
+        scene.Add<UIMainControl>("UIMainControl");
         menu = &scene.Add<Menucontrol>("Menu", [&](Menucontrol& m) { m.PauseCanvas = pause; });
         scene.RunSeconds(0.05);
     }

@@ -1,9 +1,12 @@
 // Taps on the shipped "Level 1" as a player makes them: on the parts of a tower's model, at the very edge of a
-// platform, and presses that turn into pans. The panels they open or leave closed are the interface's own.
+// platform, presses that turn into pans, and taps under the pause screen. The panels they open or leave closed are
+// the interface's own.
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
+#include "battle/core/GameControl.h"
 #include "battle/field/BuildManager.h"
 #include "battle/field/PlatformTD.h"
 #include "battle/field/UnitTower.h"
@@ -13,11 +16,14 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/MeshRenderer.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "progression/Menucontrol.h"
 #include "ui/battle/UIBuildButton.h"
+#include "ui/battle/UIHUD.h"
 #include "ui/battle/UIMainControl.h"
 #include "ui/battle/UITowerView.h"
 
@@ -57,6 +63,12 @@ protected:
         engine.Frame(kFrame);
         Run(0.4f);
     }
+    void PressBack() {
+        Input::PressKey(_KeyCode::Escape);
+        engine.Frame(kFrame);
+        Input::ReleaseKey(_KeyCode::Escape);
+        Run(0.4f);
+    }
     static bool BuildBarOffers() {
         const UIBuildButton& bar = *UIBuildButton::GetInstance();
         return bar.buildInfo.has_value() && !bar.activeButtonList.empty() &&
@@ -76,6 +88,22 @@ protected:
             if (!tower->isSampleTower) built = tower;
         EXPECT_NE(built, nullptr);
         return *built;
+    }
+
+    // A screen point on a free tile that the given panel does not cover: the pause screen's buttons lie over the
+    // middle of the map, and a tap on one of them would leave the battle.
+    static std::optional<glm::vec2> FreeTileBeside(const Transform* panel) {
+        if (panel == nullptr) return std::nullopt;
+        const RectTransform::Rect covered = panel->GetGameObject().GetComponent<RectTransform>()->GetWorldRect();
+        const BuildManager& manager = *BuildManager::instance.Get();
+        for (int y = 20; y < Screen::Height(); y += 20)
+            for (int x = 20; x < Screen::Width(); x += 20) {
+                const glm::vec2 point(x, y);
+                if (!covered.Contains(point) &&
+                    manager.CheckBuildPoint(glm::vec3(point, 0)).status == _TileStatus::Available)
+                    return point;
+            }
+        return std::nullopt;
     }
 
     Engine engine;
@@ -162,6 +190,44 @@ TEST_F(BattleTapScenarioTest, AClickOnAPlatformsEdgeBuildsOnThePlatformNeverBeyo
     ASSERT_EQ(bar.buildInfo->platform.Get(), &facingRoad);
     EXPECT_LT(std::abs(bar.buildInfo->position.x - transform.GetPosition().x), halfX)
         << "the build bar offers a tile on the road";
+}
+
+// The pause screen stands over the whole battle: time stops, the map under it takes no tap, and the back key or the
+// HUD's menu button pause once and resume; while a tower's panel is open the key closes the panel instead.
+TEST_F(BattleTapScenarioTest, ThePauseScreenStopsTheBattleAndTakesEveryTapUntilTheBackKeyResumesIt) {
+    UnitTower& gun = BuildGun();
+    const Menucontrol* menu = engine.Scenes().FindObjectOfType<Menucontrol>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->PauseCanvas);
+    const GameObject* menuButton = UIHUD::instance ? UIHUD::instance->butMenuObj.Get() : nullptr;
+    ASSERT_NE(menuButton, nullptr);
+    auto expectPaused = [&](bool paused, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(GameControl::IsGamePaused(), paused);
+        EXPECT_EQ(Time::TimeScale(), paused ? 0 : 1);
+        EXPECT_EQ(menu->PauseCanvas->IsActiveSelf(), paused);
+    };
+
+    PressBack();
+    expectPaused(true, "the back key pauses");
+    const std::optional<glm::vec2> freeTile = FreeTileBeside(menu->PauseCanvas->GetTransform().Find("Panel"));
+    ASSERT_TRUE(freeTile.has_value()) << "no free tile shows beside the pause panel";
+    Click(*freeTile);
+    EXPECT_FALSE(BuildBarOffers()) << "a tap under the pause screen reached the map";
+    expectPaused(true, "a tap beside the pause panel leaves it");
+    PressBack();
+    expectPaused(false, "a second press resumes");
+
+    Click(OnScreen(gun.GetPosition()));
+    ASSERT_TRUE(UITowerView::IsOn());
+    PressBack();
+    EXPECT_FALSE(UITowerView::IsOn());
+    expectPaused(false, "the open panel keeps the back key");
+
+    Click(menuButton->GetComponent<RectTransform>()->GetWorldRect().Center());
+    expectPaused(true, "the menu button pauses once");
+    PressBack();
+    expectPaused(false, "and the back key resumes");
 }
 
 }  // namespace

@@ -190,8 +190,16 @@ void UIMainControl::ClearSelectedTower() {
     UITowerView::Hide();
 }
 
+// A battle the perk menu paused is the perk menu's to resume.
 void UIMainControl::TogglePause() {
-    if (GameControl::instance && GameControl::IsGamePlaying()) spdlog::info(pauseGameText);
+    if (!GameControl::instance) return;
+    if (GameControl::IsGamePlaying()) {
+        spdlog::info(pauseGameText);
+        ClearSelectedTower();
+        OnPauseToggle.Raise(true);
+    } else if (GameControl::IsGamePaused() && !UIPerkMenu::IsOn()) {
+        OnPauseToggle.Raise(false);
+    }
 }
 
 void UIMainControl::FadeIn(CanvasGroup& canvasGroup, float duration, GameObject* obj) {

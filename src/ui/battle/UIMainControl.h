@@ -34,6 +34,8 @@ public:
 
     static inline SceneSingleton<UIMainControl> instance;
     static inline EventList<bool> OnVictory;  // playerWon
+    // Heard by the battle's pause menu: true asks it to pause the battle and show itself, false to resume.
+    static inline EventList<bool> OnPauseToggle;
 
     bool perkMenuOnly = false;
     bool touchMode = false;
@@ -74,6 +76,8 @@ public:
 
     static void OnPerkMenu();
     static void ClosePerkMenu();
+    // The back key's and the HUD menu button's one way to the pause menu: pauses a running battle, resumes one
+    // the pause menu paused. The pause screen covers the map, so a tower's panel closes under it.
     static void TogglePause();
     static void ResumeGame() {}
     static void ClearSelectedTower();
