@@ -25,6 +25,9 @@ public:
     float minVertexDistance = 0.1f;  // the object moves this far before a new point is recorded
 
     void Fields(FieldVisitor& visitor) override;
+    // Room for every point the trail can hold, taken when it comes into play (for a pooled shot, when its pool is
+    // filled), so that no flight grows the list.
+    void OnEnable() override;
     void LateUpdate() override;
     // An object leaving play takes its trail with it, so that it does not reappear drawn from the old place.
     void OnDisable() override;
@@ -34,6 +37,8 @@ public:
 
 private:
     void DropExpired();
+    // One point a frame at most, each kept `time` seconds: the most a trail holds at the paced frame rate.
+    size_t MostPoints() const;
 
     std::vector<Point> points;  // oldest first
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -46,6 +49,31 @@ TEST_F(TrailRendererTest, ClearedOnDemandAndWhenTheObjectLeavesPlay) {
     MoveAndFrame({0, 0, 2});
     trail->GetGameObject().SetActive(false);
     EXPECT_TRUE(trail->Points().empty());
+}
+
+// A shot's trail fills up during its flight; growing the list then would touch the heap in the middle of a battle.
+TEST_F(TrailRendererTest, AFullTrailAtThePacedFrameRateFitsTheRoomTakenWhenItCameIntoPlay) {
+    for (const int frameRate : {30, 60, 0}) {
+        for (const float seconds : {0.05f, 0.5f, 1.3f}) {
+            Application::targetFrameRate = frameRate;
+            GameObject& object = GameObject::Create("Shot");
+            object.SetActive(false);
+            auto& fresh = object.AddComponent<TrailRenderer>();
+            fresh.time = seconds;
+            object.SetActive(true);
+            const size_t room = fresh.Points().capacity();
+            const float frame = 1.0f / static_cast<float>(frameRate > 0 ? frameRate : 60);
+            size_t most = 0;
+            for (int i = 0; i < static_cast<int>(3 * seconds / frame); ++i) {
+                object.GetTransform().SetPosition({0, 0, static_cast<float>(i)});
+                engine.Frame(frame);
+                most = std::max(most, fresh.Points().size());
+            }
+            EXPECT_GE(most, static_cast<size_t>(seconds / frame)) << frameRate << " fps, " << seconds << " s";
+            EXPECT_EQ(fresh.Points().capacity(), room) << frameRate << " fps, " << seconds << " s";
+        }
+    }
+    Application::Reset();
 }
 
 }  // namespace
