@@ -75,6 +75,14 @@ PlatformTD* PathTD::GetSectionPlatform(int ID) const {
     return platform && platform->walkable ? platform : nullptr;
 }
 
+size_t PathTD::MostSectionPoints() const {
+    size_t most = 1;
+    for (int i = 0; i < static_cast<int>(wpSectionList.size()); ++i)
+        if (const PlatformTD* platform = GetSectionPlatform(i); platform && platform->nodeGraph)
+            most = std::max(most, platform->nodeGraph->size());
+    return most;
+}
+
 void PathTD::Start() {
     if (!createPathLine) return;
     GameObject& line = GameObject::Create("PathLine", &GetTransform());

@@ -64,6 +64,10 @@ public:
     // The walkable platform crossed at section `ID`, nullptr for a plain section or an unknown one.
     PlatformTD* GetSectionPlatform(int ID) const;
 
+    // The most points a section can hand a walker: a plain section is its waypoint, a platform's route visits each
+    // node of the platform's graph at most once.
+    size_t MostSectionPoints() const;
+
     // Every point of the path in walking order, platform routes included.
     std::vector<glm::vec3> AllPoints() const;
 

@@ -32,6 +32,21 @@ bool IsBattleOver() { return GameControl::IsGameOver(); }
 // An override replaces the template's value only when it is positive.
 float Overridden(float overrideValue, float templateValue) { return overrideValue > 0 ? overrideValue : templateValue; }
 
+// The longest section any path of the scene can hand a creep.
+size_t MostSectionPoints() {
+    size_t most = 1;
+    for (const PathTD* path : Engine::Current().Scenes().FindObjectsOfType<PathTD>())
+        most = std::max(most, path->MostSectionPoints());
+    return most;
+}
+
+// Parked copies take the room of the longest section now, so that no creep's first walk of a section grows its
+// list of points.
+void ReserveSections(const Pool& pool, size_t points) {
+    for (const Ref<GameObject>& copy : pool.inactiveList)
+        if (UnitCreep* creep = copy ? copy.Get()->GetComponent<UnitCreep>() : nullptr) creep->subPath.reserve(points);
+}
+
 }  // namespace
 
 void SpawnManager::Fields(FieldVisitor& visitor) {
@@ -123,9 +138,9 @@ void AddCreeps(CreepCounts& counts, GameObject* prefab, int64_t count, int gener
 }  // namespace
 
 // Each creep template's pool holds, before the first wave, as many copies as the largest wave brings of it, split
-// children included, so that no wave copies templates while it is fought; so do the pools of their death effects,
-// and the lists creeps subscribe to have room for them all. A generated list is not known ahead:
-// its pools grow with its waves.
+// children included, so that no wave copies templates while it is fought; so do the pools of their death effects.
+// The lists creeps subscribe to get room for them all, and each copy room for the points of any section it walks.
+// A generated list is not known ahead: its pools grow with its waves.
 void SpawnManager::PreparePools() const {
     if (!ObjectPoolManager::instance) return;
     CreepCounts largest;
@@ -140,8 +155,10 @@ void SpawnManager::PreparePools() const {
         }
     }
     size_t creeps = 0;
+    const size_t sectionPoints = MostSectionPoints();
     for (const auto& [prefab, count] : largest) {
-        ObjectPoolManager::New(prefab, count);
+        const int pool = ObjectPoolManager::New(prefab, count);
+        if (pool >= 0) ReserveSections(ObjectPoolManager::instance->poolList[static_cast<size_t>(pool)], sectionPoints);
         // Each creep of a wave may fall within the time its death effect shows: an area attack takes a crowd.
         const UnitCreep* creep = prefab->GetComponent<UnitCreep>();
         if (GameObject* effect = creep ? creep->destroyedEffObj.Get() : nullptr) ObjectPoolManager::New(effect, count);
