@@ -62,11 +62,13 @@ void Pool::MatchObjectCount(int count) {
     // Room for every instance in either list, so that spawning and parking them never grows a list.
     inactiveList.reserve(static_cast<size_t>(count));
     activeList.reserve(static_cast<size_t>(count));
-    for (int missing = count - TotalCount(); missing > 0; --missing) {
-        GameObject& copy = Instantiate(*original, &ObjectPoolManager::GetOPMTransform());
-        copy.SetActive(false);
-        inactiveList.emplace_back(&copy);
-    }
+    // All in play together before any is parked, as they will be in the battle's busiest moment: the routines and
+    // subscriptions they start as they come into play take their memory now, and it is kept for their next use.
+    const size_t parked = inactiveList.size();
+    for (int missing = count - TotalCount(); missing > 0; --missing)
+        inactiveList.emplace_back(&Instantiate(*original, &ObjectPoolManager::GetOPMTransform()));
+    for (size_t i = parked; i < inactiveList.size(); ++i)
+        if (GameObject* copy = inactiveList[i].Get()) copy->SetActive(false);
 }
 
 void Pool::ClearAll() {

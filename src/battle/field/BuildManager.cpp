@@ -117,13 +117,13 @@ void BuildManager::PrepareTowerPool(const UnitTower& tower) const {
 }
 
 // What the towers spawn as they play, for as many towers as their pool holds: each shows its build effects once a
-// build, its death effect once, and keeps a shot of each level in flight.
+// build, its death effect once, and its shots with their effects as many as it keeps in play at once.
 void BuildManager::PrepareEffectPools(const UnitTower& tower, int copies) {
     for (const Ref<GameObject>* effect : {&tower.buildingEffect, &tower.builtEffect, &tower.destroyedEffObj})
         if (GameObject* obj = effect->Get()) ObjectPoolManager::New(obj, copies);
     for (const UnitStat& stat : tower.stats)
-        for (const Ref<GameObject>* spawned : {&stat.effectObject, &stat.shootObject})
-            if (GameObject* obj = spawned->Get()) ObjectPoolManager::New(obj, copies);
+        if (GameObject* obj = stat.effectObject.Get()) ObjectPoolManager::New(obj, copies);
+    tower.PrepareShotPools(copies);
 }
 
 int BuildManager::BuildTileCount() const {

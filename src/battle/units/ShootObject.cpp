@@ -29,6 +29,7 @@ constexpr float kMinHitThreshold = 0.1f;
 constexpr float kDefaultTriggerRadius = 0.15f;
 constexpr int kEffectPoolSize = 2;
 constexpr float kProjectileHomingAfter = 3.5f;  // seconds of flight before a projectile gives up its arc
+constexpr float kMissileSpeedUp = 1;            // seconds a missile takes to reach its full speed
 constexpr float kEffectDelay = 0.125f;
 constexpr float kFPSProjectileLifetime = 5;
 constexpr float kFPSEffectCastDelay = 0.05f;
@@ -320,8 +321,8 @@ void ShootObject::SteerMissile(glm::quat& wanted, float elapsed, float adjustedT
 
 Routine ShootObject::MissileSpeedRoutine() {
     const double launchTime = Time::GameTime();
-    for (float t = 0; t < 1; t = static_cast<float>(Time::GameTime() - launchTime)) {
-        missileSpeedModifier = std::sin(kHalfPi * std::sin(kHalfPi * t));
+    for (float t = 0; t < kMissileSpeedUp; t = static_cast<float>(Time::GameTime() - launchTime)) {
+        missileSpeedModifier = std::sin(kHalfPi * std::sin(kHalfPi * t / kMissileSpeedUp));
         co_await NextFrame();
     }
     missileSpeedModifier = 1;
@@ -503,6 +504,33 @@ void ShootObject::HitEffect(glm::vec3 tgtPos) {
 
 void ShootObject::DestroyEffect(glm::vec3 tgtPos) {
     SpawnEffect(destroyEffect, tgtPos, GetTransform().GetRotation(), destroyDestroyEffect, destroyDestroyDuration);
+}
+
+float ShootObject::LongestFlight(float range) const {
+    switch (type) {
+        case _ShootObjectType::Projectile:
+        case _ShootObjectType::Missile: {
+            if (speed <= 0) return kProjectileHomingAfter;
+            // An arc raised by the full angle is longer than the straight line by at most the secant of the angle.
+            const float arc = range / (speed * std::cos(glm::radians(maxShootAngle)));
+            // A missile first swerves out for the straight flight's time, then turns in, after a second speeding up.
+            return type == _ShootObjectType::Missile ? 2 * arc + kMissileSpeedUp : arc;
+        }
+        case _ShootObjectType::Beam:
+            return beamDuration;
+        case _ShootObjectType::Effect:
+            return kEffectDelay;
+        default:
+            return 0;  // first-person kinds fly from the player's gun, not from units
+    }
+}
+
+void ShootObject::PrepareEffectPools(const std::function<int(float seconds)>& inPlay) const {
+    const std::pair<const Ref<GameObject>*, float> effects[] = {{&shootEffect, destroyShootDuration},
+                                                                {&hitEffect, destroyHitDuration},
+                                                                {&destroyEffect, destroyDestroyDuration}};
+    for (const auto& [effect, seconds] : effects)
+        if (GameObject* obj = effect->Get()) ObjectPoolManager::New(obj, inPlay(seconds));
 }
 
 float ShootObject::GetMaxShootRange() const { return IsArcKind(type) ? maxShootRange : 1; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -72,6 +73,13 @@ public:
     void ShootEffect();
     void HitEffect(glm::vec3 tgtPos);
     void DestroyEffect(glm::vec3 tgtPos);
+    // The longest this object stays in play when fired at a target `range` away: the flight of a projectile along
+    // its arc, of a missile out along its swerve and back, a beam's time or an effect's delay (0 for the kinds
+    // the player's first-person gun fires).
+    float LongestFlight(float range) const;
+    // Fills the pools of the shoot, hit and kill effects for `inPlay(seconds)` copies each, where `seconds` is how
+    // long the effect shows.
+    void PrepareEffectPools(const std::function<int(float seconds)>& inPlay) const;
     // The pitch aid of turret aiming: projectiles and missiles give their own, every other kind 1 and 0.
     float GetMaxShootRange() const;
     float GetMaxShootAngle() const;

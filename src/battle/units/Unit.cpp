@@ -50,7 +50,6 @@ void RequireKnownTypes(FieldVisitor& visitor, const int32_t& damageType, const i
         });
 }
 
-constexpr float kMinCooldown = 0.05f;  // seconds; however large the reductions
 // A tower scans, aims and builds at once, a creep walks and fights: no unit runs more routines together.
 constexpr size_t kRoutinesReserved = 4;
 

@@ -206,6 +206,12 @@ void PrepareShootObjects(const Unit& unit) {
     }
 }
 
+// One volley leaves every cooldown: what lasts `seconds` is in play for as many volleys as fit into that time, and
+// one more.
+int VolleysInPlay(float seconds, float cooldown) {
+    return static_cast<int>(seconds / std::max(cooldown, Unit::kMinCooldown)) + 1;
+}
+
 void FireFrom(const Unit& unit, const Ref<GameObject>& shootPoint, const AttackInstance& attack) {
     GameObject* prefab = unit.GetShootObject().Get();
     const GameObject* point = shootPoint.Get();
@@ -287,6 +293,18 @@ Routine Unit::AttackCycle() {
         co_await NextFrame();
     if (TargetResetsAfterShot()) target = nullptr;
     turretOnCooldown = false;
+}
+
+void Unit::PrepareShotPools(int units) const {
+    const int points = std::max(1, static_cast<int>(shootPoints.size()));
+    for (const UnitStat& stat : stats) {
+        GameObject* prefab = stat.shootObject.Get();
+        const ShootObject* shot = prefab ? prefab->GetComponent<ShootObject>() : nullptr;
+        if (!shot) continue;
+        const auto inPlay = [&](float seconds) { return units * points * VolleysInPlay(seconds, stat.cooldown); };
+        ObjectPoolManager::New(prefab, inPlay(shot->LongestFlight(stat.range)));
+        shot->PrepareEffectPools(inPlay);
+    }
 }
 
 Routine Unit::TurretRoutine() {

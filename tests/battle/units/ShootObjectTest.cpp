@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/units/ShootObjectTestScene.h"
+#include "battle/units/Unit.h"
 #include "platform/engine/LineRenderer.h"
 #include "platform/engine/TrailRenderer.h"
 
@@ -112,6 +113,35 @@ TEST_F(ShootObjectTest, EachEffectSetIsPooledTwiceWhenCreated) {
     EXPECT_EQ(PoolOf(spark).TotalCount(), 2);
     EXPECT_EQ(PoolOf(smoke).TotalCount(), 2);
     EXPECT_EQ(ObjectPoolManager::instance->poolList.size(), 3u);  // the shot's own pool and the two effects
+}
+
+// A unit fires a volley from every shoot point each cooldown; a shot stays in play for its flight, an effect for as
+// long as it shows. Pools filled for what is in play at once never copy a template in the battle.
+TEST_F(ShootObjectTest, ShotPoolsHoldWhatTheirUnitsKeepInPlayAtOnce) {
+    GameObject& smoke = MakeEffect("Smoke");
+    GameObject& projectile = MakeTemplate("Projectile", [&](GameObject&, ShootObject& shot) {
+        shot.speed = 10;
+        shot.maxShootAngle = 60;  // the arc is at most twice the straight line
+        shot.hitEffect = &smoke;
+        shot.destroyHitDuration = 1.5f;
+    });
+    GameObject& beam = MakeTemplate("Beam", [](GameObject&, ShootObject& shot) {
+        shot.type = _ShootObjectType::Beam;
+        shot.beamDuration = 0.2f;
+    });
+    GameObject& tower = library->GetTransform().AdoptChild(std::make_unique<GameObject>("Tower"));
+    Unit& unit = tower.AddComponent<Unit>();
+    unit.shootPoints = {&tower, &tower};
+    unit.stats.resize(2);
+    unit.stats[0].shootObject = &projectile;
+    unit.stats[0].cooldown = 0.5f;
+    unit.stats[0].range = 6;  // 1.2 s of flight: 3 volleys in the air at once
+    unit.stats[1].shootObject = &beam;
+    unit.stats[1].cooldown = 1;  // a beam ends before the next volley
+    unit.PrepareShotPools(4);
+    EXPECT_EQ(PoolOf(projectile).TotalCount(), 4 * 2 * 3);
+    EXPECT_EQ(PoolOf(smoke).TotalCount(), 4 * 2 * 4);  // 1.5 s of smoke after each hit
+    EXPECT_EQ(PoolOf(beam).TotalCount(), 4 * 2 * 1);
 }
 
 TEST_F(ShootObjectTest, PitchAidOnlyForArcingKinds) {
