@@ -1,20 +1,13 @@
 // Counts the heap allocations a thread makes, by replacing the global allocation functions (under AddressSanitizer,
 // which owns them, through its allocation hook instead). Include it in exactly one source of a program, a benchmark
-// or the test binary; `AllocationCount()` then tells how many allocations the calling thread has made so far, and
-// the difference of two readings what happened in between. Per thread, so that a worker of the program (a fetch,
-// a logger) never counts against the frames of the main loop.
+// or the test binary; every source reads the count through AllocationCount.h.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 #include <new>
 
-namespace citadel::bench {
-// Constant-initialised: safe to touch from the allocation functions at any point of a thread's life.
-inline thread_local uint64_t allocations = 0;
-inline uint64_t AllocationCount() { return allocations; }
-}  // namespace citadel::bench
+#include "AllocationCount.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's allocation hook; GCC ships no header declaring it.

@@ -109,11 +109,14 @@ void BotBasic::FireAtomBomb() {
 }
 
 std::optional<glm::vec3> BotBasic::DensestCreepGroup(float radius) {
-    Engine::Current().Scenes().FindObjectsOfType(creepList);
+    // The pooled creeps are listed too, so that the lists have room for every creep the battle has made by the time
+    // a later wave brings more of them to the field than an earlier one.
+    Engine::Current().Scenes().FindObjectsOfType(creepList, true);
     std::vector<glm::vec3>& creeps = creepPositions;
     creeps.clear();
+    creeps.reserve(creepList.size());
     for (const UnitCreep* creep : creepList)
-        if (!creep->IsDestroyed()) creeps.push_back(creep->GetPosition());
+        if (creep->GetGameObject().IsActive() && !creep->IsDestroyed()) creeps.push_back(creep->GetPosition());
     std::optional<glm::vec3> best;
     size_t bestCount = 0;
     for (const glm::vec3& centre : creeps) {
@@ -140,8 +143,8 @@ bool BotBasic::BuildCheapest(BuildManager& manager) {
     for (const Priced& priced : towers) {
         const UnitTower& tower = *priced.tower;
         for (const Tile& tile : TilesByReach(manager, manager.GetSampleTower(tower)->GetRange())) {
-            const BuildInfo info = manager.CheckBuildPoint(camera->WorldToScreenPoint(tile.centre), tower.prefabID);
-            if (info.status == _TileStatus::Available) return manager._BuildTower(tower, &info).empty();
+            manager.CheckBuildPoint(camera->WorldToScreenPoint(tile.centre), buildPoint, tower.prefabID);
+            if (buildPoint.status == _TileStatus::Available) return manager._BuildTower(tower, &buildPoint).empty();
         }
     }
     return false;

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "app/BattleBot.h"
+#include "battle/field/BuildInfo.h"
 
 namespace citadel {
 
@@ -61,6 +62,7 @@ private:
     std::vector<UnitCreep*> creepList;
     std::vector<glm::vec3> creepPositions;
     std::vector<int> priceList;
+    BuildInfo buildPoint;
 };
 
 }  // namespace citadel

@@ -283,7 +283,8 @@ TEST_F(ScreenLayoutDrawnTest, TheBattleFitsEveryScreenWithItsBuildBarAndItsTower
 
         Screen::SetSize(1280, 720);
         engine.Frame(kFrame);
-        const BuildInfo info = BuildManager::instance->CheckBuildPoint(glm::vec3(OnScreen(tile), 0));
+        BuildInfo info;
+        BuildManager::instance->CheckBuildPoint(glm::vec3(OnScreen(tile), 0), info);
         int gun = 0;
         while (gun + 1 < BuildManager::instance->GetTowerListCount() &&
                BuildManager::instance->GetSampleTower(gun)->type != _TowerType::Turret)

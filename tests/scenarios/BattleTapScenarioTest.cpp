@@ -77,7 +77,8 @@ protected:
     // A gun built on the platform's centre tile and finished.
     UnitTower& BuildGun() {
         BuildManager& manager = *BuildManager::instance.Get();
-        const BuildInfo info = manager.CheckBuildPoint(glm::vec3(OnScreen(platform->GetTransform().GetPosition()), 0));
+        BuildInfo info;
+        manager.CheckBuildPoint(glm::vec3(OnScreen(platform->GetTransform().GetPosition()), 0), info);
         int gun = -1;
         for (int id = 0; id < manager.GetTowerListCount() && gun < 0; ++id)
             if (manager.GetSampleTower(id)->type == _TowerType::Turret) gun = id;
@@ -96,12 +97,13 @@ protected:
         if (panel == nullptr) return std::nullopt;
         const RectTransform::Rect covered = panel->GetGameObject().GetComponent<RectTransform>()->GetWorldRect();
         const BuildManager& manager = *BuildManager::instance.Get();
+        BuildInfo info;
         for (int y = 20; y < Screen::Height(); y += 20)
             for (int x = 20; x < Screen::Width(); x += 20) {
                 const glm::vec2 point(x, y);
-                if (!covered.Contains(point) &&
-                    manager.CheckBuildPoint(glm::vec3(point, 0)).status == _TileStatus::Available)
-                    return point;
+                if (covered.Contains(point)) continue;
+                manager.CheckBuildPoint(glm::vec3(point, 0), info);
+                if (info.status == _TileStatus::Available) return point;
             }
         return std::nullopt;
     }
@@ -166,8 +168,8 @@ TEST_F(BattleTapScenarioTest, AClickOnAPlatformsEdgeBuildsOnThePlatformNeverBeyo
                                          glm::vec3(0, y, -half.z)}) {
                 SCOPED_TRACE(testing::Message()
                              << each->GetGameObject().name << " " << edge.x << ", " << edge.y << ", " << edge.z);
-                const BuildInfo info =
-                    BuildManager::instance->CheckBuildPoint(glm::vec3(OnScreen(transform.GetPosition() + edge), 0));
+                BuildInfo info;
+                BuildManager::instance->CheckBuildPoint(glm::vec3(OnScreen(transform.GetPosition() + edge), 0), info);
                 if (info.status != _TileStatus::Available) continue;
                 ++onPlatform;
                 // Platforms meet at corners: the tile belongs to the platform the click hit.

@@ -53,7 +53,9 @@ protected:
     }
 
     BuildInfo Check(glm::vec3 world, int towerID) {
-        return manager->CheckBuildPoint(camera->WorldToScreenPoint(world), towerID);
+        BuildInfo info;
+        manager->CheckBuildPoint(camera->WorldToScreenPoint(world), info, towerID);
+        return info;
     }
 
     std::string Build(glm::vec3 world, int towerID) {

@@ -111,7 +111,8 @@ protected:
 
     std::string BuildGun(glm::vec3 tile) {
         BuildManager& manager = *BuildManager::instance.Get();
-        const BuildInfo info = manager.CheckBuildPoint(camera->WorldToScreenPoint(tile), kGunID);
+        BuildInfo info;
+        manager.CheckBuildPoint(camera->WorldToScreenPoint(tile), info, kGunID);
         return manager._BuildTower(*manager.GetBuildableTower(kGunID), &info);
     }
 
@@ -164,7 +165,8 @@ TEST(SecondLevelTest, AWallOnTheFieldTurnsTheRoadAroundIt) {
     const glm::vec3 tile{1, 0, 0};  // on the straight way across
     ASSERT_TRUE(Passes(field->GetSubPathPath(0), tile)) << "the open field's way runs straight across";
     BuildManager& manager = *BuildManager::instance.Get();
-    const BuildInfo info = manager.CheckBuildPoint(camera->WorldToScreenPoint(tile), kWallID);
+    BuildInfo info;
+    manager.CheckBuildPoint(camera->WorldToScreenPoint(tile), info, kWallID);
     ASSERT_EQ(manager._BuildTower(*manager.GetBuildableTower(kWallID), &info), "");
     engine.RunFor(2, kFrame);
     const std::vector<glm::vec3> route = field->GetSubPathPath(0);

@@ -173,7 +173,8 @@ TEST_P(BattleSceneLookTest, EveryBuildTileCanBeTapped) {
                 const glm::vec3 cell = transform.TransformPoint(
                     {(x + 0.5f) / platform->size.x - 0.5f, 0.0f, (z + 0.5f) / platform->size.y - 0.5f});
                 const glm::vec3 tile{cell.x, ColliderTop(Flat(cell)), cell.z};
-                const BuildInfo info = manager.CheckBuildPoint(camera->WorldToScreenPoint(tile), -1);
+                BuildInfo info;
+                manager.CheckBuildPoint(camera->WorldToScreenPoint(tile), info, -1);
                 SCOPED_TRACE(platform->GetGameObject().name + " cell " + std::to_string(x) + ", " + std::to_string(z));
                 EXPECT_EQ(info.platform.Get(), platform);
                 EXPECT_NE(info.status, _TileStatus::NoPlatform);

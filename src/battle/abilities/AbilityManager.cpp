@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -312,11 +314,14 @@ Routine AbilityManager::EffectRoutine(int index, glm::vec3 pos, Ref<Unit> target
     const bool aimedAtUnit = static_cast<bool>(target);
     co_await Seconds(abilityList[static_cast<size_t>(index)].effectDelay);
     const Ability& ab = abilityList[static_cast<size_t>(index)];
-    std::vector<Unit*> units;
+    // The kept list is taken for the while: an effect that set off another at once would find it empty rather
+    // than have its units changed under it.
+    std::vector<Unit*> units = std::move(hitList);
+    units.clear();
     if (aimedAtUnit) {
         if (Unit* unit = target.Get()) units.push_back(unit);  // a target killed meanwhile is spared nothing
     } else {
-        units = UnitsHit(ab, pos);
+        UnitsHit(ab, pos, units);
     }
     const AbilityEffect eff = ab.GetActiveEffect();
     // A picked unit takes both halves of the effect, whatever side it is on; in an area the layer decides.
@@ -325,17 +330,20 @@ Routine AbilityManager::EffectRoutine(int index, glm::vec3 pos, Ref<Unit> target
         if (aimedAtUnit || OnCreepLayer(layer)) ApplyToCreep(*unit, eff);
         if (aimedAtUnit || layer == Citadel::GetLayerTower()) ApplyToTower(*unit, eff);
     }
+    hitList = std::move(units);
 }
 
 // An ability without a target point reaches every unit of the map; one aimed at a point, those in its radius.
-std::vector<Unit*> AbilityManager::UnitsHit(const Ability& ab, glm::vec3 pos) const {
+void AbilityManager::UnitsHit(const Ability& ab, glm::vec3 pos, std::vector<Unit*>& units) {
     const LayerMask mask = LayerMask::Of(Citadel::GetLayerTower()) | LayerMask::Of(Citadel::GetLayerCreep()) |
                            LayerMask::Of(Citadel::GetLayerCreepF());
-    if (ab.requireTargetSelection) return Citadel::GetUnitInRange(pos, ab.GetAOERadius(), mask);
-    std::vector<Unit*> units;
-    for (Unit* unit : Engine::Current().Scenes().FindObjectsOfType<Unit>())
-        if (!unit->IsDestroyed() && mask.Contains(unit->GetGameObject().layer)) units.push_back(unit);
-    return units;
+    if (ab.requireTargetSelection) {
+        Citadel::GetUnitInRange(pos, ab.GetAOERadius(), 0.0f, mask, units);
+        return;
+    }
+    Engine::Current().Scenes().FindObjectsOfType(units);
+    std::erase_if(units,
+                  [&](const Unit* unit) { return unit->IsDestroyed() || !mask.Contains(unit->GetGameObject().layer); });
 }
 
 void AbilityManager::ApplyToCreep(Unit& creep, const AbilityEffect& eff) {

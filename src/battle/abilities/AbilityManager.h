@@ -85,10 +85,12 @@ private:
     Routine EffectRoutine(int index, glm::vec3 pos, Ref<Unit> target);
     static void ApplyToCreep(Unit& creep, const AbilityEffect& eff);
     static void ApplyToTower(Unit& tower, const AbilityEffect& eff);
-    std::vector<Unit*> UnitsHit(const Ability& ab, glm::vec3 pos) const;
+    // Into `units`, emptied first.
+    static void UnitsHit(const Ability& ab, glm::vec3 pos, std::vector<Unit*>& units);
 
     RoutineId selectionRoutine = 0;
     Ref<GameObject> selectionMarker;  // the marker the running selection moves
+    std::vector<Unit*> hitList;       // the units an effect reaches, kept from one effect to the next
 };
 
 }  // namespace citadel

@@ -254,32 +254,38 @@ bool BuildManager::AnyCreepInPlay() {
 
 // While building is closed the record still names the tile under the pointer, so that the indicator can show
 // the player where the tower would go once the wave is over.
-BuildInfo BuildManager::CheckBuildPoint(glm::vec3 pointer, int towerID) const {
-    BuildInfo info;
+void BuildManager::CheckBuildPoint(glm::vec3 pointer, BuildInfo& info, int towerID) const {
     glm::vec3 hitPoint{0.0f};
-    if (PlatformTD* platform = PlatformUnder(pointer, hitPoint)) {
-        info.platform = platform;
-        info.position = GetTilePos(*platform, hitPoint);
-    }
-    return CheckBuildTile(info, towerID);
+    PlatformTD* platform = PlatformUnder(pointer, hitPoint);
+    info.platform = platform;
+    info.position = platform != nullptr ? GetTilePos(*platform, hitPoint) : glm::vec3(0.0f);
+    CheckTileOf(info, towerID);
 }
 
-BuildInfo BuildManager::CheckBuildTile(const BuildInfo& earlier, int towerID) const {
-    BuildInfo info;
-    info.platform = earlier.platform;
-    info.position = earlier.position;
+void BuildManager::CheckBuildTile(const BuildInfo& earlier, BuildInfo& into, int towerID) const {
+    if (&into != &earlier) {
+        into.platform = earlier.platform;
+        into.position = earlier.position;
+    }
+    CheckTileOf(into, towerID);
+}
+
+// Everything but the tile is found afresh; the tower list is emptied, not replaced, so it keeps its room.
+void BuildManager::CheckTileOf(BuildInfo& info, int towerID) const {
+    info.status = _TileStatus::Available;
+    info.availableTowerIDList.clear();
+    info.blockCheck = {};
     if (disableBuildWhenInPlay && AnyCreepInPlay()) {
         info.status = _TileStatus::NotInBuildPhase;
-        return info;
+        return;
     }
     const PlatformTD* platform = info.platform.Get();
     if (!IsBuildPlatform(platform)) {
         info.status = _TileStatus::NoPlatform;
-        return info;
+        return;
     }
     CheckTile(info, *platform, towerID);
     KeepMinesOnBlockedTile(info, towerID);
-    return info;
 }
 
 std::string BuildManager::RefusalText(const BuildInfo& info) {
@@ -338,10 +344,10 @@ std::string BuildManager::BuildTower(int ID, const BuildInfo* bInfo, int pointer
 // and by the next press a tower, a creep or a wave may stand where the record saw a free tile, or have left it.
 std::string BuildManager::_BuildTower(const UnitTower& tower, const BuildInfo* bInfo) {
     if (bInfo == nullptr) return UseDragNDrop() ? invalidPositionText : selectBuildPointText;
-    const BuildInfo tile = CheckBuildTile(*bInfo, tower.prefabID);
-    if (tile.status != _TileStatus::Available) return RefusalText(tile);
+    CheckBuildTile(*bInfo, buildCheck, tower.prefabID);
+    if (buildCheck.status != _TileStatus::Available) return RefusalText(buildCheck);
     if (tower.type == _TowerType::Resource && !GameControl::IsGameStarted()) return beforeSpawnText;
-    return PlaceTower(tower, tile);
+    return PlaceTower(tower, buildCheck);
 }
 
 // A tower that is not buildable has no preview to price it, and so cannot be placed.

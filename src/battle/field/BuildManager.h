@@ -76,11 +76,14 @@ public:
     const std::vector<Ref<GameObject>>& GetTowerList() const { return towerList; }
     int GetTowerListCount() const { return static_cast<int>(towerList.size()); }
 
-    // What may be built on the tile under the screen point; `towerID` is a template id, -1 for every tower. Only
-    // asks: the taps, drags and build buttons that act on the answer show it themselves.
-    BuildInfo CheckBuildPoint(glm::vec3 pointer, int towerID = -1) const;
-    // The same question asked again for the tile of an earlier answer, which the battle may have changed since.
-    BuildInfo CheckBuildTile(const BuildInfo& earlier, int towerID = -1) const;
+    // What may be built on the tile under the screen point, written over `info`; `towerID` is a template id, -1
+    // for every tower. Only asks: the taps, drags and build buttons that act on the answer show it themselves. The
+    // caller keeps the record, so that its tower list keeps its room from one check to the next: a bot and a drag
+    // check many tiles a frame.
+    void CheckBuildPoint(glm::vec3 pointer, BuildInfo& info, int towerID = -1) const;
+    // The same question asked again for the tile of an earlier answer, which the battle may have changed since;
+    // `into` may be `earlier` itself.
+    void CheckBuildTile(const BuildInfo& earlier, BuildInfo& into, int towerID = -1) const;
     // "" for a tile that takes a tower, else what stands in the way, in the player's words.
     static std::string RefusalText(const BuildInfo& info);
     // The centre of the cell of `platform` under `hitPos`.
@@ -127,12 +130,14 @@ private:
     bool IsTileTaken(glm::vec3 tile, LayerMask ignored) const;
     bool IsBuildPlatform(const PlatformTD* platform) const;
     int TowerListIndex(int towerID) const;
+    void CheckTileOf(BuildInfo& info, int towerID) const;
     void CheckTile(BuildInfo& info, const PlatformTD& platform, int towerID) const;
     void KeepMinesOnBlockedTile(BuildInfo& info, int towerID) const;
     static bool AnyCreepInPlay();
     std::string PlaceTower(const UnitTower& tower, const BuildInfo& bInfo);
 
     std::vector<int> priceList;  // the price of the last build, kept for the next one
+    BuildInfo buildCheck;        // a build's fresh look at its tile, kept for the next build
     // What a tile check found there; kept between checks, which the build indicator and a bot run many times a
     // frame, so that checking does not touch the heap.
     mutable std::vector<Collider*> overlapList;

@@ -374,11 +374,11 @@ void SpawnManager::ClearWave(Wave& wave) {
     }
 }
 
-void SpawnManager::PayReward(const Wave& wave) const {
+void SpawnManager::PayReward(const Wave& wave) {
     // One entry per resource: a shorter authored list pays nothing for the resources it leaves out.
-    std::vector<int> rsc(wave.rscGainList.begin(), wave.rscGainList.end());
-    rsc.resize(static_cast<size_t>(ResourceManager::GetResourceCount()), 0);
-    ResourceManager::GainResource(rsc, PerkManager::GetRscWaveCleared());
+    rewardList.assign(wave.rscGainList.begin(), wave.rscGainList.end());
+    rewardList.resize(static_cast<size_t>(ResourceManager::GetResourceCount()), 0);
+    ResourceManager::GainResource(rewardList, PerkManager::GetRscWaveCleared());
     GameControl::GainLife(SaturatingAdd(wave.lifeGain, PerkManager::GetLifeWaveClearedModifier()));
     AbilityManager::GainEnergy(
         SaturatingAdd(wave.energyGain, SaturatingTruncate(PerkManager::GetEnergyWaveClearedModifier())));

@@ -109,7 +109,7 @@ private:
     // Only the scene's instance counts: a second manager hears the same events.
     void CountOut(UnitCreep& creep);
     void ClearWave(Wave& wave);
-    void PayReward(const Wave& wave) const;
+    void PayReward(const Wave& wave);
     // False when the template carries no creep: the sub-wave then stops.
     bool SpawnCreep(const SubWave& subWave, int waveID, PathTD& path);
     void OnSubWaveSpawned(int waveID);
@@ -125,6 +125,7 @@ private:
     Routine EnableSpawnRoutine();
 
     std::optional<Wave> upcoming;  // endless only: the wave the next start sends
+    std::vector<int> rewardList;   // a cleared wave's payment per resource, kept from one wave to the next
     Subscription creepDestroyedSub;
     Subscription creepDestinationSub;
     Subscription parkedSub;

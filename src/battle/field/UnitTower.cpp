@@ -331,9 +331,10 @@ Routine UnitTower::DragNDropRoutine(int pointerID) {
     Citadel::OnDragNDrop(true);
     draggedTower = this;
     const int towerID = UnitTower::Of(srcTower) ? UnitTower::Of(srcTower)->prefabID : -1;
+    BuildInfo info;  // one record for the whole drag, which checks a tile every frame
     while (draggedTower == this && !Input::GetKeyDown(_KeyCode::Escape)) {
         const glm::vec3 cursor = DragCursor(pointerID);
-        const BuildInfo info = BuildManager::instance->CheckBuildPoint(cursor, towerID);
+        BuildManager::instance->CheckBuildPoint(cursor, info, towerID);
         FollowCursor(cursor, info);
         const DragStep step = ReadDragInput(pointerID);
         if (step == DragStep::Place && !IsOverInterface(pointerID)) PlaceDraggedTower(info);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -165,11 +166,7 @@ void UIHUD::AnnounceWith(const std::string& message, const std::string& clip) {
     AudioController::PlayCurrent(clip);
 }
 
-bool UIHUD::HasBoss(const Wave* wave) {
-    if (wave == nullptr) return false;
-    const std::vector<UIWavePreview::Entry> entries = UIWavePreview::EntriesOf(*wave);
-    return std::any_of(entries.begin(), entries.end(), [](const UIWavePreview::Entry& entry) { return entry.boss; });
-}
+bool UIHUD::HasBoss(const Wave* wave) { return wave != nullptr && UIWavePreview::SendsBoss(*wave); }
 
 // The last wave's clearing is the victory, which the result screen shows.
 void UIHUD::OnWaveCleared(int waveID) {
@@ -205,7 +202,7 @@ void UIHUD::OnPerkButton() { UIMainControl::OnPerkMenu(); }
 void UIHUD::OnMenuButton() { UIMainControl::TogglePause(); }
 
 void UIHUD::Update() {
-    if (txtTimer) txtTimer->text = TimerText(SpawnManager::GetTimeToNextSpawn());
+    if (txtTimer) TimerText(SpawnManager::GetTimeToNextSpawn(), txtTimer->text);
     UpdateCountdown();
 }
 
@@ -229,10 +226,14 @@ std::string UIHUD::CountdownText(float secondsToStart) {
     return std::to_string(static_cast<int>(std::ceil(secondsToStart)));
 }
 
-std::string UIHUD::TimerText(float timeToNextSpawn) {
-    if (timeToNextSpawn <= 0) return "";
-    if (timeToNextSpawn >= 60) return "Next Wave in " + std::to_string(static_cast<int>(timeToNextSpawn / 60)) + "m";
-    return fmt::format("Next Wave in {:.1f}s", timeToNextSpawn);
+// Written over the label's own text, which keeps its room: the timer changes every frame.
+void UIHUD::TimerText(float timeToNextSpawn, std::string& text) {
+    text.clear();
+    if (timeToNextSpawn <= 0) return;
+    if (timeToNextSpawn >= 60)
+        fmt::format_to(std::back_inserter(text), "Next Wave in {}m", static_cast<int>(timeToNextSpawn / 60));
+    else
+        fmt::format_to(std::back_inserter(text), "Next Wave in {:.1f}s", timeToNextSpawn);
 }
 
 }  // namespace citadel

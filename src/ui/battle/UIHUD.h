@@ -59,8 +59,9 @@ public:
 
     void Fields(FieldVisitor& visitor) override;
 
-    // "Next Wave in 1m" from a minute on, "Next Wave in 59.9s" below it, nothing once no timed wave is ahead.
-    static std::string TimerText(float timeToNextSpawn);
+    // "Next Wave in 1m" from a minute on, "Next Wave in 59.9s" below it, nothing once no timed wave is ahead;
+    // written over `text`.
+    static void TimerText(float timeToNextSpawn, std::string& text);
     // "3", "2", "1" over the last seconds before a wave starts by itself (a timed wave or the automatic first one).
     static std::string CountdownText(float secondsToStart);
 

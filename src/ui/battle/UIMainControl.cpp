@@ -166,7 +166,7 @@ void UIMainControl::OnCursorDown(glm::vec3 cursorPos) {
     UITowerView::Hide();
     if (!BuildManager::instance || dragNDrop) return;
     BuildManager& manager = *BuildManager::instance.Get();
-    selectedBuildInfo = manager.CheckBuildPoint(cursorPos, -1);
+    manager.CheckBuildPoint(cursorPos, selectedBuildInfo, -1);
     UIBuildButton::Show(&selectedBuildInfo);
     if (selectedBuildInfo.status == _TileStatus::Available) {
         manager.ShowBuildTileIndicator(selectedBuildInfo);

@@ -42,14 +42,22 @@ void UIWavePreview::OnDisable() { newWaveSub.Reset(); }
 
 void UIWavePreview::Start() {
     if (itemObj) itemList.emplace_back(*itemObj);
+    // A wave names no more kinds than it has sub-waves.
+    if (const SpawnManager* manager = SpawnManager::instance.Get())
+        for (const Wave& wave : manager->waveList) entries.reserve(wave.subWaveList.size());
     Refresh();
 }
 
-std::vector<UIWavePreview::Entry> UIWavePreview::EntriesOf(const Wave& wave) {
-    std::vector<Entry> entries;
+const UnitCreep* UIWavePreview::CreepOf(const SubWave& subWave) {
+    const UnitCreep* creep = subWave.unit ? subWave.unit->GetComponent<UnitCreep>() : nullptr;
+    return subWave.count > 0 ? creep : nullptr;
+}
+
+void UIWavePreview::EntriesOf(const Wave& wave, std::vector<Entry>& entries) {
+    entries.clear();
     for (const SubWave& subWave : wave.subWaveList) {
-        const UnitCreep* creep = subWave.unit ? subWave.unit->GetComponent<UnitCreep>() : nullptr;
-        if (creep == nullptr || subWave.count <= 0) continue;
+        const UnitCreep* creep = CreepOf(subWave);
+        if (creep == nullptr) continue;
         auto known = std::find_if(entries.begin(), entries.end(),
                                   [&](const Entry& entry) { return entry.creep == subWave.unit; });
         if (known != entries.end()) {
@@ -60,12 +68,21 @@ std::vector<UIWavePreview::Entry> UIWavePreview::EntriesOf(const Wave& wave) {
                            creep->iconSprite.empty() ? creep->unitName : creep->iconSprite, ModelColor(*subWave.unit),
                            subWave.count, creep->flying, creep->boss});
     }
-    return entries;
+}
+
+bool UIWavePreview::SendsBoss(const Wave& wave) {
+    return std::any_of(wave.subWaveList.begin(), wave.subWaveList.end(), [](const SubWave& subWave) {
+        const UnitCreep* creep = CreepOf(subWave);
+        return creep != nullptr && creep->boss;
+    });
 }
 
 void UIWavePreview::Refresh() {
     const Wave* next = SpawnManager::GetNextWave();
-    const std::vector<Entry> entries = next != nullptr ? EntriesOf(*next) : std::vector<Entry>{};
+    if (next != nullptr)
+        EntriesOf(*next, entries);
+    else
+        entries.clear();
     if (!itemList.empty()) {
         for (size_t i = 0; i < entries.size(); ++i) Fill(Item(i), entries[i]);
         for (size_t i = entries.size(); i < itemList.size(); ++i) itemList[i].rootObj->SetActive(false);

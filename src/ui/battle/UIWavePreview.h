@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -14,7 +14,9 @@
 namespace citadel {
 
 class GameObject;
+class UnitCreep;
 class Wave;
+class SubWave;
 
 // The wave to come, shown before the player calls it: one item per kind of creep in it with the kind's icon and
 // how many come, flying creeps and bosses marked. Hidden while no wave is known ahead: after the last one has
@@ -28,9 +30,9 @@ public:
 
     // One kind of creep of a wave, in the order the wave first names it.
     struct Entry {
-        Ref<GameObject> creep;  // the template
-        std::string name;
-        std::string icon;  // the creep's icon, or its name for an icon shape of its own
+        Ref<GameObject> creep;  // the template, which holds the texts
+        std::string_view name;
+        std::string_view icon;  // the creep's icon, or its name for an icon shape of its own
         glm::vec4 color{1.0f};
         int count = 0;
         bool flying = false;
@@ -44,8 +46,11 @@ public:
 
     void Fields(FieldVisitor& visitor) override;
 
-    // The kinds of creep `wave` sends, with their counts summed over its sub-waves.
-    static std::vector<Entry> EntriesOf(const Wave& wave);
+    // The kinds of creep `wave` sends, with their counts summed over its sub-waves, into `entries` (emptied first),
+    // which the caller keeps: the preview is filled anew at every wave.
+    static void EntriesOf(const Wave& wave, std::vector<Entry>& entries);
+    // Whether a boss is among the creeps `wave` sends.
+    static bool SendsBoss(const Wave& wave);
     // Shows the wave the next call starts, or hides when none is known.
     void Refresh();
 
@@ -58,8 +63,11 @@ private:
 
     UIObject& Item(size_t index);
     static void Fill(UIObject& item, const Entry& entry);
+    // The creep a sub-wave sends, nullptr when it sends none.
+    static const UnitCreep* CreepOf(const SubWave& subWave);
 
     Subscription newWaveSub;
+    std::vector<Entry> entries;  // the wave on show; room for the widest wave of the battle from the start
 };
 
 }  // namespace citadel

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "battle/abilities/PerkManager.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
@@ -98,6 +100,12 @@ protected:
     }
 
     glm::vec3 Screen(glm::vec3 world) const { return camera->WorldToScreenPoint(world); }
+    // What `manager` finds at the screen point of `world`, in a record of its own.
+    BuildInfo Check(const BuildManager& manager, glm::vec3 world, int towerID = -1) const {
+        BuildInfo info;
+        manager.CheckBuildPoint(Screen(world), info, towerID);
+        return info;
+    }
     int Gold() const { return resources->rscList[0].value; }
 
     // An obstacle collider of `layer` standing at `at`.
@@ -212,17 +220,53 @@ TEST_F(BuildManagerTest, CheckBuildPointReportsEachStatus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const BuildInfo info = manager.CheckBuildPoint(Screen(c.world), c.towerID);
+        const BuildInfo info = Check(manager, c.world, c.towerID);
         EXPECT_EQ(info.status, c.status);
         EXPECT_EQ(BuildManager::RefusalText(info), c.refusal);
         EXPECT_FALSE(manager.indicatorBuildTile->IsActive()) << "asking shows nothing";
         EXPECT_FALSE(manager.indicatorCursor->IsActive());
     }
-    const BuildInfo info = manager.CheckBuildPoint(Screen({0.3f, 0, 0.6f}), -1);
+    const BuildInfo info = Check(manager, {0.3f, 0, 0.6f}, -1);
     EXPECT_EQ(info.platform.Get(), &platform);
     ExpectNear(info.position, {0, 0.1f, 1});
     EXPECT_EQ(info.availableTowerIDList, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, kLandMineSlot}))
         << "indices of the allowed towers";
+}
+
+// A drag and a bot check tile after tile into one record: each answer stands alone, and once the record has held
+// the longest tower list, checking touches the heap no more.
+TEST_F(BuildManagerTest, ARecordCheckedAgainHoldsOnlyTheNewAnswer) {
+    PlatformTD& platform = MakePlatform({0, 0, 0}, {6, 1, 4});
+    const BuildManager& manager = MakeManager();
+    MakeObstacle({-2, 0.5f, -1}, Citadel::GetLayerTower());
+    struct Case {
+        const char* name;
+        glm::vec3 world;
+        _TileStatus status;
+        const PlatformTD* platform;
+        size_t towers;
+    };
+    const Case cases[] = {
+        {"free tile", {0.3f, 0, 0.6f}, _TileStatus::Available, &platform, 9},
+        {"tile with a tower", {-1.5f, 0, -1.2f}, _TileStatus::NoPlatform, &platform, 0},
+        {"beside the platform", {8, 0, 0}, _TileStatus::NoPlatform, nullptr, 0},
+        {"free tile again", {0.3f, 0, 0.6f}, _TileStatus::Available, &platform, 9},
+    };
+    BuildInfo info;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.CheckBuildPoint(Screen(c.world), info);
+        EXPECT_EQ(info.status, c.status);
+        EXPECT_EQ(info.platform.Get(), c.platform);
+        EXPECT_EQ(info.availableTowerIDList.size(), c.towers);
+    }
+    manager.CheckBuildTile(info, info, kGun);
+    EXPECT_EQ(info.status, _TileStatus::Available) << "a record checked again in place";
+    EXPECT_EQ(info.availableTowerIDList.size(), 9u);
+
+    const uint64_t before = bench::AllocationCount();
+    for (const Case& c : cases) manager.CheckBuildPoint(Screen(c.world), info);
+    EXPECT_EQ(bench::AllocationCount() - before, 0u);
 }
 
 TEST_F(BuildManagerTest, WithoutACameraNothingIsUnderThePointer) {
@@ -230,7 +274,9 @@ TEST_F(BuildManagerTest, WithoutACameraNothingIsUnderThePointer) {
     BuildManager& manager = MakeManager();
     const glm::vec3 pointer = Screen({0, 0, 0});
     camera->SetEnabled(false);
-    EXPECT_EQ(manager.CheckBuildPoint(pointer).status, _TileStatus::NoPlatform);
+    BuildInfo info;
+    manager.CheckBuildPoint(pointer, info);
+    EXPECT_EQ(info.status, _TileStatus::NoPlatform);
 }
 
 TEST_F(BuildManagerTest, BuildingClosesWhileCreepsAreInPlayWhenConfigured) {
@@ -239,9 +285,9 @@ TEST_F(BuildManagerTest, BuildingClosesWhileCreepsAreInPlayWhenConfigured) {
     manager.disableBuildWhenInPlay = true;
     GameObject& creepObject = GameObject::Create("Creep");
     creepObject.AddComponent<Unit>().isCreep = true;
-    EXPECT_EQ(manager.CheckBuildPoint(Screen({0, 0, 0})).status, _TileStatus::NotInBuildPhase);
+    EXPECT_EQ(Check(manager, {0, 0, 0}).status, _TileStatus::NotInBuildPhase);
     creepObject.GetComponent<Unit>()->destroyed = true;
-    EXPECT_EQ(manager.CheckBuildPoint(Screen({0, 0, 0})).status, _TileStatus::Available);
+    EXPECT_EQ(Check(manager, {0, 0, 0}).status, _TileStatus::Available);
 }
 
 // Which of the three signal colours a tile shows.
@@ -264,7 +310,7 @@ TEST_F(BuildManagerTest, TheBuildTileShowsItsStatusInColour) {
         {_TileStatus::Blocked, true, Signal::Refused},     {_TileStatus::NotInBuildPhase, true, Signal::Wait},
         {_TileStatus::NoPlatform, false, Signal::Refused},
     };
-    BuildInfo info = manager.CheckBuildPoint(Screen({2, 0, 1}));
+    BuildInfo info = Check(manager, {2, 0, 1});
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.status));
         info.status = c.status;
@@ -277,18 +323,18 @@ TEST_F(BuildManagerTest, TheBuildTileShowsItsStatusInColour) {
     // While building is closed the tile under the pointer is still named, so it can be shown waiting.
     manager.disableBuildWhenInPlay = true;
     GameObject::Create("Creep").AddComponent<Unit>().isCreep = true;
-    const BuildInfo closed = manager.CheckBuildPoint(Screen({2, 0, 1}));
+    const BuildInfo closed = Check(manager, {2, 0, 1});
     EXPECT_EQ(closed.status, _TileStatus::NotInBuildPhase);
     ExpectNear(closed.position, {2, 0.1f, 1});
-    EXPECT_EQ(manager.CheckBuildPoint(Screen({9, 0, 9})).status, _TileStatus::NotInBuildPhase) << "off the platform";
+    EXPECT_EQ(Check(manager, {9, 0, 9}).status, _TileStatus::NotInBuildPhase) << "off the platform";
 }
 
 TEST_F(BuildManagerTest, BuildRefusalsSpendNothing) {
     MakePlatform({0, 0, 0}, {6, 1, 4});
     BuildManager& pointManager = MakeManager();
-    const BuildInfo free = pointManager.CheckBuildPoint(Screen({0, 0, 0}));
+    const BuildInfo free = Check(pointManager, {0, 0, 0});
     MakeObstacle({2, 0.5f, 1}, Citadel::GetLayerTower());
-    const BuildInfo taken = pointManager.CheckBuildPoint(Screen({2, 0, 1}));
+    const BuildInfo taken = Check(pointManager, {2, 0, 1});
     struct Case {
         const char* name;
         int towerID;
@@ -318,11 +364,11 @@ TEST_F(BuildManagerTest, BuildRefusalsSpendNothing) {
 TEST_F(BuildManagerTest, BuildingChecksTheTileAgain) {
     MakePlatform({0, 0, 0}, {6, 1, 4});
     BuildManager& manager = MakeManager();
-    const BuildInfo free = manager.CheckBuildPoint(Screen({2, 0, 1}), kGun);
+    const BuildInfo free = Check(manager, {2, 0, 1}, kGun);
     ASSERT_EQ(free.status, _TileStatus::Available);
     GameObject& obstacle = MakeObstacle({2, 0.5f, 1}, Citadel::GetLayerTower());
     EXPECT_EQ(manager._BuildTower(Template(kGun), &free), "That tile is taken");
-    const BuildInfo taken = manager.CheckBuildPoint(Screen({2, 0, 1}), kGun);
+    const BuildInfo taken = Check(manager, {2, 0, 1}, kGun);
     ASSERT_EQ(taken.status, _TileStatus::NoPlatform);
     manager.disableBuildWhenInPlay = true;
     GameObject& creep = GameObject::Create("Creep");
@@ -344,7 +390,7 @@ TEST_F(BuildManagerTest, BuildingPaysPlacesAndStartsConstruction) {
         Citadel::onTowerConstructingE.Subscribe([&](UnitTower& tower) { constructing.push_back(&tower); });
     PlatformTD& platform = MakePlatform({0, 0, 0}, {6, 1, 4}, EulerDegrees(0, 180, 0));
     BuildManager& manager = MakeManager();
-    const BuildInfo info = manager.CheckBuildPoint(Screen({0.3f, 0, 0.6f}), kGun);
+    const BuildInfo info = Check(manager, {0.3f, 0, 0.6f}, kGun);
     ASSERT_EQ(info.status, _TileStatus::Available);
     EXPECT_EQ(manager.BuildTower(kGunSlot, &info), "");
     EXPECT_EQ(Gold(), 992);
@@ -357,10 +403,10 @@ TEST_F(BuildManagerTest, BuildingPaysPlacesAndStartsConstruction) {
     ExpectNear(tower.GetPosition(), info.position);
     EXPECT_EQ(tower.occupiedPlatform.Get(), &platform);
     EXPECT_FALSE(manager.indicatorBuildTile->IsActive());
-    EXPECT_EQ(manager.CheckBuildPoint(Screen({0.3f, 0, 0.6f})).status, _TileStatus::NoPlatform) << "tile now taken";
+    EXPECT_EQ(Check(manager, {0.3f, 0, 0.6f}).status, _TileStatus::NoPlatform) << "tile now taken";
 
     control->gameStarted = true;
-    const BuildInfo other = manager.CheckBuildPoint(Screen({-2, 0, -1}), kGoldMine);
+    const BuildInfo other = Check(manager, {-2, 0, -1}, kGoldMine);
     EXPECT_EQ(manager._BuildTower(Template(kGoldMine), &other), "") << "resource towers once the game started";
     EXPECT_EQ(manager.GetTowerCount(), 2);
 }
@@ -374,9 +420,9 @@ TEST_F(BuildManagerTest, WithoutAResourceManagerTowersAreBuiltMineAndAreSold) {
     MakePlatform({0, 0, 0}, {6, 1, 4});
     BuildManager& manager = MakeManager();
     control->gameStarted = true;
-    const BuildInfo gunTile = manager.CheckBuildPoint(Screen({2, 0, 1}), kGun);
+    const BuildInfo gunTile = Check(manager, {2, 0, 1}, kGun);
     EXPECT_EQ(manager.BuildTower(kGunSlot, &gunTile), "");
-    const BuildInfo mineTile = manager.CheckBuildPoint(Screen({-2, 0, -1}), kGoldMine);
+    const BuildInfo mineTile = Check(manager, {-2, 0, -1}, kGoldMine);
     EXPECT_EQ(manager._BuildTower(Template(kGoldMine), &mineTile), "");
     ASSERT_EQ(built.size(), 2u);
     engine.RunFor(45, kFrame);  // built, and the mine has paid into nothing
@@ -389,7 +435,7 @@ TEST_F(BuildManagerTest, WithoutAResourceManagerTowersAreBuiltMineAndAreSold) {
 TEST_F(BuildManagerTest, PointAndBuildPreviewShowsOneTowerAtATime) {
     MakePlatform({0, 0, 0}, {6, 1, 4});
     BuildManager& manager = MakeManager();
-    const BuildInfo info = manager.CheckBuildPoint(Screen({2, 0, 1}));
+    const BuildInfo info = Check(manager, {2, 0, 1});
     manager.ShowSampleTower(1, &info);
     EXPECT_EQ(manager.currentSampleID, 1);
     EXPECT_TRUE(manager.GetSampleTower(1)->GetGameObject().IsActive());
@@ -412,7 +458,7 @@ TEST_F(BuildManagerTest, APreviewShowsItsRangeWhileItIsOut) {
     MakePlatform({0, 0, 0}, {6, 1, 4});
     BuildManager& manager = MakeManager();
     GameObject::Create("RangeIndicatorControl").AddComponent<RangeIndicatorControl>().Init();
-    const BuildInfo info = manager.CheckBuildPoint(Screen({2, 0, 1}));
+    const BuildInfo info = Check(manager, {2, 0, 1});
     manager.ShowSampleTower(kGunSlot, &info);
     engine.Frame(kFrame);
     EXPECT_EQ(RangeIndicatorControl::GetShownTower(), manager.GetSampleTower(kGunSlot));

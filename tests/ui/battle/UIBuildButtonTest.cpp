@@ -86,7 +86,7 @@ protected:
         bar = Instantiate(*Content::GetTemplate("UI/BuildBar"), &canvas.GetTransform()).GetComponent<UIBuildButton>();
         ASSERT_NE(bar, nullptr);
         scene.engine.Frame(kFrame);
-        point = manager->CheckBuildPoint(camera->WorldToScreenPoint({0, 0, 0}), -1);
+        manager->CheckBuildPoint(camera->WorldToScreenPoint({0, 0, 0}), point, -1);
         ASSERT_EQ(point.status, _TileStatus::Available);
     }
 

@@ -1,11 +1,13 @@
 #include "ui/battle/UIHUD.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "AllocationCount.h"
 #include "battle/core/BattleTestScene.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
@@ -79,7 +81,15 @@ TEST(UIHUDTest, TheTimerShowsWholeMinutesFromAMinuteOnAndOneDecimalBelow) {
         {0, ""},
         {-1, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(UIHUD::TimerText(c.seconds), c.text) << c.seconds;
+    // One text written over and over, as the label's is every frame: once it has held the longest, no more room.
+    std::string text = "an earlier text";
+    for (const Case& c : cases) {
+        UIHUD::TimerText(c.seconds, text);
+        EXPECT_EQ(text, c.text) << c.seconds;
+    }
+    const uint64_t before = bench::AllocationCount();
+    for (const Case& c : cases) UIHUD::TimerText(c.seconds, text);
+    EXPECT_EQ(bench::AllocationCount() - before, 0u);
 }
 
 TEST(UIHUDTest, StartShowsTheSceneTheTimerAndHidesThePerkButtonWithoutPerks) {
