@@ -202,8 +202,8 @@ void UnitTower::FinishBuilding(bool isUpgrade) {
 }
 
 void UnitTower::FinishSale() {
-    std::vector<int> refund = GetValue();
-    ResourceManager::GainResource(refund, {}, true);
+    FillValue(priceList);
+    ResourceManager::GainResource(priceList, {}, true);
     Citadel::OnTowerSold(*this);
     RemoveFromGame();
 }
@@ -250,11 +250,15 @@ const std::vector<int32_t>& UnitTower::NextTowerCost(int ID) const {
 }
 
 std::vector<int> UnitTower::GetValue() const {
-    const float ratio = GameControl::GetSellTowerRefundRatio();
     std::vector<int> refund;
-    refund.reserve(value.size());
-    for (int32_t amount : value) refund.push_back(static_cast<int>(std::trunc(ratio * static_cast<float>(amount))));
+    FillValue(refund);
     return refund;
+}
+
+void UnitTower::FillValue(std::vector<int>& refund) const {
+    const float ratio = GameControl::GetSellTowerRefundRatio();
+    refund.clear();
+    for (int32_t amount : value) refund.push_back(static_cast<int>(std::trunc(ratio * static_cast<float>(amount))));
 }
 
 void UnitTower::AddValue(const std::vector<int32_t>& list) {

@@ -94,6 +94,8 @@ public:
     void FillCost(std::vector<int>& price, int ID = 0) const;
     // The sell refund; a new list each call.
     std::vector<int> GetValue() const;
+    // The same into `refund`, which the caller keeps: the tower panel shows it at every refresh.
+    void FillValue(std::vector<int>& refund) const;
     void AddValue(const std::vector<int32_t>& list);
 
     float GetBuildProgress() const { return IsConstructing() ? buildProgress : 0; }
@@ -116,6 +118,8 @@ public:
     // The stat text of the tower view for the level in force: the level's own text when it asks for one, else
     // lines built from the effective stats by kind (UnitTowerDesp.cpp).
     std::string GetDespStats() const;
+    // The same written over `text`, which the caller keeps.
+    void GetDespStats(std::string& text) const;
 
     // Also turns the range indicator's cone when this tower is the one shown.
     void ChangeScanAngle(int angle) override;

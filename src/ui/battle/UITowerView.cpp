@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <span>
+#include <string_view>
 
 #include <spdlog/fmt/fmt.h>
 
@@ -61,45 +63,57 @@ std::string G(float value) { return NumberFormat::General(value); }
 // The share of speed a slow takes away, in percent.
 std::string SlowPercent(const Slow& slow) { return G(100 - slow.slowMultiplier * 100); }
 
-std::string ResourceText(const UnitTower& tower) {
+// The panel's texts are appended to the view's kept buffer, so that a refresh builds them without asking the heap.
+void ResourceText(const UnitTower& tower, std::string& text) {
     const std::vector<int32_t>& gain = tower.GetResourceGain();
     const int gold = gain.empty() ? 0 : gain[0];
-    return "Generate " + std::to_string(gold) + " Gold each " + G(tower.GetCooldown()) + " Seconds";
+    fmt::format_to(std::back_inserter(text), "Generate {} Gold each {} Seconds", gold, G(tower.GetCooldown()));
 }
 
-std::string SlowPlantText(const UnitTower& tower) {
+void SlowPlantText(const UnitTower& tower, std::string& text) {
     const Slow slow = tower.GetSlow();
-    return "Damage: " + G(tower.GetDamageMin()) + "-" + G(tower.GetDamageMax()) + "\nSlow:    " + SlowPercent(slow) +
-           "%\nCooldown:   " + G(tower.GetCooldown()) + "s\n\nSlows target for " + G(slow.duration) + "s";
+    fmt::format_to(std::back_inserter(text), "Damage: {}-{}\nSlow:    {}%\nCooldown:   {}s\n\nSlows target for {}s",
+                   G(tower.GetDamageMin()), G(tower.GetDamageMax()), SlowPercent(slow), G(tower.GetCooldown()),
+                   G(slow.duration));
 }
 
-std::string RaviroEnding(const UnitTower& tower) {
+void RaviroEnding(const UnitTower& tower, std::string& text) {
     const float stun = tower.GetStun().chance;
     const float crit = tower.GetCritChance();
-    if (stun > 0 && crit > 0) return "s\n\nStun Chance: " + G(stun * 100) + "%\nCrit Chance: " + G(crit * 100) + "%";
-    if (crit > 0) return "s\n\nCrit Chance: " + G(crit * 100) + "%";
-    if (stun > 0) return "s\n\nStun Chance: " + G(stun * 100) + "%";
-    return "s";
+    auto out = std::back_inserter(text);
+    text += "s";
+    if (stun > 0 && crit > 0)
+        fmt::format_to(out, "\n\nStun Chance: {}%\nCrit Chance: {}%", G(stun * 100), G(crit * 100));
+    else if (crit > 0)
+        fmt::format_to(out, "\n\nCrit Chance: {}%", G(crit * 100));
+    else if (stun > 0)
+        fmt::format_to(out, "\n\nStun Chance: {}%", G(stun * 100));
 }
 
-std::string RaviroText(const UnitTower& tower) {
+void RaviroText(const UnitTower& tower, std::string& text) {
     const Slow slow = tower.GetSlow();
-    return "Damage: " + G(NumberFormat::RoundHalfEven(tower.GetDamageMin())) + "-" +
-           G(NumberFormat::RoundHalfEven(tower.GetDamageMax())) + " (Small aoe)\nSlow:    " + SlowPercent(slow) +
-           "%\nCooldown:   " + G(tower.GetCooldown()) + "s\nSlows target for " + G(slow.duration) + RaviroEnding(tower);
+    fmt::format_to(
+        std::back_inserter(text), "Damage: {}-{} (Small aoe)\nSlow:    {}%\nCooldown:   {}s\nSlows target for {}",
+        G(NumberFormat::RoundHalfEven(tower.GetDamageMin())), G(NumberFormat::RoundHalfEven(tower.GetDamageMax())),
+        SlowPercent(slow), G(tower.GetCooldown()), G(slow.duration));
+    RaviroEnding(tower, text);
 }
 
-std::string StatText(const UnitTower& tower) {
-    if (IsNamed(tower, kRaviroNames)) return RaviroText(tower);
-    if (IsSlowPlant(tower)) return SlowPlantText(tower);
-    if (tower.type == _TowerType::Resource) return ResourceText(tower);
-    return tower.GetDespStats();
+void StatText(const UnitTower& tower, std::string& text) {
+    if (IsNamed(tower, kRaviroNames)) return RaviroText(tower, text);
+    if (IsSlowPlant(tower)) return SlowPlantText(tower, text);
+    if (tower.type == _TowerType::Resource) return ResourceText(tower, text);
+    tower.GetDespStats(text);
+}
+
+void RangeText(const UnitTower& tower, std::string& text) {
+    if (tower.GetRange() > 0) fmt::format_to(std::back_inserter(text), "Range: {}", G(tower.GetRange()));
 }
 
 // Resource 0 of a price list; a list without entries (no resources in the battle) reads 0.
 std::string FirstEntry(const std::vector<int>& list) { return std::to_string(list.empty() ? 0 : list[0]); }
 
-void SetText(const Ref<Text>& label, const std::string& text) {
+void SetText(const Ref<Text>& label, std::string_view text) {
     if (label) label->text = text;
 }
 
@@ -306,9 +320,10 @@ void UITowerView::UpdateDisplay() {
     if (tower == nullptr) return;
     SetText(lbTowerName, tower->unitName);
     SetText(lbTowerLevel, "lvl" + std::to_string(tower->level));
-    SetText(lbTowerDesp1, StatText(*tower));
+    WriteText(lbTowerDesp1, *tower, StatText);
     SetText(lbTowerDesp2, tower->desp);
-    SetText(SaleText, FirstEntry(tower->GetValue()));
+    tower->FillValue(priceList);
+    SetText(SaleText, FirstEntry(priceList));
     if (sliderDrection) {
         writingDisplay = true;
         sliderDrection->SetValue(tower->dirScanAngle);
@@ -327,25 +342,29 @@ float AsItWouldBe(float nextBase, float currentBase, float currentEffective) {
     return currentBase > 0 ? nextBase * currentEffective / currentBase : nextBase;
 }
 
-std::string NextLevelText(const UnitTower& tower) {
+void NextLevelText(const UnitTower& tower, std::string& text) {
     const UnitStat* next = tower.NextLevelStat(0);
-    if (next == nullptr) return tower.ReadyToBeUpgrade() == 0 ? "Top level" : "";
+    if (next == nullptr) {
+        if (tower.ReadyToBeUpgrade() == 0) text += "Top level";
+        return;
+    }
     const UnitStat& now = tower.CurrentStat();
-    std::string text = "Next level:";
+    auto out = std::back_inserter(text);
+    text += "Next level:";
     if (tower.DealDamage() && next->damageMax > 0)
-        text += " Damage " + G(std::round(AsItWouldBe(next->damageMin, now.damageMin, tower.GetDamageMin()))) + "-" +
-                G(std::round(AsItWouldBe(next->damageMax, now.damageMax, tower.GetDamageMax())));
-    if (next->range > 0) text += "\nRange " + G(AsItWouldBe(next->range, now.range, tower.GetRange()));
+        fmt::format_to(out, " Damage {}-{}",
+                       G(std::round(AsItWouldBe(next->damageMin, now.damageMin, tower.GetDamageMin()))),
+                       G(std::round(AsItWouldBe(next->damageMax, now.damageMax, tower.GetDamageMax()))));
+    if (next->range > 0) fmt::format_to(out, "\nRange {}", G(AsItWouldBe(next->range, now.range, tower.GetRange())));
     if (next->cooldown > 0)
-        text += "  Cooldown " + fmt::format("{:.1f}s", AsItWouldBe(next->cooldown, now.cooldown, tower.GetCooldown()));
-    return text;
+        fmt::format_to(out, "  Cooldown {:.1f}s", AsItWouldBe(next->cooldown, now.cooldown, tower.GetCooldown()));
 }
 
 }  // namespace
 
 void UITowerView::UpdateFeedback(const UnitTower& tower) {
-    SetText(lbTowerRange, tower.GetRange() > 0 ? "Range: " + G(tower.GetRange()) : "");
-    SetText(lbNextLevel, NextLevelText(tower));
+    WriteText(lbTowerRange, tower, RangeText);
+    WriteText(lbNextLevel, tower, NextLevelText);
     UpdatePrices(tower);
     // Only towers that pick one target among many have a choice to make.
     const bool picksTargets = tower.type == _TowerType::Turret;
@@ -374,6 +393,12 @@ void UITowerView::MarkUnpaid(const Ref<GameObject>& button, const std::vector<in
     const UIButton wrapped(*button);
     if (wrapped.imgDisHighlight) wrapped.imgDisHighlight->GetGameObject().SetActive(unpaid);
     if (wrapped.labelAlt) wrapped.labelAlt->color = unpaid ? UI::kUnpaidPriceColor : UI::kPriceColor;
+}
+
+void UITowerView::WriteText(const Ref<Text>& label, const UnitTower& tower, TextWriter write) {
+    textBuffer.clear();
+    write(tower, textBuffer);
+    SetText(label, textBuffer);
 }
 
 void UITowerView::UpdateButtons(const UnitTower& tower) {
@@ -429,7 +454,10 @@ void UITowerView::OnHoverUpgradeButton(int index) {
 }
 
 void UITowerView::OnHoverSellButton() {
-    if (const UnitTower* tower = currentTower.Get()) UpdateResourcePanel(tower->GetValue());
+    if (const UnitTower* tower = currentTower.Get()) {
+        tower->FillValue(priceList);
+        UpdateResourcePanel(priceList);
+    }
 }
 
 void UITowerView::OnExitUpgradeButton() {

@@ -104,6 +104,9 @@ private:
     void MarkUnpaid(const Ref<GameObject>& button, const std::vector<int>& price, bool offered);
     void UpdateStatText(const UnitTower& tower);
     void UpdateButtons(const UnitTower& tower);
+    using TextWriter = void (*)(const UnitTower& tower, std::string& text);
+    // Sets `label` to what `write` appends to the emptied text buffer.
+    void WriteText(const Ref<Text>& label, const UnitTower& tower, TextWriter write);
     void Fade(bool fadeIn);
     void MoveOutOfSight();
     Routine MoveOutOfSightRoutine();
@@ -117,6 +120,7 @@ private:
     bool writingDisplay = false;  // the slider reports the value the display writes; that is not the player
     bool panelOnLeft = false;     // the authored side is the right; the left is its mirror image
     std::vector<int> priceList;   // kept between refreshes: the prices follow every change of the gold
+    std::string textBuffer;       // where a long text is built before its label takes it; kept between refreshes
 };
 
 }  // namespace citadel

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "battle/core/BattleTestScene.h"
 #include "battle/core/Citadel.h"
 #include "battle/core/GameControl.h"
@@ -278,6 +280,51 @@ TEST_F(UITowerViewTest, GoldMinesSlowPlantsAndRavirosGetTheirOwnStatText) {
             std::string(c.name).starts_with("Raviro") ? std::string(raviroHead) + c.expected : c.expected;
         EXPECT_EQ(Label(view->lbTowerDesp1), expected);
     }
+}
+
+// An upgrade shows its tower afresh on the open panel, and a battle upgrades again and again: once the panel has
+// shown each kind of tower, showing them again writes every text without touching the heap.
+TEST_F(UITowerViewTest, AWarmedUpPanelRefreshesWithoutAllocating) {
+    ASSERT_NE(view, nullptr);
+    const std::function<void(UnitTower&)> authors[] = {
+        [](UnitTower& t) {
+            t.unitName = "Gold Mine";
+            t.type = _TowerType::Resource;
+            t.stats[0].rscGain = {7};
+            t.stats[0].cooldown = 17.5f;
+        },
+        [](UnitTower& t) {
+            t.unitName = "Slow Plant Lv3";
+            t.type = _TowerType::Turret;
+            t.stats[0].slow = Slow(0.45f, 1.75f);
+        },
+        [](UnitTower& t) {
+            t.unitName = "Raviro Lv1";
+            t.type = _TowerType::Turret;
+            t.stats[0].stun = Stun(0.15f, 1);
+            t.stats[0].crit.chance = 0.05f;
+        },
+        [](UnitTower& t) {
+            t.unitName = "A cannon that names itself at length";
+            t.type = _TowerType::Turret;
+            for (UnitStat& s : t.stats) {
+                s.range = 4.25f;
+                s.damageMin = 6;
+                s.damageMax = 8.5f;
+                s.cooldown = 1.25f;
+                s.crit.chance = 0.1f;
+                s.slow = Slow(0.5f, 2);
+            }
+        },
+    };
+    std::vector<UnitTower*> towers;
+    for (const auto& author : authors) towers.push_back(&MakeTower({10, 40, 90}, author));
+    for (UnitTower* tower : towers) UITowerView::Show(*tower);
+    EXPECT_EQ(Label(view->lbTowerName), "A cannon that names itself at length");
+    EXPECT_EQ(Label(view->lbNextLevel), "Next level: Damage 6-9\nRange 4.25  Cooldown 1.2s");
+    const uint64_t before = bench::AllocationCount();
+    for (UnitTower* tower : towers) UITowerView::Show(*tower);
+    EXPECT_EQ(bench::AllocationCount() - before, 0u);
 }
 
 // The content's slow line is named for the player; the panel knows it by its place in the tower database.
