@@ -226,31 +226,47 @@ void UnitCreep::Walk() {
         ReachDestination();
 }
 
+// The position is read once and the transform written once a step: with thousands of creeps walking, every extra
+// read after a write recomputed the world values and every extra write counted one more change.
 bool UnitCreep::MoveToPoint(glm::vec3 point) {
     if (type == _CreepType::Offense && stopToAttack && target) return false;
     point += pathDynamicOffset;
-    const float distance = DistanceTo(point);
+    Transform& transform = GetTransform();
+    const glm::vec3 position = transform.GetPosition();
+    const float distance = glm::distance(position, point);
     if (distance < kReachedDistance) return true;
-    if (rotateTowardsDestination && moveSpeed > 0) TurnTowards(point);
     // The estimate loses the full step even when the last one falls short: it is refreshed at each re-route.
     const float step = GetMoveSpeed() * Time::FixedDeltaTime();
-    SetPosition(GetPosition() + (point - GetPosition()) * (std::min(distance, step) / distance));
+    const glm::vec3 moved = position + (point - position) * (std::min(distance, step) / distance);
     distFromDestination -= step;
+    if (!rotateTowardsDestination || moveSpeed <= 0) {
+        transform.SetPosition(moved);
+        return false;
+    }
+    const glm::vec3 heading{point.x - position.x, 0.0f, point.z - position.z};
+    if (rotateTowardsDestinationX) {
+        FaceAlongX(heading);
+        transform.SetPosition(moved);
+    } else if (glm::dot(heading, heading) < 1e-12f) {
+        transform.SetPosition(moved);
+    } else {
+        transform.SetPositionAndRotation(moved, TurnedTowards(heading));
+    }
     return false;
 }
 
-void UnitCreep::TurnTowards(glm::vec3 point) {
-    const glm::vec3 position = GetPosition();
-    const glm::vec3 heading{point.x - position.x, 0.0f, point.z - position.z};
-    if (rotateTowardsDestinationX) {
-        const float angle = glm::degrees(std::atan2(heading.x, heading.z));  // -180..180 about the vertical axis
-        GetTransform().SetLocalScale(angle >= 0 ? kFacingPositiveX : kFacingNegativeX);
-        return;
-    }
-    if (glm::dot(heading, heading) < 1e-12f) return;
+// A side-view creep mirrors its scale instead of turning; the scale is written only when it flips.
+void UnitCreep::FaceAlongX(glm::vec3 heading) {
+    const float angle = glm::degrees(std::atan2(heading.x, heading.z));  // -180..180 about the vertical axis
+    const glm::vec3 facing = angle >= 0 ? kFacingPositiveX : kFacingNegativeX;
+    Transform& transform = GetTransform();
+    if (transform.GetLocalScale() != facing) transform.SetLocalScale(facing);
+}
+
+glm::quat UnitCreep::TurnedTowards(glm::vec3 heading) const {
     const glm::quat look = glm::quatLookAtLH(glm::normalize(heading), glm::vec3(0, 1, 0));
     const float fraction = std::clamp(rotateSpd * Time::FixedDeltaTime(), 0.0f, 1.0f);
-    GetTransform().SetRotation(glm::slerp(GetTransform().GetRotation(), look, fraction));
+    return glm::slerp(GetTransform().GetRotation(), look, fraction);
 }
 
 // Life first, so a battle lost by this arrival is over before anyone hears of the creep (the spawn manager then

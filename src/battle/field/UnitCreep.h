@@ -102,7 +102,9 @@ private:
     // --- The walk ---
     void PlaceOnPath();
     bool MoveToPoint(glm::vec3 point);
-    void TurnTowards(glm::vec3 point);
+    void FaceAlongX(glm::vec3 heading);
+    // The rotation one step turned from the current one towards `heading`, a direction over the ground.
+    glm::quat TurnedTowards(glm::vec3 heading) const;
     void Walk();
     void ReachDestination();
     void ReturnToLoopPoint();

@@ -166,8 +166,11 @@ void Engine::ResumeRoutines(bool fixedStep) {
     for (size_t i = 0; i < count; ++i) {
         // Most routines are only asked whether their wait is over; their states lie scattered.
         if (i + kObjectsAhead < count) __builtin_prefetch(routines[i + kObjectsAhead].get());
-        std::shared_ptr<RoutineState> state = routines[i];  // the list may grow while this one runs
-        if (!state->done && IsReady(*state, fixedStep)) state->Resume();
+        // Held only while it runs, since the list may grow meanwhile: the rest are asked and left untouched.
+        const RoutineState& asked = *routines[i];
+        if (asked.done || !IsReady(asked, fixedStep)) continue;
+        const std::shared_ptr<RoutineState> state = routines[i];
+        state->Resume();
     }
 }
 

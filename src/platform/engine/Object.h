@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace citadel {
 
@@ -24,10 +25,26 @@ public:
     // taken from now on reach the object.
     void Renew();
 
-    // The live object in `slot` if its generation still matches, else nullptr.
-    static Object* Resolve(uint32_t slot, uint32_t generation);
+    // The live object in `slot` if its generation still matches, else nullptr. Inline: every handle read goes
+    // through here, thousands of times a step.
+    static Object* Resolve(uint32_t slot, uint32_t generation) {
+        const std::vector<Entry>& slots = Slots();
+        if (slot == 0 || slot >= slots.size()) return nullptr;
+        const Entry& entry = slots[slot];
+        return entry.generation == generation ? entry.object : nullptr;
+    }
 
 private:
+    struct Entry {
+        Object* object = nullptr;
+        uint32_t generation = 0;
+    };
+    // Slot 0 is never handed out, so a default-constructed handle is always empty.
+    static std::vector<Entry>& Slots() {
+        static std::vector<Entry> slots(1);
+        return slots;
+    }
+
     void Register();
 
     uint32_t slot = 0;

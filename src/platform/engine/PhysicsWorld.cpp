@@ -62,6 +62,7 @@ void PhysicsWorld::SetCellSize(float size) {
     for (uint32_t slot = 0; slot < entries.size(); ++slot)
         if (entries[slot].binned) Unbin(slot);
     cellSize = size;
+    cellsPerUnit = 1.0 / static_cast<double>(size);
     occupied = {};
     cellStart.clear();
     layoutStale = true;
@@ -145,6 +146,8 @@ void PhysicsWorld::RefreshMoved() {
             __builtin_prefetch(ahead.transform);
             __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
             __builtin_prefetch(ahead.collider);
+            // Its copy in the cells is rewritten if it moved, and the cells' list is too large to stay cached.
+            if (ahead.copy < cellSlots.size()) __builtin_prefetch(&cellSlots[ahead.copy], 1);
         }
         const Entry& entry = entries[slot];
         if (!entry.collider || entry.dirty) continue;  // the dirty ones are refreshed next
@@ -349,7 +352,9 @@ void PhysicsWorld::Unbin(uint32_t slot) {
 }
 
 int32_t PhysicsWorld::CellOf(float coordinate) const {
-    const double cell = std::floor(static_cast<double>(coordinate) / cellSize);
+    // A product instead of a quotient: every moved collider's cells are found anew each step. The bins are padded
+    // far beyond the product's rounding, so a shape on a border is still found from both sides.
+    const double cell = std::floor(static_cast<double>(coordinate) * cellsPerUnit);
     return static_cast<int32_t>(std::clamp(cell, -kMaxCell, kMaxCell));  // NaN never reaches here
 }
 

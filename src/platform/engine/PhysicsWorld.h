@@ -176,6 +176,7 @@ private:
     void DeliverTriggerEnter(const Contact& contact);
 
     float cellSize;
+    double cellsPerUnit = 1.0 / kDefaultCellSize;
     std::vector<Entry> entries;
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> dirtySlots;

@@ -259,6 +259,28 @@ TEST_F(UnitCreepTest, ATurningCreepSwingsTowardsItsHeading) {
     EXPECT_EQ(creep.GetTransform().GetLocalScale(), glm::vec3(1, 1, 1));
 }
 
+// Thousands of creeps walk every step, and each change of a transform is counted for those who keep what they read
+// from it: a step turns and moves a creep with one change, and a side-view creep that keeps facing one way leaves
+// its scale alone.
+TEST_F(UnitCreepTest, AStepChangesAWalkingCreepsTransformOnce) {
+    struct Case {
+        const char* name;
+        bool sideView;
+    };
+    for (const Case& c : {Case{"turning", false}, Case{"side view", true}}) {
+        SCOPED_TRACE(c.name);
+        UnitCreep& creep = Spawn(AddPath({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}}),
+                                 [&](UnitCreep& u) { u.rotateTowardsDestinationX = c.sideView; });
+        Steps(1);
+        const glm::vec3 start = creep.GetPosition();
+        const uint64_t before = Transform::ChangeCount();
+        Steps(10);
+        EXPECT_EQ(Transform::ChangeCount() - before, 10u);
+        EXPECT_NEAR(glm::distance(creep.GetPosition(), start), 10 * 5 * kStep, kNear) << "it walked all the same";
+        ObjectPoolManager::Unspawn(&creep.GetGameObject());
+    }
+}
+
 // The spawn manager hears the arrival before listeners that subscribed after it; once the arrival has lost the
 // battle, nothing is counted any more.
 TEST_F(UnitCreepTest, ArrivalCostsLifeThenAnnouncesTheCreepWhichClearsItAndLeavesPlay) {
