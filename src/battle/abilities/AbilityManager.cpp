@@ -81,9 +81,21 @@ void AbilityManager::Init() {
     }
     for (const Ability& unlocked : PerkManager::GetUnlockedAbilityList()) abilityList.push_back(unlocked.Clone());
     for (Ability& ab : abilityList) ab.Init(GetTransform());
+    ReserveAbilityRoutines();
     InitDefaultIndicator();
     maskAOE = LayerMask::Of(Citadel::GetLayerPlatform());
     if (Citadel::GetLayerTerrain() >= 0) maskAOE = maskAOE | LayerMask::Of(Citadel::GetLayerTerrain());
+}
+
+// Every ability may run its cooldown and its effect at once, beside one aim (the frames are taken for an aim per
+// ability): their room is taken as the scene loads, so that the first use of each in the battle starts its routines
+// without touching the heap.
+void AbilityManager::ReserveAbilityRoutines() {
+    const size_t abilities = abilityList.size();
+    ReserveRoutines(2 * abilities + 1);
+    ReserveRoutineRuns(
+        abilities, [this] { return CooldownRoutine(0); }, [this] { return EffectRoutine(0, {}, {}); },
+        [this] { return SelectTargetRoutine(0, -1); });
 }
 
 void AbilityManager::InitDefaultIndicator() {

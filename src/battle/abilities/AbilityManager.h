@@ -80,6 +80,7 @@ private:
 
     LayerMask TargetMask(const Ability& ab) const;
     GameObject* Marker(const Ability& ab) const;
+    void ReserveAbilityRoutines();
     Routine SelectTargetRoutine(int index, int pointerID);
     Routine CooldownRoutine(int index);
     Routine EffectRoutine(int index, glm::vec3 pos, Ref<Unit> target);

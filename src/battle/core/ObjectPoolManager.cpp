@@ -96,7 +96,16 @@ int ObjectPoolManager::New(GameObject* obj, int count) {
         id = static_cast<int>(pools.size()) - 1;
     }
     pools[static_cast<size_t>(id)].MatchObjectCount(count);
+    ReserveDelayedReturns();
     return id;
+}
+
+// An object in play waits for at most one delayed return of its use; room for every pooled object's is taken as
+// the pools are filled, so that the list of waiting returns never grows in the battle.
+void ObjectPoolManager::ReserveDelayedReturns() {
+    size_t pooled = 0;
+    for (const Pool& pool : instance->poolList) pooled += static_cast<size_t>(pool.TotalCount());
+    instance->ReserveRoutines(pooled);
 }
 
 int ObjectPoolManager::New(Transform* obj, int count) { return New(ObjectOf(obj), count); }

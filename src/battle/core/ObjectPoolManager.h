@@ -69,6 +69,7 @@ public:
     static Transform& GetOPMTransform();
 
 private:
+    static void ReserveDelayedReturns();
     Routine UnspawnAfter(Ref<GameObject> obj, float delay);
 };
 

@@ -69,6 +69,9 @@ void Pool::MatchObjectCount(int count) {
         inactiveList.emplace_back(&Instantiate(*original, &ObjectPoolManager::GetOPMTransform()));
     for (size_t i = parked; i < inactiveList.size(); ++i)
         if (GameObject* copy = inactiveList[i].Get()) copy->SetActive(false);
+    // Every copy is the same tree: one sizes the lists its returns will renew with.
+    if (parked < inactiveList.size())
+        if (GameObject* copy = inactiveList[parked].Get()) copy->ReserveRenewal();
 }
 
 void Pool::ClearAll() {

@@ -28,6 +28,7 @@ namespace {
 constexpr float kMinHitThreshold = 0.1f;
 constexpr float kDefaultTriggerRadius = 0.15f;
 constexpr int kEffectPoolSize = 2;
+constexpr size_t kFlightRoutines = 2;
 constexpr float kProjectileHomingAfter = 3.5f;  // seconds of flight before a projectile gives up its arc
 constexpr float kMissileSpeedUp = 1;            // seconds a missile takes to reach its full speed
 constexpr float kEffectDelay = 0.125f;
@@ -108,6 +109,9 @@ void ShootObject::Fields(FieldVisitor& visitor) {
 
 void ShootObject::Awake() {
     CacheOwnObject();
+    // A flight runs at most two routines at once (a missile's speed beside its steering): room for them is taken
+    // when the pool is filled, not at the first shot of each copy.
+    ReserveRoutines(kFlightRoutines);
     GetGameObject().layer = Citadel::GetLayerShootObject();
     CollectRenderers();
     if (type == _ShootObjectType::FPSProjectile) EnsureTriggerSphere();

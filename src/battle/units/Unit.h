@@ -171,7 +171,8 @@ public:
     static constexpr float kMinCooldown = 0.05f;  // seconds; however large the reductions
     // Fills the pools of what `units` units like this one fire, for each level: as many shots as stay in play at
     // once when every shoot point fires once a cooldown, and their shoot, hit and kill effects for as long as each
-    // shows. Pools filled at load spare a battle the copying of templates, however many towers fire at once.
+    // shows, and room for their attack cycles. Pools filled at load spare a battle the copying of templates, however
+    // many towers fire at once.
     void PrepareShotPools(int units) const;
     // The aim of each physics step, after regeneration: turns the turret (and pitches the barrel) towards the
     // target and sets `targetInLOS` once within `aimTolerance`; an idle creep's turret drifts back to rest.

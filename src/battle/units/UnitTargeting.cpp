@@ -12,6 +12,7 @@
 #include "battle/core/ObjectPoolManager.h"
 #include "battle/units/ShootObject.h"
 #include "battle/units/Unit.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 
@@ -296,6 +297,10 @@ Routine Unit::AttackCycle() {
 }
 
 void Unit::PrepareShotPools(int units) const {
+    // All of them may be in an attack cycle at once. The cycles are made and dropped unstarted, so nothing of this
+    // template changes.
+    Unit& unit = const_cast<Unit&>(*this);
+    ReserveRoutineRuns(static_cast<size_t>(std::max(units, 0)), [&unit] { return unit.AttackCycle(); });
     const int points = std::max(1, static_cast<int>(shootPoints.size()));
     for (const UnitStat& stat : stats) {
         GameObject* prefab = stat.shootObject.Get();

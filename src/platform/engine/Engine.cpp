@@ -187,6 +187,13 @@ std::shared_ptr<RoutineState> Engine::Start(Component& owner, Routine routine) {
     return state;
 }
 
+void Engine::ReserveRoutineStates(size_t count) {
+    std::vector<std::shared_ptr<RoutineState>> states;
+    states.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        states.push_back(std::allocate_shared<RoutineState>(BlockPoolAllocator<RoutineState>()));
+}
+
 void Engine::Track(Component& component) {
     const uint8_t hooks = component.Hooks();
     for (size_t hook = 0; hook < kHookCount; ++hook) {

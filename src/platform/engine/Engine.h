@@ -49,6 +49,9 @@ public:
 
     // Routines are owned by their component; the engine schedules them in the order they were started.
     std::shared_ptr<RoutineState> Start(Component& owner, Routine routine);
+    // Room in the block pool for the states of `count` routines: made together and dropped, they leave as many
+    // blocks free.
+    static void ReserveRoutineStates(size_t count);
 
     // The run's record of type `T`: state that outlives the scenes (what a won level hands to the next) but not
     // the engine, so each run starts without it. Made empty on first use.
@@ -92,6 +95,17 @@ private:
 // the copy, places it at `position` / `rotation` under `parent` (nullptr: the active scene's root) and activates
 // it if the original is active. Components are copied through their `Fields()` (`Component::Clone`): a copy of a
 // live object carries what its template would, not what its components gathered while running.
+// Room in the block pool for `count` runs at once of each routine a `make` returns, their frames and their states,
+// taken where a scene loads so that the battle starts them without touching the heap. The frames are made and held
+// together, then dropped unstarted: nothing of the routines runs.
+template <class... Make>
+void ReserveRoutineRuns(size_t count, Make... make) {
+    std::vector<Routine> frames;
+    frames.reserve(count * sizeof...(Make));
+    for (size_t i = 0; i < count; ++i) (frames.push_back(make()), ...);
+    Engine::ReserveRoutineStates(count * sizeof...(Make));
+}
+
 GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
                         Transform* parent = nullptr);
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);

@@ -88,28 +88,39 @@ void GameObject::RefreshActive(bool parentActive) {
     for (size_t i = 0; i < transform.children.size(); ++i) transform.children[i]->RefreshActive(activeInHierarchy);
 }
 
+namespace {
+
+// Pools renew at every return, hundreds of times a second in a battle, and a pooled tree holds a handful of members:
+// lists kept from one renewal to the next and a plain search over them spare any allocation. Nothing during a
+// renewal can renew another tree, so one pair of lists serves every call.
+std::vector<Object*> renewedMembers;
+std::vector<std::pair<RefBase*, Object*>> renewedInside;
+
+}  // namespace
+
 void GameObject::Renew() {
-    // Pools renew at every return, hundreds of times a second in a battle, and a pooled tree holds a handful of
-    // members: lists kept from one renewal to the next and a plain search over them spare any allocation. Nothing
-    // below can renew another tree, so one pair of lists serves every call.
-    static std::vector<Object*> members;
-    static std::vector<std::pair<RefBase*, Object*>> inside;
-    members.clear();
-    inside.clear();
-    CollectMembers(members);
-    auto inTree = [&](const Object* target) {
-        return target && std::find(members.begin(), members.end(), target) != members.end();
+    CollectRenewal();
+    for (Object* member : renewedMembers) member->Renew();
+    for (auto& [ref, target] : renewedInside) ref->SetObject(target);
+}
+
+void GameObject::ReserveRenewal() { CollectRenewal(); }
+
+void GameObject::CollectRenewal() {
+    renewedMembers.clear();
+    renewedInside.clear();
+    CollectMembers(renewedMembers);
+    auto inTree = [](const Object* target) {
+        return target && std::find(renewedMembers.begin(), renewedMembers.end(), target) != renewedMembers.end();
     };
     // Taken before the lives change: afterwards these references no longer resolve.
-    for (Object* member : members) {
+    for (Object* member : renewedMembers) {
         auto* component = dynamic_cast<Component*>(member);
         if (!component) continue;
         VisitRefFields(*component, [&](RefBase& ref) {
-            if (Object* target = ref.GetObject(); inTree(target)) inside.emplace_back(&ref, target);
+            if (Object* target = ref.GetObject(); inTree(target)) renewedInside.emplace_back(&ref, target);
         });
     }
-    for (Object* member : members) member->Renew();
-    for (auto& [ref, target] : inside) ref->SetObject(target);
 }
 
 void GameObject::CollectMembers(std::vector<Object*>& members) {

@@ -114,6 +114,9 @@ public:
     // `Instantiate` carries them into a copy; any other handle, a cache taken at run time included, belongs to
     // the old life, and a component re-takes such caches in `OnEnable`, with which every life begins.
     void Renew();
+    // Gives the lists a renewal keeps from one call to the next room for this tree, for a pool to call as it is
+    // filled: the first return of a large tree in the battle then grows no list. Changes nothing of the tree.
+    void ReserveRenewal();
 
     // Removes and destroys one component at once (its `OnDisable` and `OnDestroy` run first).
     void RemoveComponent(Component& component);
@@ -127,6 +130,8 @@ private:
     void RefreshActive(bool parentActive);
     void SetSceneRecursive(Scene* newScene);
     void CollectMembers(std::vector<Object*>& members);
+    // The members of the tree into the renewal's lists, and the references between them that outlive a renewal.
+    void CollectRenewal();
     void ShutDown();
     void TellCollidersComponentsChanged();
 
