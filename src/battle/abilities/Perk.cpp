@@ -63,7 +63,7 @@ std::string Perk::Purchase(bool useRsc) {
         if (lacking >= 0)
             return "Insufficient " + ResourceManager::GetResourceList()[static_cast<size_t>(lacking)].name;
         if (lacking != -1) return "Insufficient Resource";
-        std::vector<int> price = cost;
+        price.assign(cost.begin(), cost.end());
         ResourceManager::SpendResource(price);
     }
     if (!repeatable) purchased = true;

@@ -24,7 +24,8 @@ public:
     bool purchased = false;  // never set for a repeatable perk
     int32_t purchasedCount = 0;
     _PerkType type = _PerkType::NewTower;
-    std::vector<int32_t> cost;  // per resource; fitted to the battle's resources when the manager starts
+    std::vector<int32_t> cost;   // per resource; fitted to the battle's resources when the manager starts
+    std::vector<int32_t> price;  // the cost as it is spent, which negates it; kept, so a purchase copies no list
     int32_t minLevel = 1;
     int32_t minWave = 0;  // current wave id + 1, at least 1
     int32_t minPerkPoint = 0;

@@ -124,6 +124,8 @@ void PerkManager::Init() {
     // Earlier purchases come back without a price; the managers that follow collect their unlocks themselves.
     for (Perk& perk : perkList)
         if (Contains(purchasedIDList, perk.ID)) RestorePurchase(perk);
+    // Room for every perk on offer to be bought in the battle.
+    purchasedIDList.reserve(purchasedIDList.size() + perkList.size());
     init = true;
 }
 
@@ -131,7 +133,11 @@ void PerkManager::FitResourceLists() {
     const size_t count = ResourceCount();
     for (std::vector<float>* list : {&rscRegen, &rscGain, &rscCreepKilledGain, &rscWaveClearedGain, &rscRscTowerGain})
         list->assign(count, 0.0f);
-    for (Perk& perk : perkList) perk.cost.resize(count, 0);
+    gainedRsc.assign(count, 0);
+    for (Perk& perk : perkList) {
+        perk.cost.resize(count, 0);
+        perk.price.reserve(count);
+    }
 }
 
 void PerkManager::Save() const {
@@ -305,9 +311,9 @@ void PerkManager::ApplyPerk(const Perk& perk) {
 }
 
 void PerkManager::GainRsc(const std::vector<float>& values) {
-    std::vector<int> gain(ResourceCount(), 0);
-    for (size_t i = 0; i < gain.size() && i < values.size(); ++i) gain[i] = static_cast<int>(values[i]);
-    ResourceManager::GainResource(gain, {}, false);
+    gainedRsc.assign(ResourceCount(), 0);
+    for (size_t i = 0; i < gainedRsc.size() && i < values.size(); ++i) gainedRsc[i] = static_cast<int>(values[i]);
+    ResourceManager::GainResource(gainedRsc, {}, false);
 }
 
 // While the purchases of earlier battles are applied, the build manager has not collected its towers yet and

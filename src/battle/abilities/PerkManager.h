@@ -193,12 +193,14 @@ private:
     void RecordPurchase(Perk& perk);
     void RestorePurchase(Perk& perk);
     void ApplyPerk(const Perk& perk);
-    static void GainRsc(const std::vector<float>& values);
+    void GainRsc(const std::vector<float>& values);
     void UnlockTower(int32_t towerID);
     void UnlockAbility(int32_t abilityID);
     void FitResourceLists();
     void Save() const;
     void Load();
+
+    std::vector<int> gainedRsc;  // a payout as it is paid, fitted with the lists per resource
 };
 
 }  // namespace citadel

@@ -35,6 +35,8 @@ void ResourceManager::Init() {
     for (size_t i = 0; i < values.size() && i < rscList.size(); ++i) rscList[i].value = std::max(0, values[i]);
     carry.initialValueList.clear();
     for (const Rsc& rsc : rscList) carry.initialValueList.push_back(rsc.value);
+    // What the battle ends with is recorded at its last frame; the room for it is taken now.
+    carry.lastLevelValueList.reserve(rscList.size());
 }
 
 // Started here rather than in Init: the controller initialises managers while the scene is still waking, when

@@ -220,9 +220,12 @@ float SpawnManager::SpawnWaveFinite() {
     if (spawnMode == _SpawnMode::Continous && MoreWavesFollow()) Citadel::OnSpawnTimer(wave->duration);
     const float duration = wave->duration;
     const int waveID = wave->waveID;
-    // Copies of the sub-waves: a routine that spawns at once may append to the list this wave lives in.
-    const std::vector<SubWave> subWaves = wave->subWaveList;
-    for (size_t i = 0; i < subWaves.size(); ++i) StartRoutine(SubWaveRoutine(subWaves[i], static_cast<int>(i), waveID));
+    // By index, not through `wave`: a routine that spawns at once may append to the list this wave lives in. Each
+    // routine takes its sub-wave by value as it is made.
+    const size_t index = static_cast<size_t>(wave - waveList.data());
+    const size_t subWaves = wave->subWaveList.size();
+    for (size_t i = 0; i < subWaves; ++i)
+        StartRoutine(SubWaveRoutine(waveList[index].subWaveList[i], static_cast<int>(i), waveID));
     return duration;
 }
 
