@@ -1,6 +1,7 @@
 // A level played headless by the basic bot from its first frame, as the headless runner plays it: the loop that the
 // benchmarks of whole battles share. It counts the wall time of the frames and the creep-seconds (game seconds
-// times the creeps in play), which compare levels of different crowds per creep.
+// times the creeps in play), which compare levels of different crowds per creep; the load's wall time is kept
+// apart.
 #pragma once
 
 #include <chrono>
@@ -29,7 +30,9 @@ public:
     BotBattle(const std::string& scene, bool keepPlayerAlive) : keepAlive(keepPlayerAlive) {
         Random::InitState(1);
         engine.Scenes().SetSource(&Content::LoadScene);
+        const auto start = std::chrono::steady_clock::now();
         loadError = engine.Scenes().LoadSceneNow(scene);
+        loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!loadError.empty()) return;
         if (GameControl* control = GameControl::instance.Get(); keepAlive && control != nullptr)
             control->capLife = false;
@@ -44,6 +47,8 @@ public:
     void Run(double maxGameSeconds, const std::function<bool()>& afterFrame = {}) {
         const auto start = std::chrono::steady_clock::now();
         engine.RunFor(maxGameSeconds, frameTime, [&] {
+            if (firstFrameSeconds < 0)
+                firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             creepSeconds += SpawnManager::GetActiveUnitCount() * static_cast<double>(frameTime);
             if (keepAlive && GameControl::GetPlayerLife() < kLifeFloor) GameControl::GainLife(kLifeFloor);
             const bool stop = afterFrame && afterFrame();
@@ -62,7 +67,9 @@ public:
     }
 
     Engine engine;
-    const BattleTally tally;  // made before the first frame, so it sees the whole battle
+    const BattleTally tally;        // made before the first frame, so it sees the whole battle
+    double loadSeconds = 0;         // wall time of the scene's load, which the frames do not count
+    double firstFrameSeconds = -1;  // wall time of the first frame, which the frames count
     double wallSeconds = 0;
     double creepSeconds = 0;
 

@@ -2,6 +2,8 @@
 // seconds the core simulates per wall-clock second (and creep-seconds: game seconds times the creeps in play, to
 // compare with the endless level), and how many heap allocations a frame makes, over the whole battle and once the
 // first wave has been played (the battle warmed up: its pools have held a wave, the bot has built and upgraded).
+// The load (reading the scene, waking it, filling its pools) is timed apart: the per-second figures count the
+// frames alone, `simulatedSecondsPerSecondWithLoad` the load as well; the first frame's time is shown on its own.
 // Set LEVEL_BENCH_FRAMES to list every allocating frame after the warm-up.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include "AllocationCounter.h"
 #include "BotBattle.h"
 #include "battle/core/GameControl.h"
+#include "platform/engine/Time.h"
 
 namespace citadel {
 namespace {
@@ -47,7 +50,11 @@ void BM_Level1(benchmark::State& state) {
         }
         state.counters["playerWon"] = GameControl::HasPlayerWon() ? 1 : 0;
         state.counters["frames"] = static_cast<double>(frames);
+        state.counters["loadMilliseconds"] = battle.loadSeconds * 1000.0;
+        state.counters["firstFrameMilliseconds"] = battle.firstFrameSeconds * 1000.0;
         state.counters["simulatedSecondsPerSecond"] = battle.SimulatedSecondsPerSecond();
+        state.counters["simulatedSecondsPerSecondWithLoad"] =
+            Time::GameTime() / (battle.loadSeconds + battle.wallSeconds);
         state.counters["creepSecondsPerSecond"] = battle.CreepSecondsPerSecond();
         state.counters["allocationsPerFrame"] =
             static_cast<double>(bench::AllocationCount() - atStart) / static_cast<double>(frames);

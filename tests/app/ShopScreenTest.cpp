@@ -6,6 +6,7 @@
 
 #include "app/HeadlessSession.h"
 #include "battle/abilities/AbilityManager.h"
+#include "battle/core/ObjectPoolManager.h"
 #include "battle/field/TowerDB.h"
 #include "battle/field/UnitTower.h"
 #include "platform/PurchaseKit.h"
@@ -190,6 +191,13 @@ TEST_F(ShopScreenTest, UpgradeLevelsBoughtReachTheTowersOfTheNextBattle) {
     EXPECT_EQ(session->Save().LoadInt("GunRange"), 2);
     EXPECT_EQ(session->Save().LoadInt(SaveKeys::gear), 5000 - 100 - 220 - 640 - 950);
     ASSERT_EQ(GetEngine().Scenes().LoadSceneNow("Level 1"), "");
+    // The towers a build takes are copied while the battle loads, before its first frame, and carry the upgrades.
+    const int pool = ObjectPoolManager::GetPoolID(&Gun(0).GetGameObject());
+    ASSERT_GE(pool, 0) << "no pool of the gun tower after the load";
+    const std::vector<Ref<GameObject>>& parked = ObjectPoolManager::instance->poolList[pool].inactiveList;
+    ASSERT_FALSE(parked.empty());
+    for (const Ref<GameObject>& copy : parked)
+        EXPECT_FLOAT_EQ(copy.Get()->GetComponent<UnitTower>()->stats.front().range, 4 * 1.13f);
     Run(0.1f);
     EXPECT_FLOAT_EQ(Gun(0).stats.front().range, 4 * 1.13f);
     EXPECT_FLOAT_EQ(Gun(3).stats.front().range, 6 * 1.13f);

@@ -94,16 +94,26 @@ void BuildManager::Init() {
     }
     indicatorCursor = &MakeIndicator("TileIndicatorCursor", kCursorColor);
     indicatorBuildTile = &MakeIndicator("TileIndicatorBuild", BuildTileColor(_TileStatus::Available));
+    // Not here: the build bar writes the permanent upgrades into the tower templates as it wakes, after this
+    // manager, and the copies must carry them.
+    sceneLoadedSub = Engine::Current().Scenes().sceneLoadedE.Subscribe([this](Scene& scene) {
+        if (&scene != GetGameObject().GetScene()) return;
+        sceneLoadedSub.Reset();
+        PrepareTowerPools();
+    });
 }
 
 void BuildManager::Start() {
-    for (const Ref<GameObject>& tower : towerList) {
-        MakeSampleTower(tower);
-        if (const UnitTower* buildable = UnitTower::Of(tower)) PrepareTowerPool(*buildable);
-    }
+    for (const Ref<GameObject>& tower : towerList) MakeSampleTower(tower);
+    PrepareTowerPools();
 }
 
-// Building and upgrading take their towers from pools filled here, so that neither copies a template while the
+void BuildManager::PrepareTowerPools() const {
+    for (const Ref<GameObject>& tower : towerList)
+        if (const UnitTower* buildable = UnitTower::Of(tower)) PrepareTowerPool(*buildable);
+}
+
+// Building and upgrading take their towers from pools filled at load, so that neither copies a template while the
 // battle is fought: a copy is hundreds of objects, components and lists. The pool of every tower an upgrade can
 // lead to is filled too; pools already filled are left as they are, so shared upgrade paths cost nothing.
 void BuildManager::PrepareTowerPool(const UnitTower& tower) const {

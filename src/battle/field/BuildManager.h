@@ -18,6 +18,7 @@
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneSingleton.h"
+#include "platform/engine/Subscription.h"
 
 namespace citadel {
 
@@ -64,9 +65,10 @@ public:
     static inline SceneSingleton<BuildManager> instance;
 
     void Fields(FieldVisitor& visitor) override;
-    // Scene initialisation, after the paths: buildable towers, platforms and indicators.
+    // Scene initialisation, after the paths: buildable towers, platforms and indicators. The tower pools are filled
+    // once the whole scene has woken, while it loads.
     void Init();
-    // The preview copies.
+    // The preview copies, and the tower pools of a scene put together in place rather than loaded.
     void Start() override;
     void OnDestroy() override;
 
@@ -119,6 +121,7 @@ private:
     void FormatPlatform(PlatformTD& platform) const;
     void AllowTowers(PlatformTD& platform) const;
     void MakeSampleTower(const Ref<GameObject>& tower);
+    void PrepareTowerPools() const;
     void PrepareTowerPool(const UnitTower& tower) const;
     static void PrepareEffectPools(const UnitTower& tower, int copies);
     int BuildTileCount() const;
@@ -136,6 +139,7 @@ private:
     static bool AnyCreepInPlay();
     std::string PlaceTower(const UnitTower& tower, const BuildInfo& bInfo);
 
+    Subscription sceneLoadedSub;
     std::vector<int> priceList;  // the price of the last build, kept for the next one
     BuildInfo buildCheck;        // a build's fresh look at its tile, kept for the next build
     // What a tile check found there; kept between checks, which the build indicator and a bot run many times a

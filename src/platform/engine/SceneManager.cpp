@@ -65,6 +65,7 @@ void SceneManager::InstallScene(std::unique_ptr<Scene> scene, _LoadSceneMode mod
     Scene& added = *loaded.back();
     if (mode == _LoadSceneMode::Single || !active) active = &added;
     added.Activate();
+    sceneLoadedE.Raise(added);
 }
 
 void SceneManager::UnloadScene(Scene& scene) {

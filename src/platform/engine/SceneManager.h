@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/AsyncOperation.h"
+#include "platform/engine/EventList.h"
 #include "platform/engine/RendererLists.h"
 #include "platform/engine/Scene.h"
 
@@ -48,6 +49,10 @@ public:
     void UnloadScene(Scene& scene);
     // Unloads at the end of the frame: for a scene that closes itself from one of its own components.
     void UnloadSceneLater(Scene& scene) { pendingUnloads.push_back(&scene); }
+
+    // Raised once a scene loaded by name is in place and every object of it has woken, before any has its first
+    // frame: what a scene prepares here happens while the player still looks at the screen it replaces.
+    EventList<Scene&> sceneLoadedE;
 
     // Called by the engine at the end of each frame.
     void ApplyPendingLoad();

@@ -66,6 +66,9 @@ void UIBuildButton::Awake() {
         tooltipCanvasG->alpha = 0;
     }
     LoadLevels();
+    // As the scene wakes, not at its first frame: the build manager fills its tower pools with copies of the
+    // templates once the scene has woken, and the copies must carry the upgrades.
+    if (BuildManager::instance) GetTowerUpdate();
 }
 
 void UIBuildButton::OnDestroy() { instance.Clear(*this); }
@@ -98,7 +101,6 @@ void UIBuildButton::Start() {
     Application::targetFrameRate = kFrameRate;
     const BuildManager* manager = BuildManager::instance.Get();
     if (manager == nullptr) return;
-    GetTowerUpdate();
     CreateButtons(*manager);
     if (!UseDragNDrop()) {
         canvasGroup->alpha = 0;

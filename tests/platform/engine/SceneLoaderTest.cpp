@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Subscription.h"
 #include "platform/engine/content/ContentProbe.h"
 #include "platform/engine/content/TempContent.h"
 
@@ -227,6 +229,37 @@ TEST_F(SceneLoaderTest, AsyncLoadHoldsUntilActivationIsAllowed) {
     EXPECT_TRUE(operation.isDone);
     EXPECT_EQ(Active().Name(), "Field");
     EXPECT_EQ(ContentProbe::awakes, 2);
+}
+
+// What a scene prepares as it loads happens once all of it has woken and before any of it has a frame, whichever
+// way it was loaded; a refused load tells nobody.
+TEST_F(SceneLoaderTest, ALoadedSceneIsAnnouncedOnceAwakeAndBeforeItsFirstFrame) {
+    struct LoadCase {
+        const char* name;
+        bool async;
+        int announced;
+    };
+    const LoadCase cases[] = {{"Field", false, 1}, {"Field", true, 1}, {"Nope", false, 0}, {"Nope", true, 0}};
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.async ? " async" : " now"));
+        ContentProbe::awakes = ContentProbe::updates = 0;
+        ASSERT_EQ(engine.Scenes().LoadSceneNow("Home"), "");
+        std::vector<std::string> announced;
+        Subscription sub = engine.Scenes().sceneLoadedE.Subscribe([&](Scene& scene) {
+            announced.push_back(scene.Name());
+            EXPECT_EQ(&scene, &Active());
+            EXPECT_EQ(ContentProbe::awakes, 2) << "announced before the scene woke";
+            EXPECT_EQ(ContentProbe::updates, 0) << "announced after the scene's first frame";
+        });
+        if (c.async) {
+            engine.Scenes().LoadSceneAsync(c.name);
+            for (int i = 0; i < 10; ++i) engine.Frame(kFrame);
+        } else {
+            engine.Scenes().LoadSceneNow(c.name);
+            engine.Frame(kFrame);
+        }
+        EXPECT_EQ(announced, std::vector<std::string>(static_cast<size_t>(c.announced), c.name));
+    }
 }
 
 TEST_F(SceneLoaderTest, FailedAsyncLoadKeepsTheCurrentScene) {
