@@ -21,7 +21,10 @@ Component::~Component() {
 }
 
 std::unique_ptr<Component> Component::Clone() const {
-    FieldRecorder recorder;
+    // One tape for every copy, kept with its room: a battle copies thousands of components as it fills its pools,
+    // and a tape of its own would grow again from empty for each. A walk never copies another component.
+    static FieldRecorder recorder;
+    recorder.tape.clear();
     // Recording only reads: `Fields` takes its fields by reference for the visitors that write.
     const_cast<Component&>(*this).Fields(recorder);
     std::unique_ptr<Component> copy = MakeBlank();

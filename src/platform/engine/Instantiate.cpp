@@ -1,4 +1,7 @@
-#include <unordered_map>
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -8,7 +11,16 @@
 namespace citadel {
 namespace {
 
-using CopyMap = std::unordered_map<const Object*, Object*>;
+// Each object and component of the original with its copy. A flat list sorted once the tree is copied: a battle
+// fills its pools with hundreds of copies as it loads, and a hash map would cost an allocation per entry of each.
+using CopyMap = std::vector<std::pair<const Object*, Object*>>;
+
+bool ByOriginal(const CopyMap::value_type& entry, const Object* key) { return std::less<>()(entry.first, key); }
+
+Object* CopyOf(const CopyMap& copies, const Object* original) {
+    const auto found = std::lower_bound(copies.begin(), copies.end(), original, ByOriginal);
+    return found != copies.end() && found->first == original ? found->second : nullptr;
+}
 
 std::unique_ptr<GameObject> CopyTree(const GameObject& original, CopyMap& copies, std::vector<Component*>& made) {
     auto copy = std::make_unique<GameObject>(original.name);
@@ -19,10 +31,10 @@ std::unique_ptr<GameObject> CopyTree(const GameObject& original, CopyMap& copies
     to.SetLocalPosition(from.GetLocalPosition());
     to.SetLocalRotation(from.GetLocalRotation());
     to.SetLocalScale(from.GetLocalScale());
-    copies[&original] = copy.get();
+    copies.emplace_back(&original, copy.get());
     for (const auto& component : original.Components()) {
         std::unique_ptr<Component> clone = component->Clone();
-        copies[component.get()] = clone.get();
+        copies.emplace_back(component.get(), clone.get());
         made.push_back(clone.get());
         copy->AddComponent(std::move(clone));  // the copy is not in a scene yet: nothing wakes
     }
@@ -43,10 +55,11 @@ GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::qua
     CopyMap copies;
     std::vector<Component*> made;
     std::unique_ptr<GameObject> copy = CopyTree(original, copies, made);
+    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return ByOriginal(a, b.first); });
     // Every reference that names an object of the original tree points at its copy; references outside stay.
     for (Component* component : made) {
         VisitRefFields(*component, [&](RefBase& ref) {
-            if (auto it = copies.find(ref.GetObject()); it != copies.end()) ref.SetObject(it->second);
+            if (Object* inside = CopyOf(copies, ref.GetObject())) ref.SetObject(inside);
         });
     }
     Transform& target = parent ? *parent : DefaultParent();
