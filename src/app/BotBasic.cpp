@@ -81,6 +81,7 @@ void AddTiles(const PlatformTD& platform, std::vector<glm::vec3>& tiles) {
 void BotBasic::Spend() {
     BuildManager* manager = BuildManager::instance.Get();
     if (manager == nullptr) return;
+    if (!creepListsSized) SizeCreepLists();
     // Every step pays for something, so the loop ends when the money or the things to buy run out.
     bool bought = true;
     while (bought) bought = BuildCheapest(*manager) || UpgradeCheapest();
@@ -108,9 +109,16 @@ void BotBasic::FireAtomBomb() {
         AbilityManager::ActivateAbility(bomb, *target);
 }
 
+// The bomb is first ready in the middle of a wave, long after the first decision, which takes the room for every
+// creep the pools hold.
+void BotBasic::SizeCreepLists() {
+    Engine::Current().Scenes().FindObjectsOfType(creepList, true);
+    creepPositions.reserve(creepList.size());
+    creepListsSized = true;
+}
+
 std::optional<glm::vec3> BotBasic::DensestCreepGroup(float radius) {
-    // The pooled creeps are listed too, so that the lists have room for every creep the battle has made by the time
-    // a later wave brings more of them to the field than an earlier one.
+    // The pooled creeps are listed too, so that the lists keep the room they took for them.
     Engine::Current().Scenes().FindObjectsOfType(creepList, true);
     std::vector<glm::vec3>& creeps = creepPositions;
     creeps.clear();
@@ -153,9 +161,11 @@ bool BotBasic::BuildCheapest(BuildManager& manager) {
 bool BotBasic::UpgradeCheapest() {
     UnitTower* cheapest = nullptr;
     int cheapestPrice = std::numeric_limits<int>::max();
-    Engine::Current().Scenes().FindObjectsOfType(towerList);
+    // The pooled towers are listed too: the list has room for every tower the battle can build from the start.
+    Engine::Current().Scenes().FindObjectsOfType(towerList, true);
     for (UnitTower* tower : towerList) {
-        if (tower->isSampleTower || tower->IsConstructing() || tower->IsDestroyed() || tower->ReadyToBeUpgrade() == 0)
+        if (!tower->GetGameObject().IsActive() || tower->isSampleTower || tower->IsConstructing() ||
+            tower->IsDestroyed() || tower->ReadyToBeUpgrade() == 0)
             continue;
         tower->FillCost(priceList);
         if (CanPay(priceList) && TotalPrice(priceList) < cheapestPrice) {

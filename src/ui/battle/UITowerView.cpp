@@ -170,6 +170,17 @@ void UITowerView::Start() {
     CreateCostItems();
     if (rscPanelObj) rscPanelObj->SetActive(false);
     if (towerPanelRectT) towerPanelPosX = towerPanelRectT->GetTransform().GetLocalPosition().x;
+    TakeTextRoom();
+}
+
+// A battle opens the panel first when its first upgrade starts, mid-wave: the room for the texts and prices is
+// taken before the battle is fought.
+void UITowerView::TakeTextRoom() {
+    priceList.reserve(static_cast<size_t>(ResourceManager::GetResourceCount()));
+    textBuffer.reserve(kTextRoom);
+    for (const Ref<Text>* label : {&lbTowerName, &lbTowerLevel, &lbTowerDesp1, &lbTowerDesp2, &lbTowerRange,
+                                   &lbNextLevel, &lbTargetPriority, &SaleText, &UpgradeTxt})
+        if (Text* text = label->Get()) text->text.reserve(kTextRoom);
 }
 
 void UITowerView::OnEnable() {

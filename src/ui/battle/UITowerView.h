@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     static constexpr float kFadeDuration = 0.25f;  // real seconds of the fade in and out
     static constexpr float kMoveOutDelay = 0.25f;  // game seconds after a close before the panel leaves
     static constexpr float kOutOfSightY = 9999;    // local height of the closed panel
+    // Characters each text of the panel has room for from the start: more than a tower's name, description or
+    // stat lines with every effect together come to (about 300).
+    static constexpr size_t kTextRoom = 512;
 
     static inline SceneSingleton<UITowerView> instance;
 
@@ -97,6 +101,7 @@ private:
     void RemoveTower(const UnitTower& tower);
     void ConnectControls();
     void CreateCostItems();
+    void TakeTextRoom();
     void FollowTowerSide(const UnitTower& tower);
     void PlacePanelOnLeft(bool left);
     void UpdateFeedback(const UnitTower& tower);

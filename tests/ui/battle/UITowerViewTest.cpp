@@ -282,9 +282,10 @@ TEST_F(UITowerViewTest, GoldMinesSlowPlantsAndRavirosGetTheirOwnStatText) {
     }
 }
 
-// An upgrade shows its tower afresh on the open panel, and a battle upgrades again and again: once the panel has
-// shown each kind of tower, showing them again writes every text without touching the heap.
-TEST_F(UITowerViewTest, AWarmedUpPanelRefreshesWithoutAllocating) {
+// An upgrade shows its tower afresh on the open panel, and a battle upgrades again and again, first in the middle
+// of a wave: the open panel writes the texts of every kind of tower, even one it has never shown, without touching
+// the heap.
+TEST_F(UITowerViewTest, TheOpenPanelShowsEveryKindOfTowerWithoutAllocating) {
     ASSERT_NE(view, nullptr);
     const std::function<void(UnitTower&)> authors[] = {
         [](UnitTower& t) {
@@ -319,12 +320,12 @@ TEST_F(UITowerViewTest, AWarmedUpPanelRefreshesWithoutAllocating) {
     };
     std::vector<UnitTower*> towers;
     for (const auto& author : authors) towers.push_back(&MakeTower({10, 40, 90}, author));
-    for (UnitTower* tower : towers) UITowerView::Show(*tower);
-    EXPECT_EQ(Label(view->lbTowerName), "A cannon that names itself at length");
-    EXPECT_EQ(Label(view->lbNextLevel), "Next level: Damage 6-9\nRange 4.25  Cooldown 1.2s");
+    UITowerView::Show(*towers.front());  // opening fades the panel in
     const uint64_t before = bench::AllocationCount();
     for (UnitTower* tower : towers) UITowerView::Show(*tower);
     EXPECT_EQ(bench::AllocationCount() - before, 0u);
+    EXPECT_EQ(Label(view->lbTowerName), "A cannon that names itself at length");
+    EXPECT_EQ(Label(view->lbNextLevel), "Next level: Damage 6-9\nRange 4.25  Cooldown 1.2s");
 }
 
 // The content's slow line is named for the player; the panel knows it by its place in the tower database.
