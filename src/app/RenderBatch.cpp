@@ -172,22 +172,13 @@ const RenderBatch::Instance* RenderBatch::KeptInstance(const MeshRenderer& mesh,
     const std::vector<PartSource>& before = previousSources[place.shape];
     if (place.index >= before.size()) return nullptr;
     const PartSource& source = before[place.index];
-    if (source.slot != mesh.Slot() || source.generation != mesh.Generation() || source.chainLength == 0) return nullptr;
-    for (size_t link = 0; link < source.chainLength; ++link)
-        if (Transform::LastChange(source.chain[link]) > source.computedAt) return nullptr;
+    if (source.slot != mesh.Slot() || source.generation != mesh.Generation()) return nullptr;
+    if (Transform::LastChange(source.objectSlot) > source.computedAt) return nullptr;
     return &previousInstances[place.shape][place.index];
 }
 
 RenderBatch::PartSource RenderBatch::SourceOf(const MeshRenderer& mesh) {
-    PartSource source{mesh.Slot(), mesh.Generation(), Transform::ChangeCount()};
-    for (const Transform* at = &mesh.GetTransform(); at; at = at->GetParent()) {
-        if (source.chainLength == PartSource::kChainLength) {
-            source.chainLength = 0;
-            break;
-        }
-        source.chain[source.chainLength++] = at->GetGameObject().Slot();
-    }
-    return source;
+    return {mesh.Slot(), mesh.Generation(), mesh.GetGameObject().Slot(), Transform::ChangeCount()};
 }
 
 void RenderBatch::AddFilteredMeshes(const std::vector<MeshFilter*>& filters) {

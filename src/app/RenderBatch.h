@@ -92,15 +92,13 @@ private:
     void Clear();
     void SetView(const Camera* camera, float aspect);
     // Where a part's instance was computed from, so that a later collection can tell whether it still holds: the
-    // renderer (by its object's slot and generation, as a handle tells an object) and the objects whose transforms
-    // make its matrix, from its own up to the root, with the change count when it was computed.
+    // renderer (by its object's slot and generation, as a handle tells an object), the slot of the object whose
+    // transform makes its matrix, and the change count when it was computed.
     struct PartSource {
-        static constexpr size_t kChainLength = 6;
         uint32_t slot = 0;
         uint32_t generation = 0;
+        uint32_t objectSlot = 0;
         uint64_t computedAt = 0;
-        std::array<uint32_t, kChainLength> chain{};
-        uint32_t chainLength = 0;  // 0: deeper than the chain holds, computed afresh each time
     };
     // A part's place in the previous collection's lists, by the slot of its renderer.
     struct PartPlace {
@@ -110,8 +108,8 @@ private:
     };
 
     void AddMeshes(const RendererLists& renderers);
-    // The part's instance as the previous collection left it, when neither its renderer nor a transform its matrix
-    // depends on changed since; nullptr otherwise.
+    // The part's instance as the previous collection left it, when neither its renderer nor its world values
+    // changed since; nullptr otherwise.
     const Instance* KeptInstance(const MeshRenderer& mesh, const PartPlace& place) const;
     void AddPart(const MeshRenderer& mesh, size_t shape);
     static PartSource SourceOf(const MeshRenderer& mesh);

@@ -145,8 +145,9 @@ TEST_F(RenderBatchTest, CollectingFrameAfterFrameMatchesAFreshCollectionWhatever
             parts.push_back(&Mesh(static_cast<_PrimitiveShape>(part), {0, 0.5f * static_cast<float>(part), 0},
                                   part == 0 ? units.back() : &turret));
     }
-    // Deeper than a part's kept chain of transforms reaches.
-    GameObject* deep = &GameObject::Create("Deep");
+    // Far below the object that moves it.
+    GameObject& deepTop = GameObject::Create("Deep");
+    GameObject* deep = &deepTop;
     for (int level = 0; level < 8; ++level) deep = &GameObject::Create("Level", &deep->GetTransform());
     MeshRenderer& deepest = Mesh(_PrimitiveShape::Cube, {}, deep);
     const std::vector<std::pair<std::string, std::function<void()>>> steps = {
@@ -180,6 +181,13 @@ TEST_F(RenderBatchTest, CollectingFrameAfterFrameMatchesAFreshCollectionWhatever
         {"a renderer is switched off", [&] { parts[7]->SetEnabled(false); }},
         {"a unit is removed", [&] { Destroy(*units[2]); }},
         {"a part moves to another unit", [&] { parts[1]->GetTransform().SetParent(&units[3]->GetTransform(), false); }},
+        {"a part moves under a unit that moved and was read since",
+         [&] {
+             units[3]->GetTransform().SetLocalPosition({3, 0, 6});
+             units[3]->GetTransform().GetPosition();
+             parts[5]->GetTransform().SetParent(&units[3]->GetTransform(), false);
+             units[3]->GetTransform().SetLocalPosition({3, 0, 7});
+         }},
         {"a new part joins",
          [&] {
              Mesh(_PrimitiveShape::Sphere, {7, 0, 0}, units[3]);
@@ -188,6 +196,20 @@ TEST_F(RenderBatchTest, CollectingFrameAfterFrameMatchesAFreshCollectionWhatever
         {"the deep root moves",
          [&] {
              deepest.GetTransform().GetParent()->SetLocalPosition({0, 2, 0});
+         }},
+        {"the top of the deep tree moves after only it was read",
+         [&] {
+             deepTop.GetTransform().SetLocalPosition({0, 0, 1});
+             deepTop.GetTransform().GetPosition();
+             deepTop.GetTransform().SetLocalPosition({0, 0, 2});
+         }},
+        {"a removed unit's slots go to a new unit",
+         [&] {
+             Destroy(*units[1]);
+             engine.Frame(1.0f / 60.0f);
+             GameObject& renewed = GameObject::Create("Renewed");
+             renewed.GetTransform().SetLocalPosition({-4, 0, 0});
+             Mesh(_PrimitiveShape::Sphere, {0, 1, 0}, &renewed);
          }},
     };
     Collect();

@@ -13,14 +13,18 @@ namespace {
 
 using Children = std::vector<std::unique_ptr<GameObject>>;
 
+// The one record of changes, by object slot rather than in the transforms: a reader checking thousands of parts
+// reads these few bytes each instead of fetching every transform.
 struct ChangeStamps {
     uint64_t count = 0;
-    std::vector<uint64_t> bySlot;  // by object slot
+    std::vector<uint64_t> bySlot;
 };
 
-ChangeStamps& Stamps() {
-    static ChangeStamps stamps;
-    return stamps;
+ChangeStamps stamps;
+
+void Stamp(uint32_t slot) {
+    if (slot >= stamps.bySlot.size()) stamps.bySlot.resize(slot + 1, 0);
+    stamps.bySlot[slot] = ++stamps.count;
 }
 
 Children::iterator FindChild(Children& siblings, const GameObject* child) {
@@ -91,10 +95,10 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
 }
 
 void Transform::RefreshWorld() const {
-    if (parent) parent->RefreshWorld();
-    const uint64_t above = parent ? parent->worldVersion : 0;
-    if (!worldDirty && above == parentVersion) return;
+    if (!worldDirty) return;
     if (parent) {
+        parent->RefreshWorld();
+        parent->descendantsDirty = false;
         worldPosition = parent->worldPosition + parent->worldRotation * (parent->worldScale * localPosition);
         worldRotation = parent->worldRotation * localRotation;
     } else {
@@ -105,8 +109,6 @@ void Transform::RefreshWorld() const {
     worldScale = glm::vec3(1.0f);
     for (const Transform* at = this; at; at = at->GetParent()) worldScale *= at->localScale;
     worldDirty = false;
-    parentVersion = above;
-    ++worldVersion;
 }
 
 // The product of the translation, rotation and scale matrices written out: the same values without the full
@@ -205,7 +207,7 @@ void Transform::SetAsLastSibling() {
 
 void Transform::Attach(std::unique_ptr<GameObject> child) {
     child->transform.parent = this;
-    child->transform.parentVersion = kNoVersion;  // the version it remembers was another parent's
+    child->transform.Invalidate();
     AddWatchers(child->transform.watchersBelow);
     children.push_back(std::move(child));
 }
@@ -217,19 +219,30 @@ std::unique_ptr<GameObject> Transform::Detach(GameObject& child) {
     children.erase(it);
     AddWatchers(-owned->transform.watchersBelow);
     owned->transform.parent = nullptr;
-    owned->transform.parentVersion = kNoVersion;
+    owned->transform.Invalidate();
     return owned;
 }
 
 void Transform::Changed() {
-    StampChange();
-    worldDirty = true;
+    Invalidate();
     if (watchersBelow != 0) ++watchedChanges;
+}
+
+// Stamped even when already out of date: a reader may have kept what it computed before. A transform already out of
+// date was stamped when it became so, after its values were last read, and so were its descendants: they need no
+// visit.
+void Transform::Invalidate() {
+    Stamp(owner->Slot());
+    if (worldDirty) return;
+    worldDirty = true;
+    if (descendantsDirty) return;
+    descendantsDirty = true;
+    for (const auto& child : children) child->transform.Invalidate();
 }
 
 uint64_t Transform::WorldVersion() const {
     RefreshWorld();
-    return worldVersion;
+    return LastChange(owner->Slot());
 }
 
 // Counted on every ancestor too: a change of any of them moves the watched object.
@@ -237,19 +250,10 @@ void Transform::AddWatchers(int64_t count) {
     for (Transform* at = this; at; at = at->parent) at->watchersBelow += count;
 }
 
-// Also when the world values are still to be recomputed: a reader may have kept what it computed before.
-void Transform::StampChange() const {
-    ChangeStamps& stamps = Stamps();
-    const uint32_t slot = owner->Slot();
-    if (slot >= stamps.bySlot.size()) stamps.bySlot.resize(slot + 1, 0);
-    stamps.bySlot[slot] = ++stamps.count;
-}
-
-uint64_t Transform::ChangeCount() { return Stamps().count; }
+uint64_t Transform::ChangeCount() { return stamps.count; }
 
 uint64_t Transform::LastChange(uint32_t objectSlot) {
-    const std::vector<uint64_t>& bySlot = Stamps().bySlot;
-    return objectSlot < bySlot.size() ? bySlot[objectSlot] : 0;
+    return objectSlot < stamps.bySlot.size() ? stamps.bySlot[objectSlot] : 0;
 }
 
 glm::quat EulerDegrees(glm::vec3 degrees) {

@@ -67,8 +67,8 @@ public:
     // children, keeping its local values; it wakes if this transform is active.
     GameObject& AdoptChild(std::unique_ptr<GameObject> child);
 
-    // The world values' version: it changes whenever they are recomputed, so a reader that kept it knows
-    // whether the object moved (or an ancestor did) since.
+    // The count at the last change of the world values (this object's or an ancestor's), after bringing them up to
+    // date: a reader that kept it knows whether the object moved since. The same record as `LastChange`.
     uint64_t WorldVersion() const;
     // Watchers (the physics index's colliders) of this object: `count` more, or fewer when negative. A change of a
     // transform with watchers on it or below counts up `WatchedChanges()`, so the index knows when to look
@@ -76,11 +76,12 @@ public:
     void AddWatchers(int64_t count);
     // Changes of watched transforms since the process started.
     static uint64_t WatchedChanges() { return watchedChanges; }
-    // Every change of a transform anywhere is counted. A reader that keeps what it computed from some transforms,
-    // with the count it saw then and the slots of their objects, learns whether any of them changed since from
-    // `LastChange` alone, without reading them: most parts of a scene stand still from one frame to the next.
+    // Every change of a transform anywhere is counted. A reader that read the world values of some objects when the
+    // count stood at C, and kept their slots, learns whether any of them moved since (itself or through an
+    // ancestor) from `LastChange(slot) > C` alone, without reading them: most parts of a scene stand still from one
+    // frame to the next.
     static uint64_t ChangeCount();
-    // The count at the last change of the transform of the object in `objectSlot`; 0 when it never changed.
+    // The count at the last change of the world values of the object in `objectSlot`; 0 when they never changed.
     static uint64_t LastChange(uint32_t objectSlot);
 
 private:
@@ -91,24 +92,21 @@ private:
     void Attach(std::unique_ptr<GameObject> child);
     std::unique_ptr<GameObject> Detach(GameObject& child);
     void Changed();
+    // Marks the world values here and below as out of date, and records the change for readers of `LastChange`.
+    void Invalidate();
     // Recomputes the cached world values when this transform or an ancestor changed since they were computed.
-    void StampChange() const;
-    // Recomputes the cached world values after this transform or an ancestor changed.
     void RefreshWorld() const;
     static inline uint64_t watchedChanges = 0;
 
-    // Laid out for the check of a read that finds nothing changed, which touches only the first cache line: the
-    // parent, the versions and the flag.
+    // Laid out for the check of a read that finds nothing changed, which touches only the first cache line.
     GameObject* owner;
     Transform* parent = nullptr;
-    // A change marks only the transform that changed; a read finds a change above through the versions: each
-    // computation of world values counts up `worldVersion`, and a transform remembers the parent's version its
-    // own values were computed from. Moving a unit so never visits its parts, which every step of thousands of
-    // walking creeps did.
-    static constexpr uint64_t kNoVersion = UINT64_MAX;  // no parent's values computed yet: recompute on read
-    mutable uint64_t worldVersion = 0;
-    mutable uint64_t parentVersion = kNoVersion;
-    mutable bool worldDirty = true;  // the local values changed since the world values were computed
+    // A change marks this transform and its descendants out of date, so that a read checks one flag instead of
+    // asking every ancestor. Out of date here means out of date on every descendant too, so a change stops where it
+    // finds a transform already marked, and most changes visit no descendant: `descendantsDirty` says that every
+    // descendant is marked, which holds for the parts of a walking creep that nothing reads between its steps.
+    mutable bool worldDirty = true;
+    mutable bool descendantsDirty = true;
     // World values, recomputed on the first read after a change here or above: creeps, guns and colliders read
     // them many times a frame, and walking the ancestors for each read was much of a frame's cost.
     mutable glm::vec3 worldPosition{0.0f};
