@@ -39,9 +39,14 @@ constexpr float kOpaque = 0.999f;
 bool IsSeeThrough(const RenderBatch::Instance& instance) { return instance.color.a < kOpaque; }
 
 template <class T>
-void Upload(GLuint buffer, const std::vector<T>& items) {
+void Upload(GLuint buffer, const T* items, size_t count) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(items.size() * sizeof(T)), items.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(T)), items, GL_STREAM_DRAW);
+}
+
+template <class T>
+void Upload(GLuint buffer, const std::vector<T>& items) {
+    Upload(buffer, items.data(), items.size());
 }
 
 void BindTarget(GLuint target, glm::ivec2 size) {
@@ -242,16 +247,18 @@ void Renderer::DrawSeeThrough(const RenderBatch& batch) {
         size_t end = run;
         while (end < layered.size() && layered[end].slot == head.slot && layered[end].sortingOrder == head.sortingOrder)
             ++end;
-        // A run of every instance of its shape is that shape's list in its order, uploaded as it is.
-        const std::vector<RenderBatch::Instance>& all = batch.Instances(static_cast<_PrimitiveShape>(head.slot));
-        const bool whole = end - run == all.size();
-        if (!whole) {
+        // The run's instances keep their order in the shape's list, so a run whose first and last lie as far apart
+        // as it is long lies together there (a whole list, or a stretch of one order) and is uploaded in place; only
+        // a run gathered from across the list is copied.
+        const size_t count = end - run;
+        const RenderBatch::Instance* first = layered[run].instance;
+        if (layered[end - 1].instance != first + (count - 1)) {
             selected.clear();
             for (size_t at = run; at < end; ++at) selected.push_back(*layered[at].instance);
+            first = selected.data();
         }
-        const std::vector<RenderBatch::Instance>& drawn = whole ? all : selected;
-        Upload(shapes[head.slot].instanceBuffer, drawn);
-        DrawInstances(shapes[head.slot], static_cast<GLsizei>(drawn.size()));
+        Upload(shapes[head.slot].instanceBuffer, first, count);
+        DrawInstances(shapes[head.slot], static_cast<GLsizei>(count));
         run = end;
     }
 }
