@@ -81,7 +81,7 @@ void AddTiles(const PlatformTD& platform, std::vector<glm::vec3>& tiles) {
 void BotBasic::Spend() {
     BuildManager* manager = BuildManager::instance.Get();
     if (manager == nullptr) return;
-    if (!creepListsSized) SizeCreepLists();
+    if (!listsSized) SizeLists();
     // Every step pays for something, so the loop ends when the money or the things to buy run out.
     bool bought = true;
     while (bought) bought = BuildCheapest(*manager) || UpgradeCheapest();
@@ -109,22 +109,23 @@ void BotBasic::FireAtomBomb() {
         AbilityManager::ActivateAbility(bomb, *target);
 }
 
-// The bomb is first ready in the middle of a wave, long after the first decision, which takes the room for every
-// creep the pools hold.
-void BotBasic::SizeCreepLists() {
-    Engine::Current().Scenes().FindObjectsOfType(creepList, true);
+// The bomb is first ready in the middle of a wave and towers are built as the battle goes, so the first decision
+// takes the room for every creep and tower the pools hold. Later searches walk only what is in play: the parked
+// towers' models are most of the scene, and walking them at every decision tripled the cost of a battle.
+void BotBasic::SizeLists() {
+    const SceneManager& scenes = Engine::Current().Scenes();
+    scenes.FindObjectsOfType(creepList, true);
     creepPositions.reserve(creepList.size());
-    creepListsSized = true;
+    scenes.FindObjectsOfType(towerList, true);
+    listsSized = true;
 }
 
 std::optional<glm::vec3> BotBasic::DensestCreepGroup(float radius) {
-    // The pooled creeps are listed too, so that the lists keep the room they took for them.
-    Engine::Current().Scenes().FindObjectsOfType(creepList, true);
+    Engine::Current().Scenes().FindObjectsOfType(creepList);
     std::vector<glm::vec3>& creeps = creepPositions;
     creeps.clear();
-    creeps.reserve(creepList.size());
     for (const UnitCreep* creep : creepList)
-        if (creep->GetGameObject().IsActive() && !creep->IsDestroyed()) creeps.push_back(creep->GetPosition());
+        if (!creep->IsDestroyed()) creeps.push_back(creep->GetPosition());
     std::optional<glm::vec3> best;
     size_t bestCount = 0;
     for (const glm::vec3& centre : creeps) {
@@ -161,11 +162,9 @@ bool BotBasic::BuildCheapest(BuildManager& manager) {
 bool BotBasic::UpgradeCheapest() {
     UnitTower* cheapest = nullptr;
     int cheapestPrice = std::numeric_limits<int>::max();
-    // The pooled towers are listed too: the list has room for every tower the battle can build from the start.
-    Engine::Current().Scenes().FindObjectsOfType(towerList, true);
+    Engine::Current().Scenes().FindObjectsOfType(towerList);
     for (UnitTower* tower : towerList) {
-        if (!tower->GetGameObject().IsActive() || tower->isSampleTower || tower->IsConstructing() ||
-            tower->IsDestroyed() || tower->ReadyToBeUpgrade() == 0)
+        if (tower->isSampleTower || tower->IsConstructing() || tower->IsDestroyed() || tower->ReadyToBeUpgrade() == 0)
             continue;
         tower->FillCost(priceList);
         if (CanPay(priceList) && TotalPrice(priceList) < cheapestPrice) {

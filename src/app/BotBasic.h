@@ -46,7 +46,7 @@ private:
     void FireAtomBomb();
     // Where a blast of `radius` reaches the most live creeps: at one of them. Empty without creeps.
     std::optional<glm::vec3> DensestCreepGroup(float radius);
-    void SizeCreepLists();
+    void SizeLists();
     // The buildable towers of the attacking kinds that the player can pay, cheapest first (by total price).
     const std::vector<Priced>& AffordableShooters(const BuildManager& manager);
     // The build platforms' tiles from which a tower of `range` reaches a path, those that reach the longest stretch
@@ -54,7 +54,7 @@ private:
     const std::vector<Tile>& TilesByReach(const BuildManager& manager, float range);
 
     bool warnedNoCamera = false;
-    bool creepListsSized = false;
+    bool listsSized = false;
     // Every decision fills these anew; kept between decisions so that deciding does not touch the heap.
     std::vector<Priced> shooters;
     std::vector<glm::vec3> centres;
