@@ -34,8 +34,9 @@ glm::mat4 Compose(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
             glm::vec4(position, 1.0f)};
 }
 
-// Asks for the cache lines of `size` bytes at `at` without waiting for them; nullptr asks for nothing.
-void Prefetch(const void* at, size_t size) {
+// Asks for the cache lines of `size` bytes at `at` without waiting for them; nullptr asks for nothing. Inlined
+// always: called, it was found to have no effect and its calls were dropped with it.
+[[gnu::always_inline]] inline void Prefetch(const void* at, size_t size) {
     if (!at) return;
     const auto* bytes = static_cast<const char*>(at);
     for (size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
@@ -113,10 +114,8 @@ glm::vec4 RenderBatch::IconColor(const std::string& sprite) {
 }
 
 void RenderBatch::Clear() {
-    instances.swap(previousInstances);
-    sources.swap(previousSources);
-    for (std::vector<Instance>& list : instances) list.clear();
-    for (std::vector<PartSource>& list : sources) list.clear();
+    ++collection;
+    written.fill(0);
     meshDraws.clear();
     drawnAsMesh.clear();
     quads.clear();
@@ -136,7 +135,8 @@ void RenderBatch::SetView(const Camera* camera, float aspect) {
 
 // A scene's parts lie all over the heap, and with tens of thousands of them waiting for memory was most of the time:
 // each part's renderer is fetched `kAhead` parts before it is read, and the transforms are read only for the parts
-// whose matrix may have changed since the previous collection.
+// whose matrix may have changed since the previous collection. The lists end where their parts end, before the
+// lines, trails and particles join the cubes.
 void RenderBatch::AddMeshes(const RendererLists& renderers) {
     AddFilteredMeshes(renderers.Filters());
     const std::vector<MeshRenderer*>& meshes = renderers.Meshes();
@@ -151,34 +151,44 @@ void RenderBatch::AddMeshes(const RendererLists& renderers) {
         if (!drawnAsMesh.empty() && std::binary_search(drawnAsMesh.begin(), drawnAsMesh.end(), mesh)) continue;
         AddPart(*mesh, shape);
     }
+    for (size_t shape = 0; shape < instances.size(); ++shape) instances[shape].resize(written[shape]);
 }
 
-// The colour and the order are read afresh each time; only the matrix is kept.
+// The colour and the order are read afresh each time; only the matrix is kept. A renderer keeps its object for
+// life, so the object's slot is read only for a renderer new to its slot.
 void RenderBatch::AddPart(const MeshRenderer& mesh, size_t shape) {
     if (mesh.Slot() >= places.size()) places.resize(mesh.Slot() + 1);
     PartPlace& place = places[mesh.Slot()];
-    if (const Instance* kept = KeptInstance(mesh, place)) {
-        instances[shape].push_back({kept->model, mesh.color, mesh.sortingOrder});
-        sources[shape].push_back(previousSources[place.shape][place.index]);
+    std::vector<Instance>& list = instances[shape];
+    const size_t at = written[shape]++;
+    const bool kept = Kept(mesh, place, shape, at);
+    if (at == list.size()) list.emplace_back();
+    Instance& instance = list[at];
+    if (kept) {
+        if (place.index != at) instance.model = list[place.index].model;
     } else {
-        instances[shape].push_back({WorldMatrix(mesh.GetTransform()), mesh.color, mesh.sortingOrder});
-        sources[shape].push_back(SourceOf(mesh));
+        if (place.collection == 0 || place.generation != mesh.Generation()) {
+            place.generation = mesh.Generation();
+            place.objectSlot = mesh.GetGameObject().Slot();
+        }
+        instance.model = WorldMatrix(mesh.GetTransform());
+        place.computedAt = Transform::ChangeCount();
     }
-    place = {mesh.Generation(), static_cast<uint32_t>(shape), static_cast<uint32_t>(sources[shape].size() - 1)};
+    instance.color = mesh.color;
+    instance.sortingOrder = mesh.sortingOrder;
+    instance.bands = glm::vec2(0.0f);
+    place.collection = collection;
+    place.shape = static_cast<uint32_t>(shape);
+    place.index = static_cast<uint32_t>(at);
 }
 
-const RenderBatch::Instance* RenderBatch::KeptInstance(const MeshRenderer& mesh, const PartPlace& place) const {
-    if (place.generation != mesh.Generation() || place.shape >= previousSources.size()) return nullptr;
-    const std::vector<PartSource>& before = previousSources[place.shape];
-    if (place.index >= before.size()) return nullptr;
-    const PartSource& source = before[place.index];
-    if (source.slot != mesh.Slot() || source.generation != mesh.Generation()) return nullptr;
-    if (Transform::LastChange(source.objectSlot) > source.computedAt) return nullptr;
-    return &previousInstances[place.shape][place.index];
-}
-
-RenderBatch::PartSource RenderBatch::SourceOf(const MeshRenderer& mesh) {
-    return {mesh.Slot(), mesh.Generation(), mesh.GetGameObject().Slot(), Transform::ChangeCount()};
+// Entries are written in order from the start of each list, so an entry at or after `at`, the one being written,
+// still holds what the previous collection left there.
+bool RenderBatch::Kept(const MeshRenderer& mesh, const PartPlace& place, size_t shape, size_t at) const {
+    if (place.collection == 0 || place.collection + 1 != collection) return false;
+    if (place.generation != mesh.Generation() || place.shape != shape) return false;
+    if (place.index < at || place.index >= instances[shape].size()) return false;
+    return Transform::LastChange(place.objectSlot) <= place.computedAt;
 }
 
 void RenderBatch::AddFilteredMeshes(const std::vector<MeshFilter*>& filters) {

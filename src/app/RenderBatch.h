@@ -91,28 +91,27 @@ public:
 private:
     void Clear();
     void SetView(const Camera* camera, float aspect);
-    // Where a part's instance was computed from, so that a later collection can tell whether it still holds: the
-    // renderer (by its object's slot and generation, as a handle tells an object), the slot of the object whose
-    // transform makes its matrix, and the change count when it was computed.
-    struct PartSource {
-        uint32_t slot = 0;
+    // What the previous collections made of a renderer's part, by the renderer's slot: the renderer (by its
+    // generation, as a handle tells an object), the slot of the object whose transform makes its matrix, the change
+    // count when the matrix was computed, and where the part lies in its shape's list as of the collection that last
+    // wrote it.
+    struct PartPlace {
         uint32_t generation = 0;
         uint32_t objectSlot = 0;
         uint64_t computedAt = 0;
-    };
-    // A part's place in the previous collection's lists, by the slot of its renderer.
-    struct PartPlace {
-        uint32_t generation = 0;
+        uint32_t collection = 0;
         uint32_t shape = 0;
         uint32_t index = 0;
     };
 
     void AddMeshes(const RendererLists& renderers);
-    // The part's instance as the previous collection left it, when neither its renderer nor its world values
-    // changed since; nullptr otherwise.
-    const Instance* KeptInstance(const MeshRenderer& mesh, const PartPlace& place) const;
+    // Writes the part into the next entry of its shape's list: the matrix the previous collection computed stays
+    // where it lies or moves down from there when neither the renderer nor its world values changed since; it is
+    // computed afresh otherwise.
     void AddPart(const MeshRenderer& mesh, size_t shape);
-    static PartSource SourceOf(const MeshRenderer& mesh);
+    // Whether the entry `place` names still holds what the previous collection wrote for this renderer, with its
+    // world values as they are now, while entry `at` of the shape's list is being written.
+    bool Kept(const MeshRenderer& mesh, const PartPlace& place, size_t shape, size_t at) const;
     // The renderers that draw their MeshFilter's mesh, and so no shape.
     void AddFilteredMeshes(const std::vector<MeshFilter*>& filters);
     void AddLine(const LineRenderer& line);
@@ -130,13 +129,13 @@ private:
                  float scale);
     void AddQuad(const InterfaceQuad& quad, const RectTransform::Rect& clip);
 
+    // Each shape's list is written over from its start, so that a part standing where it stood the collection before
+    // keeps its matrix in place, and one that moves down (parts before it stopped being drawn) finds its matrix
+    // ahead of the entry written, still unwritten.
     std::array<std::vector<Instance>, kShapeCount> instances;
-    // The parts of `instances`, entry for entry, with what the previous collection made (kept to reuse its memory)
-    // and where each part stood in it.
-    std::array<std::vector<PartSource>, kShapeCount> sources;
-    std::array<std::vector<Instance>, kShapeCount> previousInstances;
-    std::array<std::vector<PartSource>, kShapeCount> previousSources;
-    std::vector<PartPlace> places;  // by renderer slot
+    std::array<size_t, kShapeCount> written{};  // parts written into each list in this collection
+    uint32_t collection = 0;                    // the collections made, this one included
+    std::vector<PartPlace> places;              // by renderer slot
     std::vector<MeshDraw> meshDraws;
     std::vector<const MeshRenderer*> drawnAsMesh;  // the renderers of `meshDraws`
     std::vector<InterfaceQuad> quads;

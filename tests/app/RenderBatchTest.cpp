@@ -150,6 +150,8 @@ TEST_F(RenderBatchTest, CollectingFrameAfterFrameMatchesAFreshCollectionWhatever
     GameObject* deep = &deepTop;
     for (int level = 0; level < 8; ++level) deep = &GameObject::Create("Level", &deep->GetTransform());
     MeshRenderer& deepest = Mesh(_PrimitiveShape::Cube, {}, deep);
+    MeshRenderer* away = nullptr;
+    MeshRenderer* after = nullptr;
     const std::vector<std::pair<std::string, std::function<void()>>> steps = {
         {"nothing", [] {}},
         {"a unit moves",
@@ -210,6 +212,22 @@ TEST_F(RenderBatchTest, CollectingFrameAfterFrameMatchesAFreshCollectionWhatever
              GameObject& renewed = GameObject::Create("Renewed");
              renewed.GetTransform().SetLocalPosition({-4, 0, 0});
              Mesh(_PrimitiveShape::Sphere, {0, 1, 0}, &renewed);
+         }},
+        {"a renderer is switched off and on in one frame",
+         [&] {
+             parts[9]->SetEnabled(false);
+             parts[9]->SetEnabled(true);
+         }},
+        {"two parts join last of their shape",
+         [&] {
+             away = &Mesh(_PrimitiveShape::Cube, {9, 0, 0});
+             after = &Mesh(_PrimitiveShape::Cube, {0, 0, 9});
+         }},
+        {"a part is hidden and the next moves into its entry", [&] { away->GetGameObject().SetActive(false); }},
+        {"the hidden part shows again unmoved where the next one stood as that one goes",
+         [&] {
+             after->GetGameObject().SetActive(false);
+             away->GetGameObject().SetActive(true);
          }},
     };
     Collect();
