@@ -19,9 +19,9 @@ constexpr size_t kLineWidth = 60;
 // An element covering its parent but for `margin` (a fraction of the parent) on every side.
 RectTransform& Covering(GameObject& object, float margin) {
     RectTransform& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = glm::vec2(margin);
-    rect.anchorMax = glm::vec2(1.0f - margin);
-    rect.sizeDelta = glm::vec2(0.0f);
+    rect.SetAnchorMin(glm::vec2(margin));
+    rect.SetAnchorMax(glm::vec2(1.0f - margin));
+    rect.SetSizeDelta(glm::vec2(0.0f));
     return rect;
 }
 

@@ -30,8 +30,10 @@ void BannerAds::Awake() {
     RectTransform* rect = strip != nullptr ? strip->GetComponent<RectTransform>() : nullptr;
     if (rect == nullptr) return;
     const glm::vec2 corner = AnchorFraction(anchor);
-    rect->anchorMin = rect->anchorMax = rect->pivot = corner;
-    rect->anchoredPosition = glm::vec2(0.0f);
+    rect->SetAnchorMin(corner);
+    rect->SetAnchorMax(corner);
+    rect->SetPivot(corner);
+    rect->SetAnchoredPosition(glm::vec2(0.0f));
 }
 
 void BannerAds::Start() {

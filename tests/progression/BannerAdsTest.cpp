@@ -25,8 +25,8 @@ TEST(BannerAdsTest, TheStandInShowsAgainstItsAnchorUntilAdvertisementsAreRemoved
         scene.RunSeconds(0.05);
         EXPECT_EQ(strip.IsActiveSelf(), !removed);
         EXPECT_EQ(log.Text().find("Ads have removed") != std::string::npos, removed);
-        EXPECT_EQ(rect.anchorMin, glm::vec2(1, 1));
-        EXPECT_EQ(rect.pivot, glm::vec2(1, 1));
+        EXPECT_EQ(rect.GetAnchorMin(), glm::vec2(1, 1));
+        EXPECT_EQ(rect.GetPivot(), glm::vec2(1, 1));
         EXPECT_EQ(banner.sceneBannerId(), "LevelSelect_Banner");
         banner.HideBanner();
         EXPECT_FALSE(strip.IsActiveSelf());

@@ -5,6 +5,7 @@
 #include "platform/engine/CanvasScaler.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LayoutRecord.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/UILayout.h"
 
@@ -40,9 +41,15 @@ std::vector<Canvas*> Canvas::InDrawOrder() {
     return ordered;
 }
 
-void Canvas::OnEnable() { EnabledCanvases().push_back(this); }
+void Canvas::OnEnable() {
+    EnabledCanvases().push_back(this);
+    LayoutRecord::DriversChanged();  // the drivers below it are now its own
+}
 
-void Canvas::OnDisable() { std::erase(EnabledCanvases(), this); }
+void Canvas::OnDisable() {
+    std::erase(EnabledCanvases(), this);
+    LayoutRecord::DriversChanged();
+}
 
 void Canvas::LateUpdate() { UILayout::Rebuild(*this); }
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/RectTransform.h"
 
 namespace citadel {
+
+class LayoutDriver;
 
 // The root of an interface tree: it covers the whole screen, in canvas units set by a `CanvasScaler` on the same
 // object (none: one unit per pixel). Canvases are drawn by ascending `sortingOrder`, equal orders in the order they
@@ -30,9 +33,21 @@ public:
     static std::vector<Canvas*> InDrawOrder();
 
 private:
+    friend class UILayout;
+
+    // What the layout keeps of this canvas between frames.
+    static constexpr uint64_t kNeverListed = std::numeric_limits<uint64_t>::max();
+    struct LayoutState {
+        std::vector<LayoutDriver*> drivers;  // listed again whenever a driver or canvas comes, goes or moves
+        uint64_t listedSet = kNeverListed;   // `LayoutRecord::DriverSetCount` when they were listed
+        RectTransform::Rect rect;            // canvas units, as last laid out
+    };
+
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
+
+    LayoutState layout;
 };
 
 }  // namespace citadel

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
@@ -21,6 +20,10 @@ void GridLayoutGroup::Fields(FieldVisitor& visitor) {
     visitor.Field("childAlignment", childAlignment);
 }
 
+bool GridLayoutGroup::InputsChangedSince(LayoutRecord::Moment since) const {
+    return CurrentSettings() != applied || GroupChangedSince(since);
+}
+
 int GridLayoutGroup::Columns(float innerWidth, size_t childCount) const {
     const int count = static_cast<int>(childCount);
     if (constraintCount > 0) return std::min(constraintCount, count);
@@ -30,23 +33,23 @@ int GridLayoutGroup::Columns(float innerWidth, size_t childCount) const {
 }
 
 void GridLayoutGroup::Arrange() {
-    static std::vector<RectTransform*> children;  // kept between calls: groups arrange every frame
-    UILayout::LayoutChildren(GetGameObject(), children);
-    if (children.empty()) return;
+    const size_t count = UILayout::LayoutChildCount(GetGameObject());
+    if (count == 0) return;
     const glm::vec2 outer = RectTransform::CanvasRectOf(GetGameObject()).Size();
     const glm::vec2 inner = outer - glm::vec2(padding.x + padding.y, padding.z + padding.w);
-    const int columns = Columns(inner.x, children.size());
-    const int rows = (static_cast<int>(children.size()) + columns - 1) / columns;
+    const int columns = Columns(inner.x, count);
+    const int rows = (static_cast<int>(count) + columns - 1) / columns;
     const glm::vec2 pitch = cellSize + spacing;
     const glm::vec2 block = glm::vec2(columns, rows) * pitch - spacing;
     const glm::vec2 align = AnchorFraction(childAlignment);
     const float left = padding.x + (inner.x - block.x) * align.x;
     const float top = padding.w + (inner.y - block.y) * align.y + block.y;
-    for (size_t i = 0; i < children.size(); ++i) {
-        const glm::vec2 cell(static_cast<float>(static_cast<int>(i) % columns),
-                             static_cast<float>(static_cast<int>(i) / columns));
-        children[i]->PlaceInParent({left + cell.x * pitch.x, top - cell.y * pitch.y - cellSize.y}, cellSize);
-    }
+    int index = 0;
+    UILayout::ForEachLayoutChild(GetGameObject(), [&](RectTransform& child) {
+        const glm::vec2 cell(static_cast<float>(index % columns), static_cast<float>(index / columns));
+        child.PlaceInParent({left + cell.x * pitch.x, top - cell.y * pitch.y - cellSize.y}, cellSize);
+        ++index;
+    });
 }
 
 }  // namespace citadel

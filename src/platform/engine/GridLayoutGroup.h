@@ -29,7 +29,20 @@ public:
     void ApplyLayout() override { Arrange(); }
 
 private:
+    struct Settings {
+        glm::vec4 padding;
+        glm::vec2 cellSize;
+        glm::vec2 spacing;
+        int32_t constraintCount;
+        _TextAnchor childAlignment;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings CurrentSettings() const { return {padding, cellSize, spacing, constraintCount, childAlignment}; }
+    bool InputsChangedSince(LayoutRecord::Moment since) const override;
+    void KeepSettings() override { applied = CurrentSettings(); }
     int Columns(float innerWidth, size_t childCount) const;
+
+    Settings applied{};
 };
 
 }  // namespace citadel

@@ -1,7 +1,6 @@
 #include "platform/engine/HorizontalLayoutGroup.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
@@ -20,30 +19,36 @@ void HorizontalLayoutGroup::Fields(FieldVisitor& visitor) {
     visitor.Field("childForceExpandHeight", childForceExpandHeight);
 }
 
+bool HorizontalLayoutGroup::InputsChangedSince(LayoutRecord::Moment since) const {
+    return CurrentSettings() != applied || GroupChangedSince(since);
+}
+
+glm::vec2 HorizontalLayoutGroup::ChildSize(const RectTransform& child, const RectTransform::Rect& own, glm::vec2 inner,
+                                           float equalWidth) const {
+    glm::vec2 size = child.SizeIn(own);
+    if (childForceExpandWidth) size.x = std::max(0.0f, equalWidth);
+    if (childForceExpandHeight) size.y = inner.y;
+    return size;
+}
+
+// Two passes over the children, the row's width first, instead of a list of their sizes: no list, no heap.
 void HorizontalLayoutGroup::Arrange() {
-    // Kept between calls: groups arrange every frame.
-    static std::vector<RectTransform*> children;
-    static std::vector<glm::vec2> sizes;
-    UILayout::LayoutChildren(GetGameObject(), children);
-    if (children.empty()) return;
+    const size_t count = UILayout::LayoutChildCount(GetGameObject());
+    if (count == 0) return;
     const RectTransform::Rect own = RectTransform::CanvasRectOf(GetGameObject());
     const glm::vec2 inner = own.Size() - glm::vec2(padding.x + padding.y, padding.z + padding.w);
-    const float gaps = spacing * static_cast<float>(children.size() - 1);
-    const float equalWidth = (inner.x - gaps) / static_cast<float>(children.size());
-    sizes.clear();
+    const float gaps = spacing * static_cast<float>(count - 1);
+    const float equalWidth = (inner.x - gaps) / static_cast<float>(count);
     float rowWidth = gaps;
-    for (const RectTransform* child : children) {
-        glm::vec2& size = sizes.emplace_back(RectTransform::RectInParent(child->GetGameObject(), own).Size());
-        if (childForceExpandWidth) size.x = std::max(0.0f, equalWidth);
-        if (childForceExpandHeight) size.y = inner.y;
-        rowWidth += size.x;
-    }
+    UILayout::ForEachLayoutChild(
+        GetGameObject(), [&](const RectTransform& child) { rowWidth += ChildSize(child, own, inner, equalWidth).x; });
     const glm::vec2 align = AnchorFraction(childAlignment);
     float x = padding.x + (inner.x - rowWidth) * align.x;
-    for (size_t i = 0; i < children.size(); ++i) {
-        children[i]->PlaceInParent({x, padding.w + (inner.y - sizes[i].y) * align.y}, sizes[i]);
-        x += sizes[i].x + spacing;
-    }
+    UILayout::ForEachLayoutChild(GetGameObject(), [&](RectTransform& child) {
+        const glm::vec2 size = ChildSize(child, own, inner, equalWidth);
+        child.PlaceInParent({x, padding.w + (inner.y - size.y) * align.y}, size);
+        x += size.x + spacing;
+    });
 }
 
 }  // namespace citadel

@@ -4,6 +4,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/engine/LayoutDriver.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/TextAnchor.h"
 
 namespace citadel {
@@ -26,6 +27,26 @@ public:
     // Places the children now; the canvas calls it every frame.
     void Arrange();
     void ApplyLayout() override { Arrange(); }
+
+private:
+    struct Settings {
+        glm::vec4 padding;
+        float spacing;
+        _TextAnchor childAlignment;
+        bool childForceExpandWidth;
+        bool childForceExpandHeight;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings CurrentSettings() const {
+        return {padding, spacing, childAlignment, childForceExpandWidth, childForceExpandHeight};
+    }
+    bool InputsChangedSince(LayoutRecord::Moment since) const override;
+    void KeepSettings() override { applied = CurrentSettings(); }
+    // A child's size in the row: its own, or stretched as the force-expand switches say.
+    glm::vec2 ChildSize(const RectTransform& child, const RectTransform::Rect& own, glm::vec2 inner,
+                        float equalWidth) const;
+
+    Settings applied{};
 };
 
 }  // namespace citadel

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/GameObject.h"
+
 namespace citadel {
 namespace {
 std::vector<LayoutDriver*>& LiveDrivers() {
@@ -12,8 +14,32 @@ std::vector<LayoutDriver*>& LiveDrivers() {
 
 const std::vector<LayoutDriver*>& LayoutDriver::Live() { return LiveDrivers(); }
 
-void LayoutDriver::OnEnable() { LiveDrivers().push_back(this); }
+bool LayoutDriver::UpdateLayout(bool everything) {
+    if (applied && !everything && !InputsChangedSince(appliedAt)) return false;
+    ApplyLayout();
+    KeepSettings();
+    applied = true;
+    // Taken after the layout: what it wrote itself is no change it has to answer next time.
+    appliedAt = LayoutRecord::Now();
+    childCountApplied = GetTransform().ChildCount();
+    return true;
+}
 
-void LayoutDriver::OnDisable() { std::erase(LiveDrivers(), this); }
+bool LayoutDriver::GroupChangedSince(LayoutRecord::Moment since) const {
+    return LayoutRecord::RectChangedSince(GetGameObject(), since) ||
+           LayoutRecord::ChildrenChangedSince(GetGameObject(), childCountApplied, since);
+}
+
+void LayoutDriver::OnEnable() {
+    applied = false;
+    placedOn = {};
+    LiveDrivers().push_back(this);
+    LayoutRecord::DriversChanged();
+}
+
+void LayoutDriver::OnDisable() {
+    std::erase(LiveDrivers(), this);
+    LayoutRecord::DriversChanged();
+}
 
 }  // namespace citadel

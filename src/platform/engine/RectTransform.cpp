@@ -7,6 +7,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LayoutRecord.h"
 
 namespace citadel {
 
@@ -25,12 +26,22 @@ void RectTransform::Fields(FieldVisitor& visitor) {
     visitor.Field("anchoredPosition", anchoredPosition);
 }
 
+void RectTransform::OnEnable() { LayoutRecord::Touch(GetGameObject()); }
+
+void RectTransform::OnDisable() { LayoutRecord::Touch(GetGameObject()); }
+
+void RectTransform::Assign(glm::vec2& field, glm::vec2 value) {
+    if (field == value) return;
+    field = value;
+    LayoutRecord::Touch(GetGameObject());
+}
+
 RectTransform::Rect RectTransform::RectIn(const Rect& parent) const {
     const glm::vec2 anchorLow = parent.min + parent.Size() * anchorMin;
     const glm::vec2 anchorHigh = parent.min + parent.Size() * anchorMax;
     const glm::vec3 scale = GetTransform().GetLocalScale();
     // Scale grows the element about its pivot, as a pop-up zoom wants.
-    const glm::vec2 size = (anchorHigh - anchorLow + sizeDelta) * glm::vec2(scale.x, scale.y);
+    const glm::vec2 size = SizeIn(parent) * glm::vec2(scale.x, scale.y);
     const glm::vec3 local = GetTransform().GetLocalPosition();
     const glm::vec2 pivotPoint =
         glm::mix(anchorLow, anchorHigh, pivot) + anchoredPosition + glm::vec2(local.x, local.y);
@@ -49,14 +60,15 @@ void RectTransform::SetScreenPosition(glm::vec2 screenPoint) {
     const Canvas* canvas = CanvasOf(GetGameObject());
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
     const Rect rect = GetCanvasRect();
-    anchoredPosition += screenPoint / scale - (rect.min + rect.Size() * pivot);
+    SetAnchoredPosition(anchoredPosition + screenPoint / scale - (rect.min + rect.Size() * pivot));
 }
 
 void RectTransform::PlaceInParent(glm::vec2 offset, glm::vec2 size) {
-    anchorMin = anchorMax = glm::vec2(0.0f);
-    sizeDelta = size;
+    SetAnchorMin(glm::vec2(0.0f));
+    SetAnchorMax(glm::vec2(0.0f));
+    SetSizeDelta(size);
     const glm::vec3 local = GetTransform().GetLocalPosition();
-    anchoredPosition = offset + size * pivot - glm::vec2(local.x, local.y);
+    SetAnchoredPosition(offset + size * pivot - glm::vec2(local.x, local.y));
 }
 
 RectTransform::Rect RectTransform::CanvasRectOf(const GameObject& object) {

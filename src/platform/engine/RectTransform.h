@@ -33,11 +33,17 @@ public:
         bool operator==(const Rect&) const = default;
     };
 
-    glm::vec2 anchorMin{0.5f};
-    glm::vec2 anchorMax{0.5f};
-    glm::vec2 pivot{0.5f};
-    glm::vec2 sizeDelta{100.0f};
-    glm::vec2 anchoredPosition{0.0f};
+    // Written through the setters, which stamp the element in the layout's change record when a value changes.
+    glm::vec2 GetAnchorMin() const { return anchorMin; }
+    glm::vec2 GetAnchorMax() const { return anchorMax; }
+    glm::vec2 GetPivot() const { return pivot; }
+    glm::vec2 GetSizeDelta() const { return sizeDelta; }
+    glm::vec2 GetAnchoredPosition() const { return anchoredPosition; }
+    void SetAnchorMin(glm::vec2 value) { Assign(anchorMin, value); }
+    void SetAnchorMax(glm::vec2 value) { Assign(anchorMax, value); }
+    void SetPivot(glm::vec2 value) { Assign(pivot, value); }
+    void SetSizeDelta(glm::vec2 value) { Assign(sizeDelta, value); }
+    void SetAnchoredPosition(glm::vec2 value) { Assign(anchoredPosition, value); }
 
     void Fields(FieldVisitor& visitor) override;
 
@@ -47,6 +53,9 @@ public:
     Rect GetCanvasRect() const;
     // This element's rectangle given its parent's, both in canvas units.
     Rect RectIn(const Rect& parent) const;
+    // The size the anchors and `sizeDelta` give the element in `parent`, before its scale: what a layout group
+    // arranges, so that a child zoomed for a moment keeps its place and size in the row.
+    glm::vec2 SizeIn(const Rect& parent) const { return parent.Size() * (anchorMax - anchorMin) + sizeDelta; }
 
     // Moves the element so that its pivot lands on `screenPoint` (pixels); the anchors and size stay.
     void SetScreenPosition(glm::vec2 screenPoint);
@@ -60,6 +69,18 @@ public:
     static Rect RectInParent(const GameObject& object, const Rect& parent);
     // The canvas an object is drawn on: the nearest one at or above it, or nullptr.
     static Canvas* CanvasOf(const GameObject& object);
+
+private:
+    // The element gains or loses its rectangle for the layout as it is switched on or off.
+    void OnEnable() override;
+    void OnDisable() override;
+    void Assign(glm::vec2& field, glm::vec2 value);
+
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 sizeDelta{100.0f};
+    glm::vec2 anchoredPosition{0.0f};
 };
 
 }  // namespace citadel

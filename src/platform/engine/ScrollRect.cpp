@@ -17,6 +17,13 @@ void ScrollRect::Fields(FieldVisitor& visitor) {
     visitor.Field("normalizedPosition", normalizedPosition);
 }
 
+// The content's rectangle, which the view moves, is read too: what else moves or resizes it is undone or followed.
+bool ScrollRect::InputsChangedSince(LayoutRecord::Moment since) const {
+    if (CurrentSettings() != applied || LayoutRecord::RectChangedSince(GetGameObject(), since)) return true;
+    const RectTransform* moved = content.Get();
+    return moved && LayoutRecord::RectChangedSince(moved->GetGameObject(), since);
+}
+
 glm::vec2 ScrollRect::ScrollRange() const {
     const RectTransform* moved = content.Get();
     if (!moved) return glm::vec2(0.0f);
@@ -29,8 +36,10 @@ void ScrollRect::PlaceContent() {
     const RectTransform::Rect viewport = RectTransform::CanvasRectOf(GetGameObject());
     const glm::vec2 wanted = viewport.min - ScrollRange() * glm::clamp(normalizedPosition, 0.0f, 1.0f);
     const glm::vec2 shift = wanted - moved->GetCanvasRect().min;
-    if (horizontal) moved->anchoredPosition.x += shift.x;
-    if (vertical) moved->anchoredPosition.y += shift.y;
+    glm::vec2 position = moved->GetAnchoredPosition();
+    if (horizontal) position.x += shift.x;
+    if (vertical) position.y += shift.y;
+    moved->SetAnchoredPosition(position);
 }
 
 void ScrollRect::OnPointerDrag(const Event& event) {

@@ -32,8 +32,20 @@ public:
     bool HandlesDrag() const override { return true; }
 
 private:
+    struct Settings {
+        Ref<RectTransform> content;
+        bool horizontal;
+        bool vertical;
+        glm::vec2 normalizedPosition;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings CurrentSettings() const { return {content, horizontal, vertical, normalizedPosition}; }
+    bool InputsChangedSince(LayoutRecord::Moment since) const override;
+    void KeepSettings() override { applied = CurrentSettings(); }
     // How far the content can move along each axis, canvas units; negative when it is smaller than the viewport.
     glm::vec2 ScrollRange() const;
+
+    Settings applied{};
 };
 
 }  // namespace citadel

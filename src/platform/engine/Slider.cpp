@@ -43,13 +43,24 @@ float Slider::NormalizedValue() const {
     return std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
+// The fill and the handle are read too: anything else that moved them is undone.
+bool Slider::InputsChangedSince(LayoutRecord::Moment since) const {
+    const auto moved = [&](const RectTransform* rect) {
+        return rect && LayoutRecord::LastChange(rect->GetGameObject()) > since.layout;
+    };
+    return CurrentSettings() != applied || moved(fillRect.Get()) || moved(handleRect.Get());
+}
+
 void Slider::UpdateVisuals() {
     const float fraction = NormalizedValue();
     if (RectTransform* fill = fillRect.Get()) {
-        fill->anchorMin.x = 0;
-        fill->anchorMax.x = fraction;
+        fill->SetAnchorMin({0.0f, fill->GetAnchorMin().y});
+        fill->SetAnchorMax({fraction, fill->GetAnchorMax().y});
     }
-    if (RectTransform* handle = handleRect.Get()) handle->anchorMin.x = handle->anchorMax.x = fraction;
+    if (RectTransform* handle = handleRect.Get()) {
+        handle->SetAnchorMin({fraction, handle->GetAnchorMin().y});
+        handle->SetAnchorMax({fraction, handle->GetAnchorMax().y});
+    }
 }
 
 void Slider::SetValueAt(glm::vec2 screenPoint) {

@@ -39,8 +39,21 @@ public:
     bool HandlesDrag() const override { return true; }
 
 private:
+    struct Settings {
+        float minValue;
+        float maxValue;
+        float value;
+        Ref<RectTransform> fillRect;
+        Ref<RectTransform> handleRect;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings CurrentSettings() const { return {minValue, maxValue, value, fillRect, handleRect}; }
+    bool InputsChangedSince(LayoutRecord::Moment since) const override;
+    void KeepSettings() override { applied = CurrentSettings(); }
     float Constrained(float candidate) const;
     void SetValueAt(glm::vec2 screenPoint);
+
+    Settings applied{};
 };
 
 }  // namespace citadel

@@ -23,6 +23,11 @@ void Toggle::SetIsOn(bool on) {
     onValueChanged.Raise(isOn);
 }
 
+bool Toggle::InputsChangedSince(LayoutRecord::Moment) const {
+    const Image* mark = graphic.Get();
+    return mark && mark->IsEnabled() != isOn;
+}
+
 void Toggle::UpdateGraphic() {
     if (Image* mark = graphic.Get()) mark->SetEnabled(isOn);
 }

@@ -25,6 +25,11 @@ public:
     void ApplyLayout() override { UpdateGraphic(); }
 
     void OnPointerClick(const Event& event) override;
+
+private:
+    // The mark's being shown is the one thing the toggle sets, and reading it is as cheap as any record of it.
+    bool InputsChangedSince(LayoutRecord::Moment since) const override;
+    void KeepSettings() override {}
 };
 
 }  // namespace citadel

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LayoutRecord.h"
 
 namespace citadel {
 
@@ -197,12 +198,14 @@ void Transform::SetAsFirstSibling() {
     if (!parent) return;
     std::vector<std::unique_ptr<GameObject>>& siblings = parent->children;
     if (auto it = FindChild(siblings, owner); it != siblings.end()) std::rotate(siblings.begin(), it, it + 1);
+    LayoutRecord::Touch(*parent->owner);  // a layout group places its children in this order
 }
 
 void Transform::SetAsLastSibling() {
     if (!parent) return;
     std::vector<std::unique_ptr<GameObject>>& siblings = parent->children;
     if (auto it = FindChild(siblings, owner); it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+    LayoutRecord::Touch(*parent->owner);
 }
 
 void Transform::Attach(std::unique_ptr<GameObject> child) {

@@ -6,6 +6,7 @@
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LayoutDriver.h"
+#include "platform/engine/LayoutRecord.h"
 #include "platform/engine/ScrollRect.h"
 
 namespace citadel {
@@ -20,13 +21,6 @@ template <class T>
 T* Live(const GameObject& object) {
     T* component = object.GetComponent<T>();
     return component && component->IsActiveAndEnabled() ? component : nullptr;
-}
-
-// The canvas that draws `object`: the nearest one at or above it.
-const Canvas* DrawingCanvas(const GameObject& object) {
-    for (const Transform* at = &object.GetTransform(); at; at = at->GetParent())
-        if (const Canvas* canvas = at->GetGameObject().GetComponent<Canvas>()) return canvas;
-    return nullptr;
 }
 
 int Depth(const GameObject& object) {
@@ -59,25 +53,52 @@ void CollectObject(GameObject& object, const UILayout::Element& parent, const Ca
 
 }  // namespace
 
-void UILayout::Rebuild(Canvas& canvas) {
-    // Kept between frames: the canvases rebuild every frame and a fresh list each time would allocate.
-    struct Driver {
-        int depth;
-        size_t woke;
-        LayoutDriver* driver;
-    };
-    static std::vector<Driver> drivers;
+// Looks again for the canvas and depth of each driver whose object or an ancestor moved since it was placed; any
+// that changed, or a driver or canvas that came or went, makes every canvas list its drivers again.
+void UILayout::PlaceDrivers() {
+    static uint64_t placedSet = 0;
+    const bool everyDriver = placedSet != LayoutRecord::DriverSetCount();
+    bool changed = everyDriver;
+    size_t woke = 0;
+    for (LayoutDriver* driver : LayoutDriver::Live()) {
+        driver->woke = woke++;
+        const GameObject& object = driver->GetGameObject();
+        const uint64_t version = object.GetTransform().WorldVersion();
+        if (!everyDriver && version <= driver->placedAt) continue;
+        Canvas* canvas = RectTransform::CanvasOf(object);
+        const int depth = Depth(object);
+        changed = changed || driver->placedOn.Get() != canvas || driver->placedDepth != depth;
+        driver->placedOn = canvas;
+        driver->placedDepth = depth;
+        driver->placedAt = Transform::ChangeCount();
+    }
+    if (changed) LayoutRecord::DriversChanged();
+    placedSet = LayoutRecord::DriverSetCount();
+}
+
+void UILayout::ListDrivers(Canvas& canvas) {
+    std::vector<LayoutDriver*>& drivers = canvas.layout.drivers;
     drivers.clear();
+    // As much room as the live list has: a canvas taking more drivers grows with it, in the same frame.
+    drivers.reserve(LayoutDriver::Live().capacity());
     for (LayoutDriver* driver : LayoutDriver::Live())
-        if (DrawingCanvas(driver->GetGameObject()) == &canvas)
-            drivers.push_back({Depth(driver->GetGameObject()), drivers.size(), driver});
-    // Shallower first, so that a group sees the size its own parent gave it; equal depths in the order they woke.
-    // A plain sort on both keys: a stable sort takes a buffer from the heap on every call.
-    std::sort(drivers.begin(), drivers.end(), [](const Driver& a, const Driver& b) {
-        return a.depth != b.depth ? a.depth < b.depth : a.woke < b.woke;
+        if (driver->placedOn.Get() == &canvas) drivers.push_back(driver);
+    // Shallower first, so that a group sees the size its own parent gave it; equal depths in the order they woke,
+    // which a stable sort keeps (the live list is in that order), but a stable sort takes a buffer from the heap.
+    std::sort(drivers.begin(), drivers.end(), [](const LayoutDriver* a, const LayoutDriver* b) {
+        return a->placedDepth != b->placedDepth ? a->placedDepth < b->placedDepth : a->woke < b->woke;
     });
-    for (const auto& [depth, woke, driver] : drivers)
-        if (driver->IsActiveAndEnabled()) driver->ApplyLayout();  // an earlier one may have hidden it
+    canvas.layout.listedSet = LayoutRecord::DriverSetCount();
+}
+
+void UILayout::Rebuild(Canvas& canvas) {
+    PlaceDrivers();
+    if (canvas.layout.listedSet != LayoutRecord::DriverSetCount()) ListDrivers(canvas);
+    const RectTransform::Rect rect = canvas.CanvasRect();
+    const bool resized = rect != canvas.layout.rect;
+    canvas.layout.rect = rect;
+    for (LayoutDriver* driver : canvas.layout.drivers)
+        if (driver->IsActiveAndEnabled()) driver->UpdateLayout(resized);  // an earlier one may have hidden it
 }
 
 std::vector<UILayout::Element> UILayout::Collect(const Canvas& canvas) {
@@ -92,14 +113,10 @@ std::vector<UILayout::Element> UILayout::Collect(const Canvas& canvas) {
     return elements;
 }
 
-void UILayout::LayoutChildren(const GameObject& parent, std::vector<RectTransform*>& into) {
-    into.clear();
-    const Transform& transform = parent.GetTransform();
-    for (size_t i = 0; i < transform.ChildCount(); ++i) {
-        const GameObject& child = transform.GetChild(i).GetGameObject();
-        if (!child.IsActive()) continue;
-        if (RectTransform* rect = child.GetComponent<RectTransform>()) into.push_back(rect);
-    }
+size_t UILayout::LayoutChildCount(const GameObject& parent) {
+    size_t count = 0;
+    ForEachLayoutChild(parent, [&](const RectTransform&) { ++count; });
+    return count;
 }
 
 }  // namespace citadel

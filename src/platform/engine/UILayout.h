@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 
 namespace citadel {
 
 class Canvas;
-class GameObject;
 
 // The headless half of the interface: computes where every element of a canvas is and how it shows, so that the
 // front end only draws rectangles and the event system hits the same rectangles.
@@ -24,15 +24,31 @@ public:
     };
 
     // Applies the layout groups, scroll views, slider fills and toggle marks of the canvas's active tree, parents
-    // before children, so that a group sees the sizes its own parent gave it.
+    // before children, so that a group sees the sizes its own parent gave it. Each applies only when something it
+    // reads changed since it last did, and all of them when the canvas changed its size; what shows is the same as
+    // if every one applied every frame.
     static void Rebuild(Canvas& canvas);
     // The canvas's active objects in draw order (parents before children, earlier siblings first), without the
     // trees of nested canvases, which draw on their own.
     static std::vector<Element> Collect(const Canvas& canvas);
 
-    // Fills `into` with the active children of `parent` that have a RectTransform, in order: what a layout group
-    // arranges. A list the caller keeps, as groups arrange every frame.
-    static void LayoutChildren(const GameObject& parent, std::vector<RectTransform*>& into);
+    // Hands `visit` the active children of `parent` that have a RectTransform, in order: what a layout group
+    // arranges. No list is made, so that a group arranging a new child mid-battle takes nothing from the heap.
+    template <class Visit>
+    static void ForEachLayoutChild(const GameObject& parent, Visit&& visit) {
+        const Transform& transform = parent.GetTransform();
+        for (size_t i = 0; i < transform.ChildCount(); ++i) {
+            const GameObject& child = transform.GetChild(i).GetGameObject();
+            if (!child.IsActive()) continue;
+            if (RectTransform* rect = child.GetComponent<RectTransform>()) visit(*rect);
+        }
+    }
+    static size_t LayoutChildCount(const GameObject& parent);
+
+private:
+    static void PlaceDrivers();
+    // The canvas's live drivers in the order they apply.
+    static void ListDrivers(Canvas& canvas);
 };
 
 }  // namespace citadel

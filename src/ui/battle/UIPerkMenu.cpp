@@ -131,7 +131,7 @@ void UIPerkMenu::LayOutTree() {
     const PerkTreeLayout layout(ids, parents);
     const glm::vec2 treeSize{static_cast<float>(layout.ColumnCount()) * kCellSize.x,
                              static_cast<float>(layout.RowCount()) * kCellSize.y};
-    if (treeRect) treeRect->sizeDelta = treeSize;
+    if (treeRect) treeRect->SetSizeDelta(treeSize);
     const auto centreOf = [&](const PerkTreeLayout::Cell& cell) {
         return glm::vec2(cell.column * kCellSize.x, treeSize.y - (static_cast<float>(cell.row) + 0.5f) * kCellSize.y);
     };

@@ -319,11 +319,14 @@ void UITowerView::PlacePanelOnLeft(bool left) {
     if (left == panelOnLeft) return;
     panelOnLeft = left;
     RectTransform& rect = *towerPanelRectT.Get();
-    const glm::vec2 anchorMin = rect.anchorMin;
-    rect.anchorMin.x = 1 - rect.anchorMax.x;
-    rect.anchorMax.x = 1 - anchorMin.x;
-    rect.pivot.x = 1 - rect.pivot.x;
-    rect.anchoredPosition.x = -rect.anchoredPosition.x;
+    const glm::vec2 anchorMin = rect.GetAnchorMin();
+    const glm::vec2 anchorMax = rect.GetAnchorMax();
+    const glm::vec2 pivot = rect.GetPivot();
+    const glm::vec2 offset = rect.GetAnchoredPosition();
+    rect.SetAnchorMin({1 - anchorMax.x, anchorMin.y});
+    rect.SetAnchorMax({1 - anchorMin.x, anchorMax.y});
+    rect.SetPivot({1 - pivot.x, pivot.y});
+    rect.SetAnchoredPosition({-offset.x, offset.y});
 }
 
 void UITowerView::UpdateDisplay() {

@@ -94,11 +94,11 @@ TEST_F(RectTransformTest, AnchorsAndPivotPlaceTheRectOnTwoScreenSizes) {
     for (const AnchorCase& c : anchorCases) {
         SCOPED_TRACE(c.name);
         RectTransform& rect = Element("Box");
-        rect.anchorMin = c.anchorMin;
-        rect.anchorMax = c.anchorMax;
-        rect.pivot = c.pivot;
-        rect.sizeDelta = c.sizeDelta;
-        rect.anchoredPosition = c.anchoredPosition;
+        rect.SetAnchorMin(c.anchorMin);
+        rect.SetAnchorMax(c.anchorMax);
+        rect.SetPivot(c.pivot);
+        rect.SetSizeDelta(c.sizeDelta);
+        rect.SetAnchoredPosition(c.anchoredPosition);
         Screen::SetSize(800, 600);
         ExpectRect(rect.GetWorldRect(), c.small);
         Screen::SetSize(1600, 900);
@@ -112,10 +112,10 @@ TEST_F(RectTransformTest, ChildrenSitInTheirParentsRectThroughPlainObjects) {
     RectTransform& panel = Element("Panel");  // 100 x 100 around the centre: (350, 250)-(450, 350)
     GameObject& group = GameObject::Create("Group", &panel.GetTransform());  // no rect: passes the panel's on
     RectTransform& child = Element("Child", &group.GetTransform());
-    child.anchorMin = {0, 0};
-    child.anchorMax = {1, 0};
-    child.pivot = {0, 0};
-    child.sizeDelta = {0, 10};
+    child.SetAnchorMin({0, 0});
+    child.SetAnchorMax({1, 0});
+    child.SetPivot({0, 0});
+    child.SetSizeDelta({0, 10});
     ExpectRect(child.GetWorldRect(), {{350, 250}, {450, 260}});
     group.GetTransform().SetLocalPosition({5, 7, 0});  // moving a plain object moves what is below it
     panel.GetTransform().SetLocalPosition({-100, 0, 3});
@@ -126,8 +126,8 @@ TEST_F(RectTransformTest, ScreenPositionPutsThePivotOnThePoint) {
     Screen::SetSize(1000, 500);
     canvas->GetGameObject().AddComponent<CanvasScaler>().scaleFactor = 2;
     RectTransform& bar = Element("Bar");
-    bar.pivot = {0.5f, 0};
-    bar.sizeDelta = {40, 10};
+    bar.SetPivot({0.5f, 0});
+    bar.SetSizeDelta({40, 10});
     bar.SetScreenPosition({300, 120});
     ExpectRect(bar.GetWorldRect(), {{260, 120}, {340, 140}});
 }
@@ -135,8 +135,8 @@ TEST_F(RectTransformTest, ScreenPositionPutsThePivotOnThePoint) {
 TEST_F(RectTransformTest, ScaleGrowsTheRectAboutItsPivot) {
     Screen::SetSize(1000, 500);
     RectTransform& message = Element("Message");
-    message.pivot = {0.5f, 1};
-    message.sizeDelta = {200, 40};
+    message.SetPivot({0.5f, 1});
+    message.SetSizeDelta({200, 40});
     message.GetTransform().SetLocalScale({1.25f, 1.25f, 1});
     ExpectRect(message.GetWorldRect(), {{375, 200}, {625, 250}});
 }
@@ -144,7 +144,7 @@ TEST_F(RectTransformTest, ScaleGrowsTheRectAboutItsPivot) {
 TEST_F(RectTransformTest, AnElementOutsideACanvasUsesTheScreen) {
     Screen::SetSize(640, 480);
     RectTransform& loose = GameObject::Create("Loose").AddComponent<RectTransform>();
-    loose.sizeDelta = {40, 20};
+    loose.SetSizeDelta({40, 20});
     ExpectRect(loose.GetWorldRect(), {{300, 230}, {340, 250}});
     EXPECT_EQ(RectTransform::CanvasOf(loose.GetGameObject()), nullptr);
 }
@@ -210,7 +210,7 @@ const ScalerCase scalerCases[] = {
 TEST_F(RectTransformTest, ScalerModesSetPixelsPerCanvasUnit) {
     CanvasScaler& scaler = canvas->GetGameObject().AddComponent<CanvasScaler>();
     RectTransform& box = Element("Box");
-    box.sizeDelta = {100, 100};
+    box.SetSizeDelta({100, 100});
     for (const ScalerCase& c : scalerCases) {
         SCOPED_TRACE(c.name);
         scaler.uiScaleMode = c.mode;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Engine.h"
@@ -125,6 +128,33 @@ TEST_F(UILayoutTest, InactiveChildrenTakeNoPlaceAndTheFrameRunsTheLayout) {
     engine.Frame(1.0f / 60.0f);  // the canvas's late update
     EXPECT_EQ(children[1]->GetWorldRect().min, glm::vec2(0, 80));
     EXPECT_EQ(children[2]->GetWorldRect().min, glm::vec2(60, 80));
+}
+
+struct GroupKind {
+    const char* name;
+    std::function<void(GameObject&)> add;
+};
+const GroupKind groupKinds[] = {
+    {"row", [](GameObject& panel) { panel.AddComponent<HorizontalLayoutGroup>(); }},
+    {"grid", [](GameObject& panel) { panel.AddComponent<GridLayoutGroup>(); }},
+};
+
+// A pooled panel shows more entries than any group has arranged before, in the middle of a battle.
+TEST_F(UILayoutTest, GroupsArrangeMoreChildrenThanEverWithoutTheHeap) {
+    for (const GroupKind& kind : groupKinds) {
+        SCOPED_TRACE(kind.name);
+        RectTransform& panel = Panel({300, 200});
+        kind.add(panel.GetGameObject());
+        const std::vector<RectTransform*> children = Children(panel, 500, {5, 5});
+        for (size_t i = 1; i < children.size(); ++i) children[i]->GetGameObject().SetActive(false);
+        UILayout::Rebuild(*canvas);
+        for (RectTransform* child : children) child->GetGameObject().SetActive(true);
+        const uint64_t before = bench::AllocationCount();
+        UILayout::Rebuild(*canvas);
+        EXPECT_EQ(bench::AllocationCount() - before, 0u);
+        EXPECT_NE(children[0]->GetWorldRect(), children.back()->GetWorldRect());
+        DestroyImmediate(panel.GetGameObject());
+    }
 }
 
 struct ScrollCase {

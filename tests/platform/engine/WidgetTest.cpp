@@ -131,7 +131,7 @@ TEST_F(WidgetTest, SliderFollowsThePointerWithinItsRange) {
     EXPECT_EQ(slider.value, 0);
     slider.SetValue(4.4f);
     UILayout::Rebuild(*canvas);
-    EXPECT_FLOAT_EQ(slider.fillRect->anchorMax.x, 0.4f);
+    EXPECT_FLOAT_EQ(slider.fillRect->GetAnchorMax().x, 0.4f);
     EXPECT_EQ(slider.fillRect->GetWorldRect().max.x, 180);
 }
 
@@ -216,7 +216,7 @@ TEST(WidgetContent, AScreenIsAuthoredAsAPrefab) {
     Toggle& toggle = *screen.GetTransform().Find("Row/Toggle")->GetGameObject().GetComponent<Toggle>();
     EXPECT_FALSE(toggle.graphic->IsEnabled());
     const Slider& slider = *screen.GetTransform().Find("Row/Slider")->GetGameObject().GetComponent<Slider>();
-    EXPECT_FLOAT_EQ(slider.fillRect->anchorMax.x, 0.25f);
+    EXPECT_FLOAT_EQ(slider.fillRect->GetAnchorMax().x, 0.25f);
     const Text& label = *screen.GetTransform().Find("Row/Button")->GetGameObject().GetComponent<Text>();
     EXPECT_EQ(label.alignment, _TextAnchor::MiddleCenter);
 
