@@ -82,6 +82,9 @@ void SpawnManager::Start() {
     AssignDefaultPath();
     PrepareWaveList();
     PreparePools();
+    // A wave that has spawned waits a moment before the early call is offered; the next may be called and spawned
+    // meanwhile, so each wave of the list may be waiting at once.
+    ReserveRoutineRuns(std::max<size_t>(waveList.size(), 1), [this] { return EnableSpawnRoutine(); });
     if (autoStart) StartRoutine(AutoStartRoutine());
 }
 

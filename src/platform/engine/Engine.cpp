@@ -188,10 +188,8 @@ std::shared_ptr<RoutineState> Engine::Start(Component& owner, Routine routine) {
 }
 
 void Engine::ReserveRoutineStates(size_t count) {
-    std::vector<std::shared_ptr<RoutineState>> states;
-    states.reserve(count);
-    for (size_t i = 0; i < count; ++i)
-        states.push_back(std::allocate_shared<RoutineState>(BlockPoolAllocator<RoutineState>()));
+    const BlockPool::Reservation reservation(count);
+    std::allocate_shared<RoutineState>(BlockPoolAllocator<RoutineState>());
 }
 
 void Engine::Track(Component& component) {

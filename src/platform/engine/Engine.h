@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/BlockPool.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/PhysicsWorld.h"
 #include "platform/engine/Ref.h"
@@ -49,8 +50,7 @@ public:
 
     // Routines are owned by their component; the engine schedules them in the order they were started.
     std::shared_ptr<RoutineState> Start(Component& owner, Routine routine);
-    // Room in the block pool for the states of `count` routines: made together and dropped, they leave as many
-    // blocks free.
+    // Room in the block pool for the states of `count` more routines.
     static void ReserveRoutineStates(size_t count);
 
     // The run's record of type `T`: state that outlives the scenes (what a won level hands to the next) but not
@@ -96,13 +96,15 @@ private:
 // it if the original is active. Components are copied through their `Fields()` (`Component::Clone`): a copy of a
 // live object carries what its template would, not what its components gathered while running.
 // Room in the block pool for `count` runs at once of each routine a `make` returns, their frames and their states,
-// taken where a scene loads so that the battle starts them without touching the heap. The frames are made and held
-// together, then dropped unstarted: nothing of the routines runs.
+// taken where a scene loads so that the battle starts them without touching the heap. The room adds to what other
+// routines reserved, as they may all run together. Each frame is made once and dropped unstarted: nothing of the
+// routines runs.
 template <class... Make>
 void ReserveRoutineRuns(size_t count, Make... make) {
-    std::vector<Routine> frames;
-    frames.reserve(count * sizeof...(Make));
-    for (size_t i = 0; i < count; ++i) (frames.push_back(make()), ...);
+    {
+        const BlockPool::Reservation reservation(count);
+        (static_cast<void>(make()), ...);
+    }
     Engine::ReserveRoutineStates(count * sizeof...(Make));
 }
 

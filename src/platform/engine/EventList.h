@@ -49,7 +49,11 @@ public:
     size_t Count() const { return state->entries.size() - state->removedCount; }
     // Room for `subscribers` at once without the list growing: removed entries wait for a sweep until they are half
     // the list, so it holds up to twice as many entries.
-    void Reserve(size_t subscribers) { state->entries.reserve(2 * subscribers + 1); }
+    // The entries' blocks are reserved beside other lists' in the block pool.
+    void Reserve(size_t subscribers) {
+        state->entries.reserve(2 * subscribers + 1);
+        BlockPool::Reserve(sizeof(Entry), subscribers);
+    }
     void Clear() {
         for (auto& entry : state->entries) state->MarkRemoved(*entry);
         if (state->raiseDepth == 0) state->Compact();

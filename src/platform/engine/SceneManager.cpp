@@ -4,6 +4,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/engine/BlockPool.h"
+
 namespace citadel {
 
 SceneManager::SceneManager() : kept(std::make_unique<Scene>("DontDestroyOnLoad")) { kept->Activate(); }
@@ -60,6 +62,7 @@ void SceneManager::InstallScene(std::unique_ptr<Scene> scene, _LoadSceneMode mod
     if (mode == _LoadSceneMode::Single) {
         active = nullptr;
         while (!loaded.empty()) UnloadScene(*loaded.back());
+        BlockPool::ForgetReservations();
     }
     loaded.push_back(std::move(scene));
     Scene& added = *loaded.back();

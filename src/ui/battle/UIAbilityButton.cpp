@@ -10,6 +10,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Input.h"
@@ -99,6 +100,7 @@ void UIAbilityButton::Start() {
     if (tooltipRscItemObj) tooltipRscItemList = {UIObject(*tooltipRscItemObj)};
     InitCancelButton();
     if (tooltipObj) tooltipObj->SetActive(false);
+    UIMainControl::ReserveFades(1);
 }
 
 void UIAbilityButton::AddDamageAb() {
@@ -137,6 +139,14 @@ void UIAbilityButton::AddButton(const Ability& ability) {
                            [this](GameObject* obj) { OnExitButton(obj); }, std::move(down), nullptr);
     buttonList.push_back(button);
     if (butCancelObj) butCancelObj->GetTransform().SetAsLastSibling();
+    ReserveCooldownRoom();
+}
+
+// Every button may count its cooldown down at once, beside the bar's move out of sight; a battle first uses an
+// ability mid-wave. Called for each button added.
+void UIAbilityButton::ReserveCooldownRoom() {
+    ReserveRoutines(buttonList.size() + 1);
+    ReserveRoutineRuns(1, [this] { return CooldownRoutine(0); });
 }
 
 void UIAbilityButton::InitCancelButton() {

@@ -100,6 +100,7 @@ private:
     void HideTooltip();
     int ButtonID(const GameObject* butObj) const;
     Routine CooldownRoutine(int index);
+    void ReserveCooldownRoom();
     Routine MoveOutOfSight();
     static bool TouchMode();
 

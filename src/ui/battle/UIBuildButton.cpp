@@ -117,6 +117,7 @@ void UIBuildButton::Start() {
     if (tooltipObj) tooltipObj->SetActive(false);
     checkPriceui();
     ShowBuildCosts();
+    UIMainControl::ReserveFades(1);
 }
 
 void UIBuildButton::GetTowerUpdate() {

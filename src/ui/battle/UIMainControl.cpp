@@ -14,6 +14,7 @@
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/CanvasScaler.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
@@ -220,6 +221,18 @@ void UIMainControl::Fade(CanvasGroup& canvasGroup, float duration, GameObject* o
     if (fadeIn && obj) obj->SetActive(true);
     canvasGroup.alpha = fadeIn ? 1.0f : 0.0f;
     if (!fadeIn && obj) obj->SetActive(false);
+}
+
+void UIMainControl::ReserveFades(size_t groups) {
+    instance.Tell([groups](UIMainControl& control) { control.ReserveFadeRoom(groups); });
+}
+
+// Every group may fade at once, beside the perk menu's closing.
+void UIMainControl::ReserveFadeRoom(size_t groups) {
+    fadesReserved += groups;
+    groupFades.reserve(fadesReserved);
+    ReserveRoutines(fadesReserved + 1);
+    ReserveRoutineRuns(groups, [] { return FadeRoutine(nullptr, 1, nullptr, true); });
 }
 
 // One fade per group: a panel shown again while it fades out must not be faded out under the new fade. A panel

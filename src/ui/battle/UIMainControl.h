@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -72,6 +73,10 @@ public:
 
     static void FadeIn(CanvasGroup& canvasGroup, float duration = 0.25f, GameObject* obj = nullptr);
     static void FadeOut(CanvasGroup& canvasGroup, float duration = 0.25f, GameObject* obj = nullptr);
+    // Room for the fades of `groups` more canvas groups, taken by each panel that fades as it starts: a battle
+    // shows some panels first mid-wave (the tower panel at an upgrade, a message line), and their fades must find
+    // the fade list, the routine list and the routines' frames ready.
+    static void ReserveFades(size_t groups);
     static Routine WaitForRealSeconds(float time);
 
     static void OnPerkMenu();
@@ -110,6 +115,7 @@ private:
     void StartFade(CanvasGroup& canvasGroup, float duration, GameObject* obj, bool fadeIn);
     static Routine FadeRoutine(Ref<CanvasGroup> canvasGroup, float rate, Ref<GameObject> obj, bool fadeIn);
     static Routine ClosePerkMenuRoutine();
+    void ReserveFadeRoom(size_t groups);
 
     // A pointer held down on the map since it went down there, not over the interface.
     struct MapPress {
@@ -127,6 +133,7 @@ private:
 
     std::optional<MapPress> mapPress;
     std::vector<GroupFade> groupFades;
+    size_t fadesReserved = 0;
     Ref<UnitTower> selectedTower;
     BuildInfo selectedBuildInfo;
     Subscription gameOverSub;

@@ -6,6 +6,7 @@
 #include "battle/field/UnitTower.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Text.h"
@@ -53,6 +54,16 @@ void UIMessage::FillPool() {
     for (int i = 2; i <= kPoolSize; ++i)
         msgList.push_back(UIMsgItem::Clone(*messageObj, kItemName + std::to_string(i)));
     for (UIMsgItem& item : msgList) item.rootObj->SetActive(false);
+    ReserveLineRoom(msgList.size());
+}
+
+// Every line may show at once, its display and its zoom running and its fade on the controller: a refusal can come
+// in any frame of a battle. `added` lines joined the panel.
+void UIMessage::ReserveLineRoom(size_t added) {
+    ReserveRoutines(2 * msgList.size());
+    ReserveRoutineRuns(
+        added, [this] { return DisplayItemRoutine(0); }, [] { return ScaleRoutine(nullptr, {}, {}, 1); });
+    UIMainControl::ReserveFades(added);
 }
 
 void UIMessage::DisplayMessage(const std::string& msg) {
@@ -81,6 +92,7 @@ size_t UIMessage::ItemFor(const std::string& msg) {
         if (msgList[i].rootObj && !msgList[i].rootObj->IsActiveSelf()) return i;
     const std::string name = kItemName + std::to_string(msgList.size() + 1);
     msgList.emplace_back(UIMsgItem::Clone(*messageObj, name));
+    ReserveLineRoom(1);
     return msgList.size() - 1;
 }
 

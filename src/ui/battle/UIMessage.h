@@ -46,6 +46,7 @@ private:
     void OnDestroy() override;
 
     void FillPool();
+    void ReserveLineRoom(size_t added);
     void _DisplayMessage(const std::string& msg);
     // The line showing `msg` already, else the first free line, else a new one.
     size_t ItemFor(const std::string& msg);

@@ -83,6 +83,7 @@ void UIPerkMenu::Start() {
     if (rscItemObj) rscItemList = UI::CreateResourceItems(*rscItemObj);
     UpdateItems();
     UpdateDisplay();
+    UIMainControl::ReserveFades(1);
     if (showing) return;
     canvasGroup->alpha = 0;
     GetGameObject().SetActive(false);

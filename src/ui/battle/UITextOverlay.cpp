@@ -9,6 +9,7 @@
 #include "battle/field/UnitTower.h"
 #include "battle/units/TextOverlay.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
@@ -38,6 +39,16 @@ void UITextOverlay::Awake() {
     defaultFontSize = templateText.fontSize;
     while (textOverlayList.size() < kPoolSize) UI::AddPoolCopy(textOverlayList, kCopyPrefix);
     for (const Ref<Text>& text : textOverlayList) text->GetGameObject().SetActive(false);
+    ReserveTextRoom(textOverlayList.size());
+}
+
+// Every text of the pool may rise and zoom at once: a wave's damage numbers come in bursts. `added` texts joined
+// the pool.
+void UITextOverlay::ReserveTextRoom(size_t added) {
+    ReserveRoutines(2 * textOverlayList.size());
+    ReserveRoutineRuns(
+        added, [this] { return TextRoutine(nullptr, {}); }, [] { return ZoomRoutine(nullptr, 1); },
+        [] { return ScaleRoutine(nullptr, 1, 1, 1); });
 }
 
 void UITextOverlay::OnDestroy() { instance.Clear(*this); }
@@ -72,7 +83,9 @@ Text* UITextOverlay::FreeText() {
     if (textOverlayList.empty()) return nullptr;
     for (const Ref<Text>& text : textOverlayList)
         if (text && !text->GetGameObject().IsActiveSelf()) return text.Get();
-    return UI::AddPoolCopy(textOverlayList, kCopyPrefix);
+    Text* added = UI::AddPoolCopy(textOverlayList, kCopyPrefix);
+    ReserveTextRoom(1);
+    return added;
 }
 
 Routine UITextOverlay::TextRoutine(Ref<Text> text, glm::vec3 pos) {

@@ -45,6 +45,7 @@ private:
 
     static bool TextsShown();
     Text* FreeText();
+    void ReserveTextRoom(size_t added);
     Routine TextRoutine(Ref<Text> text, glm::vec3 pos);
     static Routine ZoomRoutine(Ref<Text> text, float rate);
     static Routine ScaleRoutine(Ref<Text> text, float from, float to, float rate);

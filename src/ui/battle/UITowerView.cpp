@@ -171,6 +171,7 @@ void UITowerView::Start() {
     if (rscPanelObj) rscPanelObj->SetActive(false);
     if (towerPanelRectT) towerPanelPosX = towerPanelRectT->GetTransform().GetLocalPosition().x;
     TakeTextRoom();
+    UIMainControl::ReserveFades(1);
 }
 
 // A battle opens the panel first when its first upgrade starts, mid-wave: the room for the texts and prices is

@@ -30,6 +30,7 @@ void UIUnitOverlayManager::Awake() {
     const std::string prefix = unitOverlayList.front()->GetGameObject().name;
     while (unitOverlayList.size() < kPoolSize) UI::AddPoolCopy(unitOverlayList, prefix);
     for (const Ref<UIUnitOverlay>& bar : unitOverlayList) bar->GetGameObject().SetActive(false);
+    unitList.reserve(unitOverlayList.size());  // a unit is listed while it has a bar
 }
 
 void UIUnitOverlayManager::Start() {
@@ -62,7 +63,9 @@ UIUnitOverlay* UIUnitOverlayManager::FreeBar() {
     if (unitOverlayList.empty()) return nullptr;
     for (const Ref<UIUnitOverlay>& bar : unitOverlayList)
         if (bar && !bar->unit) return bar.Get();
-    return UI::AddPoolCopy(unitOverlayList, unitOverlayList.front()->GetGameObject().name);
+    UIUnitOverlay* added = UI::AddPoolCopy(unitOverlayList, unitOverlayList.front()->GetGameObject().name);
+    unitList.reserve(unitOverlayList.size());
+    return added;
 }
 
 void UIUnitOverlayManager::RemoveUnit(const Unit& unit) {
