@@ -54,10 +54,13 @@ void CollectObject(GameObject& object, const UILayout::Element& parent, const Ca
 }  // namespace
 
 // Looks again for the canvas and depth of each driver whose object or an ancestor moved since it was placed; any
-// that changed, or a driver or canvas that came or went, makes every canvas list its drivers again.
+// that changed, or a driver or canvas that came or went, makes every canvas list its drivers again. The canvases
+// lay out one after another, mostly with nothing moved in between: then the first one's look holds for the rest.
 void UILayout::PlaceDrivers() {
     static uint64_t placedSet = 0;
+    static uint64_t placedAtChange = 0;
     const bool everyDriver = placedSet != LayoutRecord::DriverSetCount();
+    if (!everyDriver && placedAtChange == Transform::ChangeCount()) return;
     bool changed = everyDriver;
     size_t woke = 0;
     for (LayoutDriver* driver : LayoutDriver::Live()) {
@@ -74,6 +77,7 @@ void UILayout::PlaceDrivers() {
     }
     if (changed) LayoutRecord::DriversChanged();
     placedSet = LayoutRecord::DriverSetCount();
+    placedAtChange = Transform::ChangeCount();
 }
 
 void UILayout::ListDrivers(Canvas& canvas) {
