@@ -21,7 +21,7 @@ void GridLayoutGroup::Fields(FieldVisitor& visitor) {
 }
 
 bool GridLayoutGroup::InputsChangedSince(LayoutRecord::Moment since) const {
-    return CurrentSettings() != applied || GroupChangedSince(since);
+    return CurrentSettings() != appliedSettings || GroupChangedSince(since);
 }
 
 int GridLayoutGroup::Columns(float innerWidth, size_t childCount) const {

@@ -39,10 +39,10 @@ private:
     };
     Settings CurrentSettings() const { return {padding, cellSize, spacing, constraintCount, childAlignment}; }
     bool InputsChangedSince(LayoutRecord::Moment since) const override;
-    void KeepSettings() override { applied = CurrentSettings(); }
+    void KeepSettings() override { appliedSettings = CurrentSettings(); }
     int Columns(float innerWidth, size_t childCount) const;
 
-    Settings applied{};
+    Settings appliedSettings{};
 };
 
 }  // namespace citadel

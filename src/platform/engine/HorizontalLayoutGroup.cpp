@@ -20,7 +20,7 @@ void HorizontalLayoutGroup::Fields(FieldVisitor& visitor) {
 }
 
 bool HorizontalLayoutGroup::InputsChangedSince(LayoutRecord::Moment since) const {
-    return CurrentSettings() != applied || GroupChangedSince(since);
+    return CurrentSettings() != appliedSettings || GroupChangedSince(since);
 }
 
 glm::vec2 HorizontalLayoutGroup::ChildSize(const RectTransform& child, const RectTransform::Rect& own, glm::vec2 inner,

@@ -41,12 +41,12 @@ private:
         return {padding, spacing, childAlignment, childForceExpandWidth, childForceExpandHeight};
     }
     bool InputsChangedSince(LayoutRecord::Moment since) const override;
-    void KeepSettings() override { applied = CurrentSettings(); }
+    void KeepSettings() override { appliedSettings = CurrentSettings(); }
     // A child's size in the row: its own, or stretched as the force-expand switches say.
     glm::vec2 ChildSize(const RectTransform& child, const RectTransform::Rect& own, glm::vec2 inner,
                         float equalWidth) const;
 
-    Settings applied{};
+    Settings appliedSettings{};
 };
 
 }  // namespace citadel

@@ -19,7 +19,7 @@ void ScrollRect::Fields(FieldVisitor& visitor) {
 
 // The content's rectangle, which the view moves, is read too: what else moves or resizes it is undone or followed.
 bool ScrollRect::InputsChangedSince(LayoutRecord::Moment since) const {
-    if (CurrentSettings() != applied || LayoutRecord::RectChangedSince(GetGameObject(), since)) return true;
+    if (CurrentSettings() != appliedSettings || LayoutRecord::RectChangedSince(GetGameObject(), since)) return true;
     const RectTransform* moved = content.Get();
     return moved && LayoutRecord::RectChangedSince(moved->GetGameObject(), since);
 }

@@ -41,11 +41,11 @@ private:
     };
     Settings CurrentSettings() const { return {content, horizontal, vertical, normalizedPosition}; }
     bool InputsChangedSince(LayoutRecord::Moment since) const override;
-    void KeepSettings() override { applied = CurrentSettings(); }
+    void KeepSettings() override { appliedSettings = CurrentSettings(); }
     // How far the content can move along each axis, canvas units; negative when it is smaller than the viewport.
     glm::vec2 ScrollRange() const;
 
-    Settings applied{};
+    Settings appliedSettings{};
 };
 
 }  // namespace citadel

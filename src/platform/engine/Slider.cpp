@@ -48,7 +48,7 @@ bool Slider::InputsChangedSince(LayoutRecord::Moment since) const {
     const auto moved = [&](const RectTransform* rect) {
         return rect && LayoutRecord::LastChange(rect->GetGameObject()) > since.layout;
     };
-    return CurrentSettings() != applied || moved(fillRect.Get()) || moved(handleRect.Get());
+    return CurrentSettings() != appliedSettings || moved(fillRect.Get()) || moved(handleRect.Get());
 }
 
 void Slider::UpdateVisuals() {

@@ -49,11 +49,11 @@ private:
     };
     Settings CurrentSettings() const { return {minValue, maxValue, value, fillRect, handleRect}; }
     bool InputsChangedSince(LayoutRecord::Moment since) const override;
-    void KeepSettings() override { applied = CurrentSettings(); }
+    void KeepSettings() override { appliedSettings = CurrentSettings(); }
     float Constrained(float candidate) const;
     void SetValueAt(glm::vec2 screenPoint);
 
-    Settings applied{};
+    Settings appliedSettings{};
 };
 
 }  // namespace citadel
