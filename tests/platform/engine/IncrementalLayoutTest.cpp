@@ -241,6 +241,7 @@ protected:
         engine.Scenes().CreateScene("Test");
         Screen::SetSize(800, 600);
     }
+    void TearDown() override { Screen::Reset(); }  // the cases resize it
     Engine engine;
 };
 
