@@ -44,11 +44,11 @@ private:
     LayoutRecord::Moment appliedAt;
     size_t childCountApplied = 0;
     // Where the canvases' pass found this driver: the canvas drawing it and its depth below the scene's root,
-    // looked up again only after the object or an ancestor moved or was re-parented (the transforms' record).
+    // looked up again only after the object or an ancestor was put under a new parent (or its rectangle stamped).
     Ref<Canvas> placedOn;
     int placedDepth = 0;
-    uint64_t placedAt = 0;
-    size_t woke = 0;  // the place in the live list, which orders drivers of equal depth
+    uint64_t placedAt = 0;  // the layout count then
+    size_t woke = 0;        // the place in the live list, which orders drivers of equal depth
 };
 
 }  // namespace citadel

@@ -32,11 +32,14 @@ uint64_t LayoutRecord::LastChange(const GameObject& object) {
 
 // The ancestors above the canvas are checked too: a walk that stops there would look for the canvas at every
 // level, and interface trees sit a few levels below the root.
-bool LayoutRecord::RectChangedSince(const GameObject& object, Moment since) {
-    if (object.GetTransform().WorldVersion() > since.transform) return true;
+bool LayoutRecord::ChainStampedSince(const GameObject& object, uint64_t since) {
     for (const Transform* at = &object.GetTransform(); at; at = at->GetParent())
-        if (LastChange(at->GetGameObject()) > since.layout) return true;
+        if (LastChange(at->GetGameObject()) > since) return true;
     return false;
+}
+
+bool LayoutRecord::RectChangedSince(const GameObject& object, Moment since) {
+    return object.GetTransform().WorldVersion() > since.transform || ChainStampedSince(object, since.layout);
 }
 
 // A child's own move or scale always stamps its own slot, so its transform needs no bringing up to date; a child

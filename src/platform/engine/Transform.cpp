@@ -210,6 +210,7 @@ void Transform::SetAsLastSibling() {
 
 void Transform::Attach(std::unique_ptr<GameObject> child) {
     child->transform.parent = this;
+    LayoutRecord::Attached(*child);
     child->transform.Invalidate();
     AddWatchers(child->transform.watchersBelow);
     children.push_back(std::move(child));

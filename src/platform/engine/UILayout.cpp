@@ -53,31 +53,30 @@ void CollectObject(GameObject& object, const UILayout::Element& parent, const Ca
 
 }  // namespace
 
-// Looks again for the canvas and depth of each driver whose object or an ancestor moved since it was placed; any
-// that changed, or a driver or canvas that came or went, makes every canvas list its drivers again. The canvases
-// lay out one after another, mostly with nothing moved in between: then the first one's look holds for the rest.
+// Looks again for the canvas and depth of each driver whose object or an ancestor was put under a new parent since
+// it was placed; any that changed, or a driver or canvas that came or went, makes every canvas list its drivers
+// again. Moves change neither, and most frames attach nothing: health bars follow their units every frame.
 void UILayout::PlaceDrivers() {
     static uint64_t placedSet = 0;
-    static uint64_t placedAtChange = 0;
+    static uint64_t placedAtAttach = 0;
     const bool everyDriver = placedSet != LayoutRecord::DriverSetCount();
-    if (!everyDriver && placedAtChange == Transform::ChangeCount()) return;
+    if (!everyDriver && placedAtAttach == LayoutRecord::AttachCount()) return;
     bool changed = everyDriver;
     size_t woke = 0;
     for (LayoutDriver* driver : LayoutDriver::Live()) {
         driver->woke = woke++;
         const GameObject& object = driver->GetGameObject();
-        const uint64_t version = object.GetTransform().WorldVersion();
-        if (!everyDriver && version <= driver->placedAt) continue;
+        if (!everyDriver && !LayoutRecord::ChainStampedSince(object, driver->placedAt)) continue;
         Canvas* canvas = RectTransform::CanvasOf(object);
         const int depth = Depth(object);
         changed = changed || driver->placedOn.Get() != canvas || driver->placedDepth != depth;
         driver->placedOn = canvas;
         driver->placedDepth = depth;
-        driver->placedAt = Transform::ChangeCount();
+        driver->placedAt = LayoutRecord::Now().layout;
     }
     if (changed) LayoutRecord::DriversChanged();
     placedSet = LayoutRecord::DriverSetCount();
-    placedAtChange = Transform::ChangeCount();
+    placedAtAttach = LayoutRecord::AttachCount();
 }
 
 void UILayout::ListDrivers(Canvas& canvas) {

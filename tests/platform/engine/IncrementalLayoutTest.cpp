@@ -262,6 +262,32 @@ TEST_F(IncrementalLayoutTest, EachChangeShowsAsAFullLayoutWould) {
     }
 }
 
+// The drivers belong to the canvas that draws them: moving a panel from one canvas to another (its own object or an
+// ancestor) hands its drivers over, and the canvas it left lays them out no more.
+TEST_F(IncrementalLayoutTest, DriversMovedToAnotherCanvasAreLaidOutByIt) {
+    for (const bool moveAncestor : {false, true}) {
+        SCOPED_TRACE(moveAncestor ? "an ancestor moved" : "the group moved");
+        Screenful screen = BuildScreen();
+        GameObject& other = GameObject::Create("Other");
+        Canvas& otherCanvas = other.AddComponent<Canvas>();
+        RectTransform& holder = Element("Holder", other.GetTransform(), {100, 100}, {300, 80});
+        UILayout::Rebuild(*screen.canvas);
+        UILayout::Rebuild(otherCanvas);
+        Transform& moved = moveAncestor ? screen.window->GetTransform() : screen.row->GetTransform();
+        moved.SetParent(&holder.GetTransform(), false);
+        screen.row->spacing = 40;
+        UILayout::Rebuild(*screen.canvas);
+        EXPECT_EQ(screen.buttons[1]->GetWorldRect().min.x - screen.buttons[0]->GetWorldRect().max.x, 5);
+        UILayout::Rebuild(otherCanvas);
+        EXPECT_EQ(screen.buttons[1]->GetWorldRect().min.x - screen.buttons[0]->GetWorldRect().max.x, 40);
+        const std::vector<Seen> laidOut = WhatShows(otherCanvas);
+        ApplyEveryDriver();
+        EXPECT_EQ(WhatShows(otherCanvas), laidOut);
+        DestroyImmediate(other);
+        DestroyImmediate(screen.canvas->GetGameObject());
+    }
+}
+
 struct ReachCase {
     const char* name;
     std::function<void(Screenful&)> change;
