@@ -141,7 +141,10 @@ void AbilityManager::ExitSelectingTargetMode() {
     if (AbilityManager* manager = instance.Get()) manager->isSelectingTarget = false;
 }
 
+// The list an effect fills takes its room here: the pools fill as the scene's objects start, in the scene's order,
+// and the first step comes after all of them, long before a first use in the middle of a wave.
 void AbilityManager::FixedUpdate() {
+    Engine::Current().GetPhysicsWorld().KeepRoomForEveryCollider(hitList);
     if (onlyChargeOnSpawn && !GameControl::IsGameStarted()) return;
     ChargeEnergy(Time::DeltaTime() * GetEnergyRate());
 }

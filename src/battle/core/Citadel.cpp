@@ -93,6 +93,7 @@ std::vector<Unit*> Citadel::GetUnitInRange(glm::vec3 pos, float range, float min
 void Citadel::GetUnitInRange(glm::vec3 pos, float range, float minRange, LayerMask mask, std::vector<Unit*>& into) {
     into.clear();
     PhysicsWorld& world = Engine::Current().GetPhysicsWorld();
+    world.KeepRoomForEveryCollider(into);
     // The index then hands back each collider's unit and position, so no candidate's object is searched.
     if (world.GetBodyLookup() != &UnitOf) world.SetBodyLookup(&UnitOf);
     static std::vector<ColliderOverlap> overlaps;  // kept between queries, which never nest

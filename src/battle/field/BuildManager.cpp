@@ -439,7 +439,8 @@ void BuildManager::AddNewTower(UnitTower& newTower) {
 
 void BuildManager::PreBuildTower(UnitTower& tower) {
     PlatformTD* platform = nullptr;
-    for (Collider* collider : Physics::OverlapSphere(tower.GetPosition(), gridSize, maskPlatform)) {
+    Physics::OverlapSphere(tower.GetPosition(), gridSize, maskPlatform, overlapList);
+    for (Collider* collider : overlapList) {
         platform = collider->GetGameObject().GetComponent<PlatformTD>();
         if (platform) break;
     }

@@ -142,8 +142,8 @@ private:
     Subscription sceneLoadedSub;
     std::vector<int> priceList;  // the price of the last build, kept for the next one
     BuildInfo buildCheck;        // a build's fresh look at its tile, kept for the next build
-    // What a tile check found there; kept between checks, which the build indicator and a bot run many times a
-    // frame, so that checking does not touch the heap.
+    // What a tile check (or a build's search for its platform) found there; kept between checks, which the build
+    // indicator and a bot run many times a frame, so that checking does not touch the heap.
     mutable std::vector<Collider*> overlapList;
 };
 

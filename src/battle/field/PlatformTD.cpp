@@ -1,5 +1,7 @@
 #include "battle/field/PlatformTD.h"
 
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "battle/core/Citadel.h"
@@ -89,7 +91,9 @@ BlockCheck PlatformTD::CheckForBlock(glm::vec3 pos) const {
 
 bool PlatformTD::IsCreepBeside(const NodeTD& node) const {
     const LayerMask creeps = LayerMask::Of(Citadel::GetLayerCreep()) | LayerMask::Of(Citadel::GetLayerCreepF());
-    for (const Collider* collider : Physics::OverlapSphere(node.pos, kCreepSearchShare * gridSize, creeps)) {
+    static std::vector<Collider*> beside;  // kept from one check to the next: a build check asks about many tiles
+    Physics::OverlapSphere(node.pos, kCreepSearchShare * gridSize, creeps, beside);
+    for (const Collider* collider : beside) {
         const UnitCreep* creep = collider->GetComponent<UnitCreep>();
         if (!creep || creep->IsDestroyed() || !creep->IsCrossing(*this)) continue;
         const glm::vec3 at = creep->GetRoutePosition();

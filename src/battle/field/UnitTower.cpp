@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -422,7 +423,10 @@ Routine UnitTower::AOETowerRoutine() {
     co_await Seconds(GetCooldown());
     while (!destroyed) {
         co_await While([this] { return Idle(); });
-        for (Unit* unit : Citadel::GetUnitInRange(GetPosition(), GetRange(), LayerMask{maskTarget})) Hit(*unit);
+        // Shared by every tower, as pulses never nest: a hit sets off no pulse.
+        static std::vector<Unit*> inRange;
+        Citadel::GetUnitInRange(GetPosition(), GetRange(), 0.0f, LayerMask{maskTarget}, inRange);
+        for (Unit* unit : inRange) Hit(*unit);
         SpawnEffectObject();
         co_await Seconds(GetCooldown());
     }
@@ -446,8 +450,11 @@ Routine UnitTower::MineRoutine() {
     while (!destroyed) {
         co_await Seconds(kCheckInterval);
         if (destroyed || IsConstructing()) continue;
-        if (Citadel::GetUnitInRange(GetPosition(), GetRange(), mask).empty()) continue;
-        for (Unit* unit : Citadel::GetUnitInRange(GetPosition(), GetAOERadius(), mask)) Hit(*unit);
+        static std::vector<Unit*> inRange;  // shared by every mine, as blasts never nest
+        Citadel::GetUnitInRange(GetPosition(), GetRange(), 0.0f, mask, inRange);
+        if (inRange.empty()) continue;
+        Citadel::GetUnitInRange(GetPosition(), GetAOERadius(), 0.0f, mask, inRange);
+        for (Unit* unit : inRange) Hit(*unit);
         SpawnEffectObject();
         Destroyed(0);
     }

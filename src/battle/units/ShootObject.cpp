@@ -12,6 +12,7 @@
 #include "battle/core/ObjectPoolManager.h"
 #include "battle/units/Unit.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/LineRenderer.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Random.h"
@@ -60,16 +61,18 @@ LayerMask FPSCastMask() { return {LayerMask::All().bits & ~LayerMask::Of(Citadel
 
 LayerMask CreepMask() { return LayerMask::Of(Citadel::GetLayerCreep()) | LayerMask::Of(Citadel::GetLayerCreepF()); }
 
-// The units hit by a splash, each once even when several of its colliders overlap, in the order found. Handles,
-// as applying one hit can destroy units met before.
-std::vector<Ref<Unit>> UnitsOverlapping(glm::vec3 center, float radius, LayerMask mask) {
-    std::vector<Ref<Unit>> units;
-    for (Collider* collider : Physics::OverlapSphere(center, radius, mask)) {
+// The units hit by a splash, each once even when several of its colliders overlap, in the order found, into a
+// list the caller keeps. Handles, as applying one hit can destroy units met before.
+void UnitsOverlapping(glm::vec3 center, float radius, LayerMask mask, std::vector<Ref<Unit>>& units) {
+    static std::vector<Collider*> colliders;  // read out before any hit lands
+    Physics::OverlapSphere(center, radius, mask, colliders);
+    units.clear();
+    Engine::Current().GetPhysicsWorld().KeepRoomForEveryCollider(units);
+    for (Collider* collider : colliders) {
         Unit* unit = UnitOf(collider);
         if (!unit || unit->IsDestroyed()) continue;
         if (std::find(units.begin(), units.end(), unit) == units.end()) units.emplace_back(unit);
     }
-    return units;
 }
 
 bool IsArcKind(_ShootObjectType type) {
@@ -384,7 +387,9 @@ void ShootObject::DeliverToTarget() {
 // The target gets the attack resolved at firing; every bystander gets its own roll against itself, or the
 // carried roll when the source is no longer there to roll.
 void ShootObject::DeliverSplash() {
-    for (const Ref<Unit>& found : UnitsOverlapping(targetPos, splashRadius, LayerMask{splashMask})) {
+    static std::vector<Ref<Unit>> hit;  // shared by every shot, as splashes never nest: a hit lands no shot
+    UnitsOverlapping(targetPos, splashRadius, LayerMask{splashMask}, hit);
+    for (const Ref<Unit>& found : hit) {
         Unit* unit = found.Get();
         if (!unit) continue;
         if (unit == target.Get()) {
@@ -482,8 +487,12 @@ void ShootObject::FPSHit(Unit* hitUnit, glm::vec3 hitPoint) {
 }
 
 void ShootObject::FPSSplash(float radius, glm::vec3 hitPoint) {
-    std::vector<Ref<Unit>> units;
-    for (Unit* unit : Citadel::GetUnitInRange(hitPoint, radius, CreepMask())) units.emplace_back(unit);
+    // Kept from one splash to the next, which never nest; handles, as one hit can destroy units met before.
+    static std::vector<Unit*> inRange;
+    static std::vector<Ref<Unit>> units;
+    Citadel::GetUnitInRange(hitPoint, radius, 0.0f, CreepMask(), inRange);
+    Engine::Current().GetPhysicsWorld().KeepRoomForEveryCollider(units);
+    units.assign(inRange.begin(), inRange.end());
     for (const Ref<Unit>& found : units) {
         Unit* unit = found.Get();
         if (!unit || unit->IsDestroyed()) continue;

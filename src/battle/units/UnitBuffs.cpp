@@ -28,18 +28,19 @@ std::vector<Buff>::iterator FindRecord(std::vector<Buff>& held, const Buff& buff
 }
 
 // A unit that is gone or destroyed is dropped without an unbuff: its buffs die with it (`ResetBuff` on reuse).
+// Compacted in place, in order: the list keeps its room from one refresh to the next.
 void TakeBackBuffs(Unit& support, const std::vector<Unit*>& inRange) {
-    std::vector<Ref<Unit>> kept;
-    for (const Ref<Unit>& entry : support.buffedUnit) {
-        Unit* unit = entry.Get();
+    std::vector<Ref<Unit>>& buffed = support.buffedUnit;
+    size_t kept = 0;
+    for (size_t i = 0; i < buffed.size(); ++i) {
+        Unit* unit = buffed[i].Get();
         if (unit == nullptr || unit->IsDestroyed()) continue;
-        if (Contains(inRange, unit)) {
-            kept.push_back(entry);
-            continue;
-        }
-        unit->UnBuff(support.handedBuff);
+        if (Contains(inRange, unit))
+            buffed[kept++] = buffed[i];
+        else
+            unit->UnBuff(support.handedBuff);
     }
-    support.buffedUnit = std::move(kept);
+    buffed.resize(kept);
 }
 
 void HandOutBuffs(Unit& support, const std::vector<Unit*>& inRange) {
@@ -61,8 +62,9 @@ void FollowBlockInForce(Unit& support) {
 
 void RefreshSupport(Unit& support) {
     FollowBlockInForce(support);
-    const std::vector<Unit*> inRange =
-        Citadel::GetUnitInRange(support.GetPosition(), support.GetRange(), LayerMask{support.GetTargetMask()});
+    static std::vector<Unit*> inRange;  // shared by every support, as refreshes never nest
+    Citadel::GetUnitInRange(support.GetPosition(), support.GetRange(), 0.0f, LayerMask{support.GetTargetMask()},
+                            inRange);
     TakeBackBuffs(support, inRange);
     HandOutBuffs(support, inRange);
 }

@@ -7,7 +7,11 @@ namespace citadel {
 
 // Normally the collider has left the index in `OnDisable`; this covers one torn down without being disabled.
 Collider::~Collider() {
-    if (worldSlot != kNotInWorld && Engine::Exists()) Engine::Current().GetPhysicsWorld().Remove(worldSlot);
+    --existing;
+    if (!Engine::Exists()) return;
+    PhysicsWorld& world = Engine::Current().GetPhysicsWorld();
+    if (worldSlot != kNotInWorld) world.Remove(worldSlot);
+    world.ForgetCellRoom(reservedCells);
 }
 
 void Collider::Fields(FieldVisitor& visitor) {

@@ -18,7 +18,12 @@ namespace citadel {
 // changing them on an enabled collider that stays in place, call `ShapeChanged()`.
 class Collider : public Component {
 public:
+    Collider() { ++existing; }
     ~Collider() override;
+
+    // Colliders in existence, in the index or not (a pooled copy is parked out of it): the index keeps room for
+    // every one of them, so that bringing parked copies into play never grows its lists.
+    static size_t Existing() { return existing; }
 
     bool isTrigger = false;  // trigger contacts are delivered as `OnTriggerEnter` to both objects
     glm::vec3 center{};      // in the object's local space
@@ -43,7 +48,10 @@ private:
     void OnEnable() final;
     void OnDisable() final;
 
+    static inline size_t existing = 0;
+
     uint32_t worldSlot = kNotInWorld;
+    uint32_t reservedCells = 0;  // room the index keeps for this collider in its cells, in the index or not
 };
 
 }  // namespace citadel

@@ -71,6 +71,7 @@ void PhysicsWorld::SetCellSize(float size) {
 }
 
 uint32_t PhysicsWorld::Add(Collider& collider) {
+    KeepRoomForEveryCollider();
     uint32_t slot;
     if (freeSlots.empty()) {
         slot = static_cast<uint32_t>(entries.size());
@@ -86,9 +87,41 @@ uint32_t PhysicsWorld::Add(Collider& collider) {
     entry.transform = &entry.object->GetTransform();
     entry.sequence = nextSequence++;
     ++count;
+    KeepCellRoom(collider, collider.WorldShape());
     // Read lazily: a collider is often added first and given its size right after.
     MarkDirty(slot);
     return slot;
+}
+
+// The lists of the index and of its queries hold at most one element per collider, so room for every collider in
+// existence is taken whenever there are more: a battle makes its pooled copies while it loads, and no list grows in
+// its frames, however many of them come into play at once.
+void PhysicsWorld::KeepRoomForEveryCollider() {
+    const size_t needed = std::max(Collider::Existing(), entries.size() + 1);
+    if (needed <= entries.capacity()) return;
+    // Doubled, as colliders are mostly made and registered one by one.
+    const size_t room = std::max(needed, 2 * entries.capacity());
+    entries.reserve(room);
+    freeSlots.reserve(room);
+    dirtySlots.reserve(room);
+    largeSlots.reserve(room);
+    triggerSlots.reserve(room);
+    overlapScratch.reserve(room);
+    castScratch.reserve(room);
+    sharedStamps.resize(room);
+}
+
+// The cells' list keeps room for the most cells each collider can span wherever it moves, taken as it is first
+// registered (pooled copies register while the battle loads, are parked out of the index and binned only once in
+// play), raised when a later shape needs more and kept until the collider goes.
+void PhysicsWorld::KeepCellRoom(Collider& collider, const ColliderShape& shape) {
+    const uint32_t most = MostCells(shape);
+    if (most <= collider.reservedCells) return;
+    reservedCells += most - collider.reservedCells;
+    collider.reservedCells = most;
+    if (reservedCells > cellSlots.capacity()) cellSlots.reserve(2 * reservedCells);
+    const size_t looseRoom = LooseLimit(reservedCells) + 1;
+    if (looseRoom > looseEntries.capacity()) looseEntries.reserve(2 * looseRoom);
 }
 
 void PhysicsWorld::Remove(uint32_t slot) {
@@ -99,6 +132,8 @@ void PhysicsWorld::Remove(uint32_t slot) {
     freeSlots.push_back(slot);
     --count;
 }
+
+void PhysicsWorld::ForgetCellRoom(uint32_t cells) { reservedCells -= std::min<uint64_t>(cells, reservedCells); }
 
 void PhysicsWorld::SetTrigger(uint32_t slot, bool trigger) {
     Entry& entry = entries[slot];
@@ -243,7 +278,7 @@ void PhysicsWorld::RemoveLoose(uint32_t slot) {
 }
 
 // Every query reads the whole loose list, so it stays short beside what the cells hold.
-size_t PhysicsWorld::LooseLimit() const { return 32 + cellSlots.size() / 32; }
+size_t PhysicsWorld::LooseLimit(size_t cellCopies) { return 32 + cellCopies / 32; }
 
 // The cells hold their colliders in one list, cell after cell: a query reads each cell's colliders from one run of
 // memory, and the whole layout is rebuilt in two passes over the colliders whenever one of them changed cells
@@ -268,7 +303,6 @@ void PhysicsWorld::LayOutCells() {
         entry.copy = cellFill[CellIndex(entry.cells.x0, entry.cells.z0)];
         ForEachCellOf(entry.cells, [&](size_t cell) { cellSlots[cellFill[cell]++] = packed; });
     }
-    if (LooseLimit() + 1 > looseEntries.capacity()) looseEntries.reserve(2 * (LooseLimit() + 1));
 }
 
 template <class Visit>
@@ -304,13 +338,11 @@ void PhysicsWorld::Bin(uint32_t slot) {
     }
     entry.cells = rect;
     if (occupied.Intersect(rect).Count() != rect.Count()) GrowTable(rect);
-    entry.reserved = MostCells(entry.shape);
-    reservedCells += entry.reserved;
-    if (reservedCells > cellSlots.capacity()) cellSlots.reserve(2 * reservedCells);
+    KeepCellRoom(*entry.collider, entry.shape);
     if (layoutStale) return;
     entry.loose = static_cast<uint32_t>(looseEntries.size());
     looseEntries.push_back(PackedOf(slot));
-    if (looseEntries.size() > LooseLimit()) layoutStale = true;
+    if (looseEntries.size() > LooseLimit(cellSlots.size())) layoutStale = true;
 }
 
 bool PhysicsWorld::IsLarge(const ColliderShape& shape, const CellRect& rect) const {
@@ -340,8 +372,6 @@ void PhysicsWorld::Unbin(uint32_t slot) {
         std::erase(largeSlots, slot);
         return;
     }
-    reservedCells -= entry.reserved;
-    entry.reserved = 0;
     if (layoutStale) return;
     if (entry.loose != kNotLoose) {
         RemoveLoose(slot);
@@ -530,12 +560,14 @@ void PhysicsWorld::SetBodyLookup(BodyLookup lookup) {
 
 void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask, std::vector<Collider*>& into) {
     into.clear();
+    KeepRoomForEveryCollider(into);
     CollectOverlaps(center, radius, mask);
     for (const auto& [sequence, overlap] : overlapScratch) into.push_back(overlap.collider);
 }
 
 void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask, std::vector<ColliderOverlap>& into) {
     into.clear();
+    KeepRoomForEveryCollider(into);
     CollectOverlaps(center, radius, mask);
     for (const auto& [sequence, overlap] : overlapScratch) into.push_back(overlap);
 }
@@ -553,7 +585,6 @@ void PhysicsWorld::CollectOverlaps(glm::vec3 center, float radius, LayerMask mas
         if (entry.shape.OverlapsSphere(center, radius) && IsQueryable(entry, mask))
             found.push_back({entry.sequence, {entry.collider, entry.body, entry.position}});
     }
-    sharedStamps.resize(entries.size());
     const uint32_t visitStamp = NextStamp();
     auto test = [&](const CellEntry& packed) {
         const glm::vec3 offset = center - packed.centre;

@@ -42,6 +42,12 @@ public:
     void SetCellSize(float size);
 
     size_t ColliderCount() const { return count; }
+    // Gives `list` room for one element per collider in existence (see `Collider::Existing`), so that a list kept
+    // for query results never grows once the battle's pools are filled.
+    template <class T>
+    void KeepRoomForEveryCollider(std::vector<T>& list) const {
+        if (list.capacity() < entries.capacity()) list.reserve(entries.capacity());
+    }
 
     // Picks the component a query hands back with each collider of an object (a game's unit, say), so that the
     // caller need not search the object for it on every query. It is looked up again whenever the object's
@@ -76,6 +82,8 @@ private:
     void Remove(uint32_t slot);
     void MarkDirty(uint32_t slot);
     void MarkBodyStale(uint32_t slot);
+    // A collider that goes for good gives back the room the cells kept for it.
+    void ForgetCellRoom(uint32_t cells);
 
     static constexpr uint32_t kNotLoose = UINT32_MAX;
 
@@ -107,7 +115,6 @@ private:
         uint32_t stamp = 0;         // the last search that visited this entry
         ColliderShape shape;
         uint64_t sequence = 0;  // registration order, never reused
-        uint32_t reserved = 0;  // room kept in the cell list for this collider
     };
     struct CellEntry {
         glm::vec3 centre{};  // of a sphere enclosing the shape
@@ -128,6 +135,8 @@ private:
         }
     };
 
+    void KeepRoomForEveryCollider();
+    void KeepCellRoom(Collider& collider, const ColliderShape& shape);
     void Refresh();
     void RefreshMoved();
     void RefreshEntry(uint32_t slot);
@@ -135,7 +144,7 @@ private:
     void RepackInPlace(uint32_t slot);
     void MarkCopiesGone(uint32_t slot);
     void RemoveLoose(uint32_t slot);
-    size_t LooseLimit() const;
+    static size_t LooseLimit(size_t cellCopies);
     template <class Visit>
     void VisitUnlaid(uint32_t stamp, Visit& visit);
     void SetTrigger(uint32_t slot, bool trigger);
@@ -191,7 +200,7 @@ private:
     std::vector<CellEntry> looseEntries;  // binned into other cells since the layout, not in any cell yet
     size_t goneCopies = 0;                // in the cells since the layout
     std::vector<uint32_t> sharedStamps;   // per slot: the last sphere query that saw a collider binned in many cells
-    uint64_t reservedCells = 0;           // the most cells the binned colliders can span
+    uint64_t reservedCells = 0;           // the most cells the colliders in existence can span
     bool layoutStale = false;
     uint64_t nextSequence = 1;
     uint64_t seenMoves = UINT64_MAX;  // `Transform::WatchedChanges()` when the moved colliders were last looked for

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "AllocationCount.h"
 #include "BattleTestScene.h"
 #include "battle/core/Citadel.h"
 #include "battle/units/Unit.h"
@@ -71,6 +72,33 @@ TEST_F(UnitInRangeTest, FollowsUnitsThatMoveAndUnitsAddedOrRemovedAfterAQuery) {
     rock.RemoveComponent(*rock.GetComponent<Unit>());
     walker.GetTransform().SetPosition({-4.9f, 0, 0});
     EXPECT_EQ(Names(Citadel::GetUnitInRange({0, 0, 0}, 5.0f, creeps)), (std::vector<std::string>{"walker"}));
+}
+
+// A battle makes its pooled copies while it loads, each pool's parked before the next is filled and before any
+// query, so the index never holds many of them at once then, nor bins them. They come into play later, all of them
+// in a busy wave, and walk across cells. Neither the index nor a list kept for results may grow in those frames.
+TEST_F(UnitInRangeTest, KeptListsNeverGrowOnceThePooledCopiesExist) {
+    constexpr int kPooled = 400;
+    Place("tower", {5, 0, 5}, Citadel::GetLayerTower());  // the field's cells are laid out from the start
+    std::vector<Unit*> pool;
+    for (int i = 0; i < kPooled; ++i) {
+        pool.push_back(&Place("pooled", {0.5f * (i % 20), 0, 0.5f * (i / 20)}));
+        pool.back()->GetGameObject().SetActive(false);
+    }
+    std::vector<Unit*> found;
+    Citadel::GetUnitInRange({0, 0, 0}, 100.0f, 0.0f, creeps, found);
+    ASSERT_TRUE(found.empty());
+    for (Unit* unit : pool) unit->GetGameObject().SetActive(true);
+
+    const uint64_t before = bench::AllocationCount();
+    Citadel::GetUnitInRange({5, 0, 5}, 100.0f, 0.0f, creeps, found);
+    EXPECT_EQ(found.size(), pool.size());
+    for (int step = 1; step <= 3; ++step) {  // across cells: their copies move to the loose list, then relaid
+        for (Unit* unit : pool) unit->GetTransform().SetPosition(unit->GetPosition() + glm::vec3(3.0f, 0, 1.0f));
+        Citadel::GetUnitInRange({5, 0, 5}, 100.0f, 0.0f, creeps, found);
+        EXPECT_EQ(found.size(), pool.size()) << "step " << step;
+    }
+    EXPECT_EQ(bench::AllocationCount() - before, 0u);
 }
 
 TEST(TouchHelpersTest, AnswerByFingerIdAcrossFrames) {
