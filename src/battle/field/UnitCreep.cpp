@@ -60,6 +60,8 @@ float RemainingLength(const std::vector<glm::vec3>& points, size_t from) {
 
 }  // namespace
 
+UnitCreep::UnitCreep() { SetStepFields(&damageBuffMul, &distFromDestination + 1); }
+
 void UnitCreep::ReserveSubscriptions(size_t creeps) {
     SubPath::onPathChangedE.Reserve(creeps);
     PlatformTD::onNodeOccupiedE.Reserve(creeps);
@@ -100,8 +102,8 @@ void UnitCreep::Init(PathTD& p, int ID, int wID, UnitCreep* parentUnit) {
 // The child carries on along the parent's section, with the parent's strength scaled down.
 void UnitCreep::InitFromParent(const UnitCreep& parent) {
     waypointID = parent.waypointID;
-    subWaypointID = parent.subWaypointID;
     subPath = parent.subPath;
+    SeekPoint(parent.subWaypointID);
     defaultHP = parent.defaultHP * parent.spawnUnitHPMultiplier;
     defaultShield = parent.defaultShield * parent.spawnUnitHPMultiplier;
     HP = defaultHP;
@@ -208,6 +210,12 @@ void UnitCreep::PlaceOnPath() {
         return;
     }
     walked.CopyWPSectionPath(waypointID, subPath);
+    SeekPoint(0);
+}
+
+void UnitCreep::SeekPoint(int32_t index) {
+    subWaypointID = index;
+    if (static_cast<size_t>(index) < subPath.size()) nextPoint = subPath[static_cast<size_t>(index)];
 }
 
 // A plain waypoint's section is its one point, so plain and platform sections walk alike. A creep without points
@@ -216,14 +224,19 @@ void UnitCreep::PlaceOnPath() {
 void UnitCreep::Walk() {
     PathTD* walked = path.Get();
     if (!walked || subPath.empty() || holdForRoute) return;
-    if (!MoveToPoint(subPath[static_cast<size_t>(subWaypointID)])) return;
-    if (++subWaypointID < static_cast<int>(subPath.size())) return;
+    if (!MoveToPoint(nextPoint)) return;
+    if (subWaypointID + 1 < static_cast<int>(subPath.size())) {
+        SeekPoint(subWaypointID + 1);
+        return;
+    }
     subWaypointID = 0;
     waypointID += 1;
-    if (waypointID < walked->GetPathWPCount())
+    if (waypointID < walked->GetPathWPCount()) {
         walked->CopyWPSectionPath(waypointID, subPath);
-    else
+        SeekPoint(0);
+    } else {
         ReachDestination();
+    }
 }
 
 // The position is read once and the transform written once a step: with thousands of creeps walking, every extra
@@ -288,8 +301,8 @@ void UnitCreep::ReachDestination() {
 void UnitCreep::ReturnToLoopPoint() {
     const PathTD& walked = *path.Get();
     waypointID = walked.GetLoopPoint();
-    subWaypointID = 0;
     walked.CopyWPSectionPath(waypointID, subPath);
+    SeekPoint(0);
     distFromDestination = CalculateDistFromDestination();
 }
 
@@ -304,7 +317,7 @@ float UnitCreep::CalculateDistFromDestination() const {
 
 void UnitCreep::SetSubPath(std::vector<glm::vec3> points) {
     subPath = std::move(points);
-    subWaypointID = 0;
+    SeekPoint(0);
     distFromDestination = CalculateDistFromDestination();
 }
 

@@ -29,21 +29,36 @@ struct SubPath;
 // directly, before those events, so that their wave is never seen cleared in between.
 class UnitCreep : public Unit {
     CITADEL_COMPONENT(UnitCreep)
+    // The walk's state comes first, right behind the unit's per-step fields, so that a step reads a few
+    // neighbouring cache lines (`Unit`); its public part follows.
+    glm::vec3 nextPoint{0.0f};  // `subPath[subWaypointID]`: read from the list, it cost a step a line of its own
+    // A tower stands on the creep's own way: it stands still until its new route arrives.
+    bool holdForRoute = false;
+
 public:
     // An object that carries a creep: what a wave or the creep database may name.
     static constexpr RefTypeCheck creepTemplate{&CarriesComponent<UnitCreep>, "a creep (a template with a UnitCreep)"};
     // Makes room in the lists every creep in play subscribes to for `creeps` of them at once.
     static void ReserveSubscriptions(size_t creeps);
 
+    UnitCreep();
+
     _CreepType type = _CreepType::Default;  // authored as "creepType": "type" names the component in content
-    int32_t waveID = 0;                     // 0-based
-    bool flying = false;
-    bool boss = false;          // announced when its wave starts and marked in the wave preview
-    bool stopToAttack = false;  // an `Offense` creep stands still while it has a target
+    bool stopToAttack = false;              // an `Offense` creep stands still while it has a target
     float rotateSpd = 12;
     float moveSpeed = 3;  // world units per second before slows
     bool rotateTowardsDestination = true;
     bool rotateTowardsDestinationX = true;  // mirror the scale instead of turning: flat, side-view creeps
+    glm::vec3 pathDynamicOffset{0.0f};      // drawn at each spawn; added to every point walked towards
+    Ref<PathTD> path;
+    std::vector<glm::vec3> subPath;  // points of the section walked now
+    int32_t waypointID = 1;          // the waypoint section walked towards
+    int32_t subWaypointID = 0;       // the point of `subPath` walked towards
+    float distFromDestination = 0;   // kept by subtraction between spawns and re-routes
+
+    int32_t waveID = 0;  // 0-based
+    bool flying = false;
+    bool boss = false;  // announced when its wave starts and marked in the wave preview
     int32_t lifeCost = 1;
     int32_t lifeValue = 0;
     // Per resource: the reward on destruction is drawn from [min, max), or exactly min when both are equal.
@@ -54,12 +69,6 @@ public:
     int32_t spawnUponDestroyedCount = 0;
     float spawnUnitHPMultiplier = 0.5f;  // children's hit points and shield as a fraction of this creep's
 
-    glm::vec3 pathDynamicOffset{0.0f};  // drawn at each spawn; added to every point walked towards
-    Ref<PathTD> path;
-    std::vector<glm::vec3> subPath;  // points of the section walked now
-    int32_t waypointID = 1;          // the waypoint section walked towards
-    int32_t subWaypointID = 0;       // the point of `subPath` walked towards
-    float distFromDestination = 0;   // kept by subtraction between spawns and re-routes
     // Counted out of its wave in this life (the spawn manager sets it, `Init` clears it): a creep on a looping path
     // costs life at every arrival but clears its wave once, at its first, and a creep killed after it arrived is
     // not counted again.
@@ -101,6 +110,8 @@ private:
 
     // --- The walk ---
     void PlaceOnPath();
+    // Walks towards point `index` of `subPath` next.
+    void SeekPoint(int32_t index);
     bool MoveToPoint(glm::vec3 point);
     void FaceAlongX(glm::vec3 heading);
     // The rotation one step turned from the current one towards `heading`, a direction over the ground.
@@ -123,8 +134,6 @@ private:
     // The latest re-route request of this life; answers to earlier ones (or to an earlier life) are dropped.
     uint32_t routeSerial = 0;
     bool awaitingRoute = false;
-    // A tower stands on the creep's own way: it stands still until its new route arrives.
-    bool holdForRoute = false;
 };
 
 }  // namespace citadel

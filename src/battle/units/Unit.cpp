@@ -55,6 +55,8 @@ constexpr size_t kRoutinesReserved = 4;
 
 }  // namespace
 
+Unit::Unit() { SetStepFields(&damageBuffMul, &turretRotateSpeed + 1); }
+
 void Unit::Awake() {
     ReserveRoutines(kRoutinesReserved);
     CacheOwnObject();

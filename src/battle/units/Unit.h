@@ -47,20 +47,6 @@ public:
     bool useCustomDesp = false;
     std::string desp;
 
-    bool isCreep = false;  // set by the creep
-    bool isTower = false;  // set by the tower; switches the perk terms on
-
-    float defaultHP = 10;
-    float HP = 10;
-    float HPRegenRate = 0;         // per second
-    float HPStaggerDuration = 10;  // seconds after a hit without hit-point regeneration
-    float currentHPStagger = 0;    // seconds left; may run negative
-    float defaultShield = 0;       // 0: no shield
-    float shield = 0;
-    float shieldRegenRate = 1;        // per second
-    float shieldStaggerDuration = 1;  // seconds after a hit without shield regeneration
-    float currentShieldStagger = 0;   // seconds left; may run negative
-
     int32_t damageType = 0;  // index into the damage table
     int32_t armorType = 0;
     float dodgeChance = 0;
@@ -76,14 +62,12 @@ public:
     Ref<GameObject> localShootObject;  // fired by blocks that name none
 
     _TargetPriority targetPriority = _TargetPriority::Random;
-    Ref<GameObject> turretObject;              // turns towards the target; none: the unit does not turn
     Ref<GameObject> barrelObject;              // pitches towards the target
     std::vector<Ref<GameObject>> shootPoints;  // fired in list order
     bool rotateTurretAimInXAxis = true;
     float delayBetweenShootPoint = 0;  // seconds
-    float turretRotateSpeed = 25;
-    float aimTolerance = 5;    // degrees
-    bool targetInLOS = false;  // the turret is aimed at the target
+    float aimTolerance = 5;            // degrees
+    bool targetInLOS = false;          // the turret is aimed at the target
 
     bool directionalTargeting = false;
     float dirScanAngle = 0;                        // degrees about the vertical axis, relative to the unit
@@ -93,11 +77,6 @@ public:
     uint32_t maskTarget = 0;                       // layers searched for targets; set by the tower or creep
     Ref<GameObject> scanDirT;                      // optional indicator turned to the cone's axis
 
-    Ref<Unit> target;
-    bool destroyed = false;
-    bool stunned = false;
-    float stunDuration = 0;    // seconds left
-    float slowMultiplier = 1;  // on move speed; 1: not slowed
     std::vector<Slow> slowEffectList;
     std::vector<citadel::Buff> buffEffect;  // reserved
 
@@ -115,6 +94,18 @@ public:
     bool supportRoutineRunning = false;
     std::vector<citadel::Buff> activeBuffList;  // buffs received from support units
 
+    // Ability buffs.
+    float dmgABMul = 0;
+    float rangeABMul = 0;
+    float cdABMul = 0;
+
+    Ref<UnitAnimation> uAnimation;  // set by the animation component itself
+    bool Tleft = false;             // the turret faces left: picks which attack animation plays
+
+    // What every step of a unit reads (its regeneration and aim, and a creep's walk after them) lies together at
+    // the end, where a creep's walk state follows, and the engine's pass fetches it ahead (`SetStepFields`):
+    // spread over the object, it cost a step many cache lines.
+
     // Support-buff block: always cleared together (`ClearBuffStats`).
     float damageBuffMul = 0;
     float cooldownBuffMul = 0;
@@ -124,13 +115,29 @@ public:
     float dodgeBuffMod = 0;
     float regenHPBuff = 0;  // hit points per second
 
-    // Ability buffs.
-    float dmgABMul = 0;
-    float rangeABMul = 0;
-    float cdABMul = 0;
+    bool isCreep = false;  // set by the creep
+    bool isTower = false;  // set by the tower; switches the perk terms on
 
-    Ref<UnitAnimation> uAnimation;  // set by the animation component itself
-    bool Tleft = false;             // the turret faces left: picks which attack animation plays
+    float defaultHP = 10;
+    float HP = 10;
+    float HPRegenRate = 0;         // per second
+    float HPStaggerDuration = 10;  // seconds after a hit without hit-point regeneration
+    float currentHPStagger = 0;    // seconds left; may run negative
+    float defaultShield = 0;       // 0: no shield
+    float shield = 0;
+    float shieldRegenRate = 1;        // per second
+    float shieldStaggerDuration = 1;  // seconds after a hit without shield regeneration
+    float currentShieldStagger = 0;   // seconds left; may run negative
+
+    Ref<Unit> target;
+    bool destroyed = false;
+    bool stunned = false;
+    float stunDuration = 0;        // seconds left
+    float slowMultiplier = 1;      // on move speed; 1: not slowed
+    Ref<GameObject> turretObject;  // turns towards the target; none: the unit does not turn
+    float turretRotateSpeed = 25;
+
+    Unit();
 
     // Creation: caches the own object, makes it the only shoot point when none is authored, clears the buffs and
     // takes the first shoot object among the levels as the fallback unless the template names one. A template

@@ -41,6 +41,11 @@ std::unique_ptr<Component> Component::Clone() const {
 
 Transform& Component::GetTransform() const { return owner->GetTransform(); }
 
+void Component::SetStepFields(const void* first, const void* end) {
+    stepFields = static_cast<const char*>(first);
+    stepFieldsSize = static_cast<uint32_t>(static_cast<const char*>(end) - stepFields);
+}
+
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;

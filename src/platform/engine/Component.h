@@ -80,6 +80,11 @@ public:
     // first use; the list keeps it from one use to the next.
     void ReserveRoutines(size_t count) { routines.reserve(count); }
 
+protected:
+    // The fields from `first` up to `end` are what the per-step hook reads beyond the component's first cache line:
+    // the engine's pass fetches them a few components ahead, as it does the component and its transform.
+    void SetStepFields(const void* first, const void* end);
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -92,6 +97,9 @@ private:
     void Deactivate();
 
     GameObject* owner = nullptr;
+    // Beside the owner, which the pass reads for the transform: both come in the line it fetched first.
+    const char* stepFields = nullptr;
+    uint32_t stepFieldsSize = 0;
     bool enabled = true;
     bool awoken = false;
     bool started = false;

@@ -76,20 +76,26 @@ uint64_t Engine::RunFor(double gameSeconds, float frameTime, const std::function
 
 namespace {
 // A pass over thousands of units finds each one's component and object cold, scattered over the heap: it asks for
-// the components a few calls ahead and, once those have come, for their objects' transforms.
+// the components a few calls ahead and, once those have come, for their objects' transforms and the fields their
+// step reads.
 constexpr size_t kComponentsAhead = 16;
 constexpr size_t kObjectsAhead = 8;
+constexpr size_t kCacheLine = 64;
+}  // namespace
 
-void PrefetchAhead(const std::vector<Component*>& list, size_t at) {
+void Engine::PrefetchAhead(const std::vector<Component*>& list, size_t at) {
     if (at + kComponentsAhead < list.size()) __builtin_prefetch(list[at + kComponentsAhead]);
     if (at + kObjectsAhead >= list.size()) return;
-    if (const Component* ahead = list[at + kObjectsAhead]) {
-        const char* transform = reinterpret_cast<const char*>(&ahead->GetGameObject().GetTransform());
-        __builtin_prefetch(transform);
-        __builtin_prefetch(transform + 64);
-    }
+    const Component* ahead = list[at + kObjectsAhead];
+    if (!ahead) return;
+    const char* transform = reinterpret_cast<const char*>(&ahead->GetGameObject().GetTransform());
+    __builtin_prefetch(transform);
+    __builtin_prefetch(transform + kCacheLine);
+    for (size_t offset = 0; offset < ahead->stepFieldsSize; offset += kCacheLine)
+        __builtin_prefetch(ahead->stepFields + offset);
+    // The last line, which the steps above miss when the fields do not start at the start of one.
+    if (ahead->stepFieldsSize > 0) __builtin_prefetch(ahead->stepFields + ahead->stepFieldsSize - 1);
 }
-}  // namespace
 
 // Components that become live during the pass wait for the next one; those that leave it are skipped.
 void Engine::RunHook(_Hook hook) {

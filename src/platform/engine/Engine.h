@@ -69,6 +69,7 @@ private:
     void Track(Component& component);
     void Untrack(Component& component);
     void RunHook(_Hook hook);
+    static void PrefetchAhead(const std::vector<Component*>& list, size_t at);
     void RunPendingStarts();
     void RunFixedSteps();
     void ResumeRoutines(bool fixedStep);

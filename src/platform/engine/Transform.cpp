@@ -34,7 +34,7 @@ Children::iterator FindChild(Children& siblings, const GameObject* child) {
 
 }  // namespace
 
-Transform::Transform(GameObject& owner) : owner(&owner) {}
+Transform::Transform(GameObject& owner) : owner(&owner), slot(owner.Slot()) {}
 
 Transform::~Transform() = default;
 
@@ -236,7 +236,7 @@ void Transform::Changed() {
 // date was stamped when it became so, after its values were last read, and so were its descendants: they need no
 // visit.
 void Transform::Invalidate() {
-    Stamp(owner->Slot());
+    Stamp(slot);
     if (worldDirty) return;
     worldDirty = true;
     if (descendantsDirty) return;
@@ -246,7 +246,7 @@ void Transform::Invalidate() {
 
 uint64_t Transform::WorldVersion() const {
     RefreshWorld();
-    return LastChange(owner->Slot());
+    return LastChange(slot);
 }
 
 // Counted on every ancestor too: a change of any of them moves the watched object.

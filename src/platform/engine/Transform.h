@@ -107,6 +107,9 @@ private:
     // descendant is marked, which holds for the parts of a walking creep that nothing reads between its steps.
     mutable bool worldDirty = true;
     mutable bool descendantsDirty = true;
+    // The owner's slot in the change record, kept beside the flags: a change stamps it without fetching the
+    // object's own first line, which a walking creep's step touched for this alone.
+    uint32_t slot;
     // World values, recomputed on the first read after a change here or above: creeps, guns and colliders read
     // them many times a frame, and walking the ancestors for each read was much of a frame's cost.
     mutable glm::vec3 worldPosition{0.0f};
