@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -140,12 +141,15 @@ void Engine::RunFixedSteps() {
     while (fixedAccumulator + kTimeEpsilon >= step) {
         fixedAccumulator -= step;
         ++Time::fixedStepCount;
+        // Only waits begun before the count went up end in this step: those begun from now on have its count and
+        // end in the next one.
+        const bool waitsEnd = std::exchange(RoutineState::fixedStepWaitsBegun, 0) > 0;
         Time::fixedTime += step;
         Time::inFixedStep = true;
         RunHook(_Hook::FixedUpdate);
         // Contacts come from where FixedUpdate moved things; routines waiting for the step see their effects.
         physicsWorld.RunTriggerPass();
-        ResumeRoutines(true);
+        if (waitsEnd) ResumeRoutines(true);
         Time::inFixedStep = false;
     }
 }
@@ -172,11 +176,10 @@ void Engine::ResumeRoutines(bool fixedStep) {
     for (size_t i = 0; i < count; ++i) {
         // Most routines are only asked whether their wait is over; their states lie scattered.
         if (i + kObjectsAhead < count) __builtin_prefetch(routines[i + kObjectsAhead].get());
-        // Held only while it runs, since the list may grow meanwhile: the rest are asked and left untouched.
-        const RoutineState& asked = *routines[i];
-        if (asked.done || !IsReady(asked, fixedStep)) continue;
-        const std::shared_ptr<RoutineState> state = routines[i];
-        state->Resume();
+        // Taken out of the list before it runs, since the list may grow meanwhile; the list keeps it alive until
+        // its compaction at the end of the frame, so no count of owners changes for it.
+        RoutineState& state = *routines[i];
+        if (!state.done && IsReady(state, fixedStep)) state.Resume();
     }
 }
 

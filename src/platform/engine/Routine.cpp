@@ -87,6 +87,7 @@ void WaitFor(Routine::Handle handle, _RoutineWait wait, double until) {
     state->until = until;
     state->predicate = {};
     state->waitedAt = wait == _RoutineWait::FixedStep ? Time::FixedStepCount() : Time::FrameCount();
+    if (wait == _RoutineWait::FixedStep) ++RoutineState::fixedStepWaitsBegun;
 }
 }  // namespace
 

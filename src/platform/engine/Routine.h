@@ -93,6 +93,10 @@ struct RoutineState {
     bool failed = false;
     bool stopRequested = false;
 
+    // Waits for the next fixed step begun since the engine last counted them, at the start of a step: a step with
+    // none to count has no routine to resume, and its pass over every routine is skipped.
+    static inline uint64_t fixedStepWaitsBegun = 0;
+
     void Resume();
     // Ends the routine for good; when it is running (it stopped itself or its owner), the frame is destroyed as
     // soon as it next suspends.

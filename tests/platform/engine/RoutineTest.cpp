@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -17,7 +18,18 @@ class Waiter : public Component {
 public:
     std::vector<std::string> log;
     int fixedUpdates = 0;
-    void FixedUpdate() override { ++fixedUpdates; }
+    bool startStepperInFixedUpdate = false;
+    std::vector<uint64_t> stepsResumedIn;  // the fixed-step count at each resume of `Stepper`
+    void FixedUpdate() override {
+        ++fixedUpdates;
+        if (std::exchange(startStepperInFixedUpdate, false)) StartRoutine(Stepper());
+    }
+    Routine Stepper() {
+        while (true) {
+            co_await FixedStep();
+            stepsResumedIn.push_back(Time::FixedStepCount());
+        }
+    }
 
     Routine WaitGame(float seconds, std::string tag) {
         co_await Seconds(seconds);
@@ -128,6 +140,41 @@ TEST(FixedStepTest, StepsPerFrameFollowTheTimeScale) {
             EXPECT_LE(waiter.fixedUpdates - before, c.maxPerFrame);
         }
         EXPECT_EQ(waiter.fixedUpdates, c.totalInOneSecond);
+    }
+}
+
+// A routine waiting for the next fixed step resumes in every step after the one it began waiting in, wherever it
+// began: outside the frame, in the step's own per-step hook (whose pass comes before the routines'), or in a frame
+// that runs no step at all.
+struct StepperCase {
+    const char* name;
+    bool startInFixedUpdate;
+    float firstFrame;  // real seconds of the first frame; shorter than a step runs none
+};
+const StepperCase stepperCases[] = {
+    {"started before the frame", false, kFrame},
+    {"started by the step's FixedUpdate", true, kFrame},
+    {"started before a frame without a step", false, 0.001f},
+};
+
+TEST_F(RoutineTest, FixedStepWaitsResumeInEveryFollowingStep) {
+    for (const auto& c : stepperCases) {
+        SCOPED_TRACE(c.name);
+        Time::SetFixedDeltaTime(0.015f);
+        Waiter& waiter = MakeWaiter();
+        engine.Frame(0.0f);  // the waiter starts
+        const uint64_t startStep = Time::FixedStepCount() + (c.startInFixedUpdate ? 1 : 0);
+        if (c.startInFixedUpdate)
+            waiter.startStepperInFixedUpdate = true;
+        else
+            waiter.StartRoutine(waiter.Stepper());
+        engine.Frame(c.firstFrame);
+        for (int frame = 0; frame < 30; ++frame) engine.Frame(kFrame);
+        std::vector<uint64_t> expected;
+        for (uint64_t step = startStep + 1; step <= Time::FixedStepCount(); ++step) expected.push_back(step);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(waiter.stepsResumedIn, expected);
+        waiter.GetGameObject().SetActive(false);
     }
 }
 
