@@ -158,8 +158,8 @@ public:
     // in the physics engine's order. These make a new list each call, for callers outside the battle's frames.
     static std::vector<Unit*> GetUnitInRange(glm::vec3 pos, float range, LayerMask mask);
     static std::vector<Unit*> GetUnitInRange(glm::vec3 pos, float range, float minRange, LayerMask mask);
-    // The same units into a list the caller keeps (cleared first), which is given room for every collider there
-    // has been at once: towers scan many times a second, and their lists never grow once the pools are filled.
+    // The same units into a list the caller keeps (cleared first), which is given room for every collider in
+    // existence: towers scan many times a second, and their lists never grow once the pools are filled.
     static void GetUnitInRange(glm::vec3 pos, float range, float minRange, LayerMask mask, std::vector<Unit*>& into);
 
     // Screen position (x, y, 0) of the touch with that finger id; (0, -50, 0), off screen, when there is none.
