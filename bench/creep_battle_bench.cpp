@@ -42,6 +42,9 @@ public:
         GameObject* turret = Content::GetTemplate("Units/Turret");
         GameObject* creep = Content::GetTemplate("Creeps/Basic");
         if (!turret || !creep) return;
+        // As a battle fills its tower pools at load: the shots and the attack cycles of all the towers at once. A
+        // moment when every tower starts a cycle together comes only now and then.
+        if (const Unit* turretUnit = turret->GetComponent<Unit>()) turretUnit->PrepareShotPools(towers);
         std::vector<PathTD*> paths;
         for (int bx = 0; bx < kBlocks; ++bx)
             for (int bz = 0; bz < kBlocks; ++bz) paths.push_back(&AddLoop(glm::vec3(bx, 0, bz) * kBlock));
