@@ -28,10 +28,9 @@ namespace citadel {
 namespace {
 
 // Translation times rotation times scale, written out: the full products cost more than the rest of a part.
-glm::mat4 Compose(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+glm::mat4x3 Compose(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
     const glm::mat3 turn = glm::mat3_cast(rotation);
-    return {glm::vec4(turn[0] * scale.x, 0.0f), glm::vec4(turn[1] * scale.y, 0.0f), glm::vec4(turn[2] * scale.z, 0.0f),
-            glm::vec4(position, 1.0f)};
+    return {turn[0] * scale.x, turn[1] * scale.y, turn[2] * scale.z, position};
 }
 
 // Asks for the cache lines of `size` bytes at `at` without waiting for them; nullptr asks for nothing. Inlined
@@ -171,7 +170,7 @@ void RenderBatch::AddPart(const MeshRenderer& mesh, size_t shape) {
             place.generation = mesh.Generation();
             place.objectSlot = mesh.GetGameObject().Slot();
         }
-        instance.model = WorldMatrix(mesh.GetTransform());
+        instance.model = glm::mat4x3(WorldMatrix(mesh.GetTransform()));
         place.computedAt = Transform::ChangeCount();
     }
     instance.color = mesh.color;
@@ -199,7 +198,8 @@ void RenderBatch::AddFilteredMeshes(const std::vector<MeshFilter*>& filters) {
         drawnAsMesh.push_back(renderer);
         if (renderer->IsEnabled())
             meshDraws.push_back(
-                {filter->sharedMesh, {WorldMatrix(filter->GetTransform()), renderer->color, renderer->sortingOrder}});
+                {filter->sharedMesh,
+                 {glm::mat4x3(WorldMatrix(filter->GetTransform())), renderer->color, renderer->sortingOrder}});
     }
     // Sorted, so that each part finds in a few steps whether its object draws a mesh instead.
     std::sort(drawnAsMesh.begin(), drawnAsMesh.end());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -43,7 +44,9 @@ public:
     static constexpr int kShapeCount = 10;
 
     struct Instance {
-        glm::mat4 model{1.0f};
+        // The model matrix without its last row, which is 0, 0, 0, 1 for every part, box and particle: a sixth less
+        // to write and upload per instance.
+        glm::mat4x3 model{1.0f};
         glm::vec4 color{1.0f};
         int32_t sortingOrder = 0;  // see MeshRenderer::sortingOrder
         // A textured line's bands along the box's local z: the texture coordinate where the box starts, and how

@@ -109,7 +109,7 @@ void Renderer::InitShape(Shape& shape, const std::vector<PrimitiveMesh::Vertex>&
     glBindBuffer(GL_ARRAY_BUFFER, shape.instanceBuffer);
     constexpr auto kInstance = static_cast<GLsizei>(sizeof(RenderBatch::Instance));
     for (GLuint column = 0; column < 4; ++column)
-        FloatAttribute(2 + column, 4, kInstance, offsetof(RenderBatch::Instance, model) + column * sizeof(glm::vec4),
+        FloatAttribute(2 + column, 3, kInstance, offsetof(RenderBatch::Instance, model) + column * sizeof(glm::vec3),
                        true);
     FloatAttribute(6, 4, kInstance, offsetof(RenderBatch::Instance, color), true);
     FloatAttribute(7, 2, kInstance, offsetof(RenderBatch::Instance, bands), true);

@@ -20,12 +20,12 @@ std::string InfoLog(GLuint object, bool isProgram) {
 
 }  // namespace
 
-// Each instance brings its model matrix and colour; the normal follows the model's scale the way a normal must.
-// The shape's own position goes along for the shadow's fade from its centre.
+// Each instance brings its model matrix (without the last row, always 0, 0, 0, 1) and colour; the normal follows the
+// model's scale the way a normal must. The shape's own position goes along for the shadow's fade from its centre.
 const char* const Shaders::kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 aModel;
+layout(location = 2) in mat4x3 aModel;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec2 aBands;
 uniform mat4 uViewProjection;
@@ -35,7 +35,7 @@ out vec3 vLocal;
 out vec4 vColor;
 out vec2 vBands;
 void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec4 world = vec4(aModel * vec4(aPosition, 1.0), 1.0);
     vNormal = transpose(inverse(mat3(aModel))) * aNormal;
     vWorld = world.xyz;
     vLocal = aPosition;

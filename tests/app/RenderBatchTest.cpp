@@ -34,7 +34,7 @@
 namespace citadel {
 namespace {
 
-glm::vec3 Origin(const glm::mat4& model) { return glm::vec3(model[3]); }
+glm::vec3 Origin(const glm::mat4x3& model) { return model[3]; }
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f);
@@ -248,7 +248,7 @@ TEST_F(RenderBatchTest, ModelMatrixComposesTheParentsScaleRotationAndPosition) {
     parent.GetTransform().SetLocalScale(glm::vec3(2.0f));
     MeshRenderer& child = Mesh(_PrimitiveShape::Sphere, {0, 0, 1}, &parent);
     Collect();
-    const glm::mat4& model = batch.Instances(_PrimitiveShape::Sphere).at(0).model;
+    const glm::mat4x3& model = batch.Instances(_PrimitiveShape::Sphere).at(0).model;
     ExpectNear(Origin(model), child.GetTransform().GetPosition());
     ExpectNear(glm::vec3(model * glm::vec4(0, 0, 1, 1)), child.GetTransform().TransformPoint({0, 0, 1}));
 }
